@@ -1,0 +1,3 @@
+foreach(folder IN LISTS FOLDERS)
+  file(MAKE_DIRECTORY "${PROGRAM_DIR}/${folder}")
+endforeach()

@@ -1,0 +1,15 @@
+#include "app/ui/frmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    // Window placement needs X11; under Wayland run through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    frmMain frame;
+    frame.show();
+    return app.exec();
+}
