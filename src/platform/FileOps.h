@@ -1,7 +1,7 @@
 #pragma once
 // File operations with Windows' meaning. Every path is taken in Windows form
-// or native form (see WinPath.h); failures give an error code that
-// errorText() turns into the system's message.
+// or native form (see WinPath.h); failures give an error code (an errno
+// value) that errorText() turns into the system's message.
 
 #include <QString>
 
@@ -11,22 +11,26 @@ namespace platform {
 int deleteFile(const QString& path);
 
 // Copies Source to Destination. When failIfExists is true and Destination
-// exists, nothing is changed and an error code is returned. Replacing an
-// existing Destination is done in one step (written beside it, then renamed
-// over it), so a failed copy leaves Destination as it was; a replaced file
-// keeps its permissions.
+// exists, nothing is changed and an error code is returned. The copy is
+// written beside Destination and renamed into place in one step, so a failed
+// copy leaves Destination as it was (or absent) and no stray file. A replaced
+// file keeps its permissions; a read-only one (no write permission at all) is
+// refused, as Windows refuses it. The time stamps follow Source.
 int copyFile(const QString& source, const QString& destination, bool failIfExists);
 
 // True when a file or folder matches. The last component may hold the
-// wildcards '*' and '?', matched without regard to case.
+// wildcards '*' and '?', matched without regard to case; as on Windows, a
+// pattern ending in ".*" also matches names without an extension.
 bool exists(const QString& pattern);
 // True when this very file or folder exists: '*' and '?' are plain characters.
 bool existsLiteral(const QString& path);
 
 // The temporary folder, in native form, ending in "/".
 QString tempPath();
-// Creates a new, empty file with a unique name beginning with Prefix in the
-// temporary folder. On success returns 0 and sets *path; else an error code.
+// Creates a new, empty file with a unique, unpredictable name beginning with
+// Prefix in the temporary folder, readable by its owner only; it stays until
+// somebody deletes it. On success returns 0 and sets *path (native form); else
+// an error code. A Prefix holding a separator is refused.
 int createTempFile(const QString& prefix, QString* path);
 
 // The error code of the last failed file operation of this thread.

@@ -1,8 +1,11 @@
 #pragma once
 // Read-only access to the Windows registry. On Linux the registry is the Wine
 // prefix's registry files: system.reg for the local machine, user.reg for the
-// current user. A key asked for under SOFTWARE\ is also found in its
-// SOFTWARE\Wow6432Node\ form, where 64-bit prefixes keep 32-bit programs.
+// current user. A key asked for under SOFTWARE\ and not found there is also
+// looked for in its SOFTWARE\Wow6432Node\ form, where 64-bit prefixes keep
+// 32-bit programs. Key and value names are matched without regard to case; a
+// key exists when it has a section of its own or a key below it does. An open
+// key holds the values it had when it was opened.
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +37,10 @@ inline constexpr long RegInvalidHandle = 6; // ERROR_INVALID_HANDLE
 
 struct RegistryValue {
     std::uint32_t type = RegNone;
-    QByteArray data;  // the stored bytes as Windows would hand them out (strings: 8-bit, with their NUL)
+    // The bytes as RegQueryValueExA hands them out: string types in the 8-bit
+    // code page (CodePage.h) with the NULs that were stored (a string stored
+    // without one has none), other types as stored (a dword little-endian).
+    QByteArray data;
 };
 
 class RegistryKey;

@@ -23,11 +23,16 @@ QList<Drive> wineDrives();
 // Turns a path given in Windows form into the native path to open:
 //  - "\" becomes "/";
 //  - "x:" maps through the prefix's dosdevices/x: link; with no prefix "z:" is "/";
-//  - a native absolute path ("/home/...") is taken as it is;
+//  - a native absolute path ("/home/...") is taken as it is; any other path
+//    without a drive is relative to the current folder (the result is absolute);
 //  - every component is matched without regard to case against what exists on
-//    disk; components that do not exist yet keep the given spelling.
+//    disk (the exact spelling wins among names that differ only by case);
+//    components that do not exist yet keep the given spelling.
+// Repeated separators are dropped and a trailing one is kept; "." and ".."
+// are kept as they are (callers that take paths from outside check them).
 // A drive that cannot be mapped leaves the path under a folder that does not
-// exist, so that no access lands anywhere by accident.
+// exist and cannot be made, so that no access lands anywhere by accident.
+// The empty text stays empty.
 QString nativePath(const QString& path);
 
 // The reverse, for showing and storing a native folder the way the user picks

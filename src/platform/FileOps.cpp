@@ -1,0 +1,325 @@
+#include "platform/FileOps.h"
+
+#include "platform/WinPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+thread_local int tLastError = 0;
+
+int fail(int code)
+{
+    tLastError = code;
+    return code;
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Six characters for a name nobody can predict.
+QByteArray randomTag()
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray tag(6, Qt::Uninitialized);
+    for (char& c : tag)
+        c = kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))];
+    return tag;
+}
+
+// Creates Head + tag + Tail exclusively; returns the descriptor (or -1 with
+// errno set) and the name used.
+int createUnique(const QByteArray& head, const QByteArray& tail, mode_t mode, QByteArray* name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = head + randomTag() + tail;
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Copies the rest of In to Out; false with errno set on failure.
+bool copyData(int in, int out)
+{
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer.data(), size_t(n)))
+            return false;
+    }
+}
+
+// Moves Temp to Destination unless Destination exists (EEXIST then).
+int renameNoReplace(const QByteArray& temp, const QByteArray& destination)
+{
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // File systems without the flag: a hard link refuses an existing name too.
+    if (::link(temp.constData(), destination.constData()) == 0) {
+        ::unlink(temp.constData());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // Neither is supported here: the last resort leaves a small window.
+    struct stat st;
+    if (::lstat(destination.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(temp.constData(), destination.constData()) == 0 ? 0 : errno;
+}
+
+bool hasWildcard(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+bool globMatch(const QChar* p, const QChar* pEnd, const QChar* s, const QChar* sEnd)
+{
+    const QChar* star = nullptr;
+    const QChar* resume = nullptr;
+    while (s != sEnd) {
+        if (p != pEnd && (*p == QLatin1Char('?') || *p == *s)) {
+            ++p;
+            ++s;
+        } else if (p != pEnd && *p == QLatin1Char('*')) {
+            star = p++;
+            resume = s;
+        } else if (star) {
+            p = star + 1;
+            s = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p != pEnd && *p == QLatin1Char('*'))
+        ++p;
+    return p == pEnd;
+}
+
+// Pattern and Name are already case-folded. As on Windows, a pattern ending
+// in ".*" also matches names without an extension ("*.*" matches all).
+bool wildcardMatch(const QString& pattern, const QString& name)
+{
+    const QChar* s = name.constData();
+    const QChar* sEnd = s + name.size();
+    if (globMatch(pattern.constData(), pattern.constData() + pattern.size(), s, sEnd))
+        return true;
+    return pattern.endsWith(QLatin1String(".*"))
+        && globMatch(pattern.constData(), pattern.constData() + pattern.size() - 2, s, sEnd);
+}
+
+}  // namespace
+
+int deleteFile(const QString& path)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty())
+        return fail(ENOENT);
+    if (::unlink(encoded(native).constData()) != 0)
+        return fail(errno);
+    return 0;
+}
+
+int copyFile(const QString& source, const QString& destination, bool failIfExists)
+{
+    const QString sourceNative = nativePath(source);
+    QString destNative = nativePath(destination);
+    if (sourceNative.isEmpty() || destNative.isEmpty())
+        return fail(ENOENT);
+
+    // A link as Destination: its target is what gets replaced.
+    struct stat destStat;
+    bool replacing = ::lstat(encoded(destNative).constData(), &destStat) == 0;
+    if (replacing && failIfExists)
+        return fail(EEXIST);
+    if (replacing && S_ISLNK(destStat.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(encoded(destNative).constData(), real))
+            destNative = QFile::decodeName(real);
+        replacing = ::stat(encoded(destNative).constData(), &destStat) == 0;
+    }
+    if (replacing) {
+        if (S_ISDIR(destStat.st_mode))
+            return fail(EISDIR);
+        // A read-only file stays as it is, as on Windows (even for root).
+        if ((destStat.st_mode & 0222) == 0)
+            return fail(EACCES);
+        if (::access(encoded(destNative).constData(), W_OK) != 0)
+            return fail(errno);
+    }
+
+    const int in = ::open(encoded(sourceNative).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno);
+    struct stat sourceStat;
+    errno = 0;
+    if (::fstat(in, &sourceStat) != 0 || S_ISDIR(sourceStat.st_mode)) {
+        const int code = errno ? errno : EISDIR;
+        ::close(in);
+        return fail(code);
+    }
+
+    // Write beside Destination, then move it into place in one step.
+    const QByteArray dest = encoded(destNative);
+    const qsizetype slash = dest.lastIndexOf('/');
+    const QByteArray head = dest.left(slash + 1) + '.' + dest.mid(slash + 1) + ".vtmp-";
+    QByteArray temp;
+    const mode_t mode = replacing ? (destStat.st_mode & 07777) : (sourceStat.st_mode & 0777);
+    const int out = createUnique(head, QByteArray(), replacing ? 0600 : mode, &temp);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return fail(code);
+    }
+
+    int code = 0;
+    if (!copyData(in, out))
+        code = errno;
+    if (!code && replacing && ::fchmod(out, mode) != 0)
+        code = errno;
+    if (!code) {
+        const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+        ::futimens(out, times);  // the time stamps are a courtesy
+    }
+    // The old content must not be swapped for data still in flight.
+    if (!code && replacing && ::fsync(out) != 0)
+        code = errno;
+    if (::close(out) != 0 && !code)
+        code = errno;
+    ::close(in);
+    if (!code) {
+        if (failIfExists)
+            code = renameNoReplace(temp, dest);
+        else if (::rename(temp.constData(), dest.constData()) != 0)
+            code = errno;
+    }
+    if (code) {
+        ::unlink(temp.constData());
+        return fail(code);
+    }
+    return 0;
+}
+
+bool existsLiteral(const QString& path)
+{
+    const QString native = nativePath(path);
+    struct stat st;
+    return !native.isEmpty() && ::stat(encoded(native).constData(), &st) == 0;
+}
+
+bool exists(const QString& pattern)
+{
+    QString p = pattern;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    qsizetype cut = p.lastIndexOf(QLatin1Char('/')) + 1;
+    if (cut == 0 && p.size() >= 2 && p[1] == QLatin1Char(':'))
+        cut = 2;  // "c:*.tgl": the drive's root
+    const QString name = p.mid(cut);
+    if (!hasWildcard(name))
+        return existsLiteral(pattern);
+
+    QString folder = p.left(cut);
+    if (folder.size() == 2)
+        folder += QLatin1Char('/');
+    const QString native = folder.isEmpty() ? QDir::currentPath() : nativePath(folder);
+    DIR* d = ::opendir(encoded(native).constData());
+    if (!d)
+        return false;
+    const QString folded = name.toCaseFolded();
+    bool found = false;
+    while (!found) {
+        const dirent* e = ::readdir(d);
+        if (!e)
+            break;
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        found = wildcardMatch(folded, QFile::decodeName(n).toCaseFolded());
+    }
+    ::closedir(d);
+    return found;
+}
+
+QString tempPath()
+{
+    QString path = QDir::tempPath();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+int createTempFile(const QString& prefix, QString* path)
+{
+    if (prefix.contains(QLatin1Char('/')) || prefix.contains(QLatin1Char('\\')) || prefix.contains(QChar(0)))
+        return fail(EINVAL);
+    QByteArray name;
+    const int fd = createUnique(encoded(tempPath() + prefix), QByteArrayLiteral(".tmp"), 0600, &name);
+    if (fd < 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(name.constData());
+        return fail(code);
+    }
+    if (path)
+        *path = QFile::decodeName(name);
+    return 0;
+}
+
+int lastError()
+{
+    return tLastError;
+}
+
+QString errorText(int code)
+{
+    // Only codes the system knows have a name; the text may be translated.
+    if (!::strerrorname_np(code))
+        return QStringLiteral("Unknown Win32 Error.");
+    char buffer[256];
+    const char* text = ::strerror_r(code, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(text) + QStringLiteral("\r\n");
+}
+
+}  // namespace platform

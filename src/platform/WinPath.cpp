@@ -1,0 +1,367 @@
+#include "platform/WinPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Where a drive that cannot be mapped is sent: nothing can be opened or
+// created below a character device, not even by mkpath.
+const QString kUnmappedRoot = QStringLiteral("/dev/null/");
+
+bool statPath(const QString& path, struct stat* st)
+{
+    return ::stat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+qint64 mtimeNs(const struct stat& st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The names of one folder, grouped by their case-folded form, each group
+// sorted so that the choice among case twins is stable.
+struct Listing {
+    qint64 mtime = 0;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    QHash<QString, QStringList> byFolded;
+};
+
+std::shared_ptr<const Listing> readListing(const QString& dir, const struct stat& st)
+{
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d)
+        return nullptr;
+    auto listing = std::make_shared<Listing>();
+    listing->mtime = mtimeNs(st);
+    listing->dev = st.st_dev;
+    listing->ino = st.st_ino;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        const QString name = QFile::decodeName(n);
+        listing->byFolded[name.toCaseFolded()].append(name);
+    }
+    ::closedir(d);
+    for (QStringList& names : listing->byFolded)
+        if (names.size() > 1)
+            names.sort();
+    return listing;
+}
+
+unsigned char asciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+// Whether a file name (bytes from the directory) equals Wanted without regard
+// to case. Names in ASCII, nearly all of them, are compared without decoding.
+bool sameIgnoringCase(const char* entry, const QByteArray& wanted, bool wantedAscii, const QString& wantedFolded)
+{
+    if (wantedAscii) {
+        for (const char* w = wanted.constData();; ++entry, ++w) {
+            const auto a = static_cast<unsigned char>(*entry);
+            const auto b = static_cast<unsigned char>(*w);
+            if (a >= 0x80)
+                break;  // a character outside ASCII may still fold to one
+            if (a == 0 || b == 0)
+                return a == b;
+            if (asciiLower(a) != asciiLower(b))
+                return false;
+        }
+    }
+    return QFile::decodeName(entry).toCaseFolded() == wantedFolded;
+}
+
+// Listings of folders that were searched for a name in another case. A
+// listing is reused only while the folder's modification time is unchanged,
+// and is kept only when that time is old enough that a change within the same
+// clock tick cannot go unseen. A folder being written to is scanned instead.
+class ListingCache {
+public:
+    // The entry of Dir whose name equals Name without regard to case,
+    // preferring Name itself, or an empty text.
+    QString find(const QString& dir, const QString& name)
+    {
+        struct stat st;
+        if (!statPath(dir, &st) || !S_ISDIR(st.st_mode))
+            return {};
+        {
+            std::lock_guard lock(mutex_);
+            const auto it = cache_.constFind(dir);
+            if (it != cache_.constEnd()) {
+                if ((*it)->mtime == mtimeNs(st) && (*it)->dev == st.st_dev && (*it)->ino == st.st_ino)
+                    return lookup(**it, name);
+                cache_.erase(it);
+            }
+        }
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 age = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - mtimeNs(st);
+        if (age <= kSettledNs)
+            return scan(dir, name);
+        const auto listing = readListing(dir, st);
+        if (!listing)
+            return {};
+        std::lock_guard lock(mutex_);
+        if (cache_.size() >= kMaxEntries)
+            cache_.clear();
+        cache_.insert(dir, listing);
+        return lookup(*listing, name);
+    }
+
+private:
+    static QString lookup(const Listing& listing, const QString& name)
+    {
+        const auto it = listing.byFolded.constFind(name.toCaseFolded());
+        if (it == listing.byFolded.constEnd())
+            return {};
+        return it->contains(name) ? name : it->first();
+    }
+
+    static QString scan(const QString& dir, const QString& name)
+    {
+        DIR* d = ::opendir(QFile::encodeName(dir).constData());
+        if (!d)
+            return {};
+        const QByteArray wanted = QFile::encodeName(name);
+        const bool wantedAscii = std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= 0; });
+        const QString folded = name.toCaseFolded();
+        QStringList matches;
+        while (const dirent* e = ::readdir(d)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+                continue;
+            if (sameIgnoringCase(n, wanted, wantedAscii, folded))
+                matches.append(QFile::decodeName(n));
+        }
+        ::closedir(d);
+        if (matches.isEmpty())
+            return {};
+        if (matches.contains(name))
+            return name;
+        matches.sort();
+        return matches.first();
+    }
+
+    static constexpr qint64 kSettledNs = 2'000'000'000;
+    static constexpr qsizetype kMaxEntries = 256;
+    std::mutex mutex_;
+    QHash<QString, std::shared_ptr<const Listing>> cache_;
+};
+
+ListingCache& listingCache()
+{
+    static ListingCache cache;
+    return cache;
+}
+
+QString joined(const QString& base, const QString& name)
+{
+    return base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name;
+}
+
+bool isDriveSpec(const QString& p)
+{
+    return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].unicode() < 128 && p[0].isLetter();
+}
+
+QString realPath(const QString& path)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(QFile::encodeName(path).constData(), buffer))
+        return {};
+    return QFile::decodeName(buffer);
+}
+
+QString dosDevices()
+{
+    return winePrefix() + QStringLiteral("/dosdevices");
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat st;
+    return statPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+// The native folder of a drive letter ("c:"), or an empty text. The link's
+// resolution is kept while the link reads the same.
+QString driveTarget(const QString& letter)
+{
+    struct Resolved {
+        QByteArray link;
+        QString target;
+    };
+    static std::mutex mutex;
+    static QHash<QByteArray, Resolved> cache;
+
+    const QString devices = dosDevices();
+    const QString linkPath = devices + QLatin1Char('/') + letter;
+    const QByteArray encodedLink = QFile::encodeName(linkPath);
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(encodedLink.constData(), buffer, sizeof buffer);
+    if (n < 0 && errno == ENOENT && !isFolder(devices))
+        return letter == QLatin1String("z:") ? QStringLiteral("/") : QString();
+    const QByteArray content = n >= 0 ? QByteArray(buffer, n) : QByteArray();
+    if (n >= 0) {
+        std::lock_guard lock(mutex);
+        const auto it = cache.constFind(encodedLink);
+        if (it != cache.constEnd() && it->link == content)
+            return it->target;
+    }
+    const QString target = realPath(linkPath);
+    if (!isFolder(target))
+        return {};
+    if (n >= 0) {
+        std::lock_guard lock(mutex);
+        if (cache.size() >= 64)
+            cache.clear();
+        cache.insert(encodedLink, Resolved{content, target});
+    }
+    return target;
+}
+
+}  // namespace
+
+QString winePrefix()
+{
+    const QString env = qEnvironmentVariable("WINEPREFIX");
+    return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : env;
+}
+
+QList<Drive> wineDrives()
+{
+    const QString devices = dosDevices();
+    if (!isFolder(devices))
+        return {Drive{QStringLiteral("z:"), QStringLiteral("/")}};
+    QList<Drive> drives;
+    const QStringList names = QDir(devices).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name.size() != 2 || !isDriveSpec(name))
+            continue;
+        const QString letter = name.toLower();
+        const bool known =
+            std::any_of(drives.cbegin(), drives.cend(), [&](const Drive& d) { return d.letter == letter; });
+        const QString target = known ? QString() : realPath(devices + QLatin1Char('/') + name);
+        if (isFolder(target))
+            drives.append(Drive{letter, target});
+    }
+    std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    return drives;
+}
+
+QString nativePath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+
+    QString base;
+    QString rest;
+    if (isDriveSpec(p)) {
+        const QString letter = p.left(2).toLower();
+        rest = p.mid(2);
+        base = driveTarget(letter);
+        if (base.isEmpty()) {
+            // Keep the rest readable in messages, but where nothing exists.
+            const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            return kUnmappedRoot + letter + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+        }
+    } else if (p.startsWith(QLatin1Char('/'))) {
+        base = QStringLiteral("/");
+        rest = p;
+    } else {
+        base = QDir::currentPath();
+        rest = p;
+    }
+
+    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const bool trailing = !parts.isEmpty() && rest.endsWith(QLatin1Char('/'));
+
+    QString full = base;
+    for (const QString& part : parts)
+        full = joined(full, part);
+    if (trailing)
+        full += QLatin1Char('/');
+
+    // Nearly every access names a path exactly as it is on disk.
+    struct stat st;
+    if (statPath(full, &st))
+        return full;
+
+    QString current = base;
+    bool missing = false;
+    for (const QString& part : parts) {
+        if (!missing) {
+            const QString exact = joined(current, part);
+            if (statPath(exact, &st)) {
+                current = exact;
+                continue;
+            }
+            const QString found = listingCache().find(current, part);
+            if (!found.isEmpty()) {
+                current = joined(current, found);
+                continue;
+            }
+            missing = true;
+        }
+        current = joined(current, part);
+    }
+    if (trailing)
+        current += QLatin1Char('/');
+    return current;
+}
+
+QString windowsPath(const QString& nativeAbsolutePath)
+{
+    if (!nativeAbsolutePath.startsWith(QLatin1Char('/')))
+        return nativeAbsolutePath;
+    QString path = QDir::cleanPath(nativeAbsolutePath);
+    const QString real = realPath(path);
+    if (!real.isEmpty())
+        path = real;
+
+    const QList<Drive> drives = wineDrives();
+    const Drive* best = nullptr;
+    QString bestRest;
+    for (const Drive& drive : drives) {
+        QString rest;
+        if (drive.target == QLatin1String("/"))
+            rest = path.mid(1);
+        else if (path == drive.target)
+            rest.clear();
+        else if (path.startsWith(drive.target + QLatin1Char('/')))
+            rest = path.mid(drive.target.size() + 1);
+        else
+            continue;
+        if (!best || drive.target.size() > best->target.size()) {
+            best = &drive;
+            bestRest = rest;
+        }
+    }
+    if (!best)
+        return nativeAbsolutePath;
+    bestRest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return best->letter + QLatin1Char('\\') + bestRest;
+}
+
+}  // namespace platform

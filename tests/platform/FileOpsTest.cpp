@@ -1,0 +1,203 @@
+#include "platform/FileOps.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace platform;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+QStringList namesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path();
+    }
+    QTemporaryDir dir_;
+    QString root_;
+};
+
+TEST_F(FileOpsTest, CopyFailsIfExistsOrReplacesWhole)
+{
+    const struct {
+        const char* what;
+        bool destinationExists;
+        mode_t destinationMode;
+        bool failIfExists;
+        bool succeeds;
+    } cases[] = {
+        {"new destination", false, 0, true, true},
+        {"new destination, overwrite allowed", false, 0, false, true},
+        {"existing destination, fail if exists", true, 0640, true, false},
+        {"existing destination replaced", true, 0640, false, true},
+        {"read-only destination stays", true, 0444, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir(root_ + "/copy-XXXXXX");
+        const QString source = dir.path() + "/source.tgl";
+        const QString destination = dir.path() + "/Dest.tgl";
+        writeFile(source, "new content");
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0600), 0);
+        if (c.destinationExists) {
+            writeFile(destination, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(destination).constData(), c.destinationMode), 0);
+        }
+        // Windows form, and a case the file system does not have.
+        const QString windowsDestination = QString(dir.path() + "/dest.TGL").replace('/', '\\');
+
+        const int code = copyFile(source, windowsDestination, c.failIfExists);
+        const QString made = c.destinationExists ? destination : dir.path() + "/dest.TGL";
+        if (c.succeeds) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(readFile(made), "new content");
+            EXPECT_EQ(modeOf(made), c.destinationExists ? c.destinationMode : modeOf(source));
+        } else {
+            EXPECT_NE(code, 0);
+            EXPECT_EQ(lastError(), code);
+            EXPECT_FALSE(errorText(code).isEmpty());
+            EXPECT_EQ(readFile(destination), "old");
+            EXPECT_EQ(modeOf(destination), c.destinationMode);
+        }
+        EXPECT_EQ(namesIn(dir.path()).join('|').toStdString(),
+                  QFileInfo(made).fileName().toStdString() + "|source.tgl");
+    }
+}
+
+TEST_F(FileOpsTest, CopyOfLargeFileIsExactAndFailuresLeaveNothing)
+{
+    QByteArray data(3 * 1024 * 1024 + 12345, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char& c : data)
+        c = char(generator.bounded(256));
+    writeFile(root_ + "/big.bin", data);
+    writeFile(root_ + "/target.bin", "old");
+    ASSERT_EQ(copyFile(root_ + "/big.bin", root_ + "/target.bin", false), 0);
+    EXPECT_EQ(readFile(root_ + "/target.bin"), data);
+
+    EXPECT_NE(copyFile(root_ + "/missing.bin", root_ + "/target.bin", false), 0);
+    EXPECT_NE(copyFile(root_, root_ + "/target.bin", false), 0);  // a folder is no source
+    EXPECT_NE(copyFile(root_ + "/big.bin", root_ + "/nofolder/x.bin", false), 0);
+    EXPECT_EQ(readFile(root_ + "/target.bin"), data);
+    EXPECT_EQ(namesIn(root_).join('|').toStdString(), "big.bin|target.bin");
+}
+
+TEST_F(FileOpsTest, DeleteFile)
+{
+    writeFile(root_ + "/Gone.txt", "x");
+    EXPECT_EQ(deleteFile(QString(root_ + "/gone.TXT").replace('/', '\\')), 0);
+    EXPECT_FALSE(QFileInfo::exists(root_ + "/Gone.txt"));
+
+    const int missing = deleteFile(root_ + "/Gone.txt");
+    EXPECT_EQ(missing, ENOENT);
+    EXPECT_EQ(lastError(), missing);
+    EXPECT_TRUE(errorText(missing).endsWith("\r\n"));
+    EXPECT_GT(errorText(missing).size(), 2);
+
+    ASSERT_TRUE(QDir().mkdir(root_ + "/folder"));
+    EXPECT_NE(deleteFile(root_ + "/folder"), 0);
+    EXPECT_TRUE(QFileInfo(root_ + "/folder").isDir());
+}
+
+TEST_F(FileOpsTest, LastErrorBelongsToItsThread)
+{
+    EXPECT_NE(deleteFile(root_ + "/missing"), 0);
+    std::thread([] { EXPECT_EQ(createTempFile("a/b", nullptr), EINVAL); }).join();
+    EXPECT_EQ(lastError(), ENOENT);
+}
+
+TEST_F(FileOpsTest, ErrorTextForUnknownCodes)
+{
+    for (int code : {100000, -5})
+        EXPECT_EQ(errorText(code), "Unknown Win32 Error.");
+}
+
+TEST_F(FileOpsTest, ExistenceOfFilesFoldersAndPatterns)
+{
+    ASSERT_TRUE(QDir().mkpath(root_ + "/Data/TGL"));
+    writeFile(root_ + "/Data/Ships.tgl", "x");
+    writeFile(root_ + "/Data/README", "x");
+    writeFile(root_ + "/Data/TGL/*.tgl", "a name with a star");
+    const QString data = QString(root_ + "/data").replace('/', '\\');
+    const struct {
+        QString path;
+        bool exists;
+        bool literal;
+    } cases[] = {
+        {data, true, true},
+        {data + "\\", true, true},
+        {data + R"(\ships.TGL)", true, true},
+        {data + R"(\missing.tgl)", false, false},
+        {data + R"(\*.TGL)", true, false},
+        {data + R"(\s?ips.*)", true, false},
+        {data + R"(\*.doc)", false, false},
+        {data + R"(\*.*)", true, false},
+        {data + R"(\READ*.*)", true, false},  // ".*" also matches no extension
+        {data + R"(\t?l)", true, false},      // folders match too
+        {data + R"(\TGL\*.tgl)", true, true},
+        {data + R"(\TGL\?.tgl)", true, false},
+        {data + R"(\Missing\*)", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exists(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(existsLiteral(c.path), c.literal) << c.path.toStdString();
+    }
+}
+
+TEST_F(FileOpsTest, TempFilesAreNewEmptyAndUnique)
+{
+    const QString folder = tempPath();
+    EXPECT_TRUE(folder.endsWith('/'));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    QString first, second;
+    ASSERT_EQ(createTempFile("TGL", &first), 0);
+    ASSERT_EQ(createTempFile("TGL", &second), 0);
+    EXPECT_NE(first, second);
+    for (const QString& path : {first, second}) {
+        EXPECT_TRUE(path.startsWith(folder + "TGL")) << path.toStdString();
+        EXPECT_EQ(QFileInfo(path).path() + '/', folder);
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+        QFile::remove(path);
+    }
+    EXPECT_EQ(createTempFile("../TGL", &first), EINVAL);
+}
+
+}  // namespace
