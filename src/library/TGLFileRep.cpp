@@ -1,0 +1,303 @@
+#include "library/TGLFileRep.h"
+
+#include "library/Blanks.h"
+#include "library/ErrorObject.h"
+#include "library/TGLStringHasher.h"
+#include "library/VBFileStream.h"
+#include "platform/CodePage.h"
+#include "platform/FileOps.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint32 kFileID = 0x1701;
+constexpr qint32 kMajorVersion = 1;
+constexpr qint32 kMinorVersion = 0;
+constexpr qint64 kHeaderSize = 16;
+constexpr qint64 kOffsetBlockSize = 12;
+
+[[noreturn]] void failRead(const QString& description)
+{
+    throw ErrorObject("TGLFileRep.ReadFile", description);
+}
+
+// A name or media name goes into the file as one byte per character; a
+// character the code page has no byte for, or a NUL, would change the entry
+// or shift every string after it.
+bool fitsAnsiBlock(const QString& text)
+{
+    return !text.contains(QChar(0)) && platform::ansiCanHold(text);
+}
+
+}  // namespace
+
+TGLFileRep::TGLFileRep() = default;
+TGLFileRep::~TGLFileRep() = default;
+
+void TGLFileRep::closeStreamQuietly()
+{
+    if (!m_stream)
+        return;
+    try {
+        m_stream->CloseFile();
+    } catch (const ErrorObject&) {
+        // Already failing; the first error is the one to report.
+    }
+    m_stream.reset();
+}
+
+// ---------------------------------------------------------------- reading
+
+std::shared_ptr<TGLStrings> TGLFileRep::ReadFile(const QString& filename)
+{
+    try {
+        if (library::isBlank(filename))
+            failRead("No source filename specified.  Load failed.");
+        // Taken literally: '*' and '?' may be part of a ship's name.
+        if (!platform::existsLiteral(filename))
+            failRead("Couldn't find source file '" + filename + ".'  Load failed.");
+
+        m_stream = std::make_unique<VBFileStream>();
+        m_stream->OpenFile(filename);
+        m_strings = std::make_shared<TGLStrings>();
+
+        Read_FileHeader();
+        Read_FileOffsetBlocks();
+        m_nameBlockSize = m_stream->ReadLong();
+        Read_StringNames();
+        m_dataBlockSize = m_stream->ReadLong();
+        Read_StringData();
+        m_mediaBlockSize = m_stream->ReadLong();
+        Read_StringMedia();
+
+        for (qint32 i = 0; i < m_stringCount; ++i) {
+            if (m_names[i].isEmpty()) {
+                // Large mod packs ship tables whose first entry has an empty
+                // name, and the game takes them; keep it so that writing the
+                // table back gives the same file.
+                auto entry = std::make_shared<TGLString>();
+                entry->setData(m_texts[i]);
+                entry->setMediaFilename(m_media[i]);
+                m_strings->insertUnchecked(entry, QString());
+                continue;
+            }
+            // A name already taken (without regard to case) is dropped by
+            // Add, and its text and media name with it.
+            const TGLStrings::Entry entry = m_strings->Add(m_names[i], " ", " ");
+            entry->setData(m_texts[i]);
+            entry->setMediaFilename(m_media[i]);
+        }
+
+        m_stream->CloseFile();
+        m_stream.reset();
+        m_names.clear();
+        m_texts.clear();
+        m_media.clear();
+        return std::exchange(m_strings, nullptr);
+    } catch (const ErrorObject& e) {
+        closeStreamQuietly();
+        m_strings.reset();
+        m_names.clear();
+        m_texts.clear();
+        m_media.clear();
+        m_majorVersion = 0;
+        m_minorVersion = 0;
+        throw ErrorObject("TGLFileRep.ReadFile",
+                          "An error occurred while attempting to read the file.  Error: " + e.description());
+    }
+}
+
+void TGLFileRep::Read_FileHeader()
+{
+    m_fileID = m_stream->ReadLong();
+    m_majorVersion = m_stream->ReadLong();
+    m_minorVersion = m_stream->ReadLong();
+    m_stringCount = m_stream->ReadLong();
+    if (m_fileID != kFileID)
+        failRead("The file does not appear to be a valid TGL file!");
+    if (m_majorVersion != kMajorVersion || m_minorVersion != kMinorVersion)
+        failRead("Wrong file version.  The file version is " + QString::number(m_majorVersion) + "."
+                 + QString::number(m_minorVersion) + " - expected version " + QString::number(kMajorVersion) + "."
+                 + QString::number(kMinorVersion) + ".");
+}
+
+void TGLFileRep::Read_FileOffsetBlocks()
+{
+    try {
+        if (m_stringCount < 0)
+            failRead("Subscript out of range");
+        // Every entry has an offset block in the file: a count the file
+        // cannot hold is damage, and must not turn into a huge allocation.
+        if (kHeaderSize + kOffsetBlockSize * m_stringCount > m_stream->FileSize())
+            failRead("The file is too short for " + QString::number(m_stringCount) + " strings.");
+        m_offsetBlocks.clear();
+        m_offsetBlocks.reserve(m_stringCount);
+        for (qint32 i = 0; i < m_stringCount; ++i) {
+            OffsetBlock block;
+            block.NameOffset = m_stream->ReadLong();
+            block.DataOffset = m_stream->ReadLong();
+            block.MediaOffset = m_stream->ReadLong();
+            m_offsetBlocks.append(block);
+        }
+    } catch (const ErrorObject& e) {
+        failRead("An error occurred while reading in the file offset blocks!  Error: " + e.description());
+    }
+}
+
+// Strings are found by their terminators alone; the block sizes and the
+// offsets are not consulted.
+void TGLFileRep::readStrings(QList<QString>& into, qint32 stringType)
+{
+    into.clear();
+    into.reserve(m_stringCount);
+    const qint64 fileSize = m_stream->FileSize();
+    for (qint32 i = 0; i < m_stringCount; ++i) {
+        into.append(m_stream->ReadString(stringType, -1));
+        // The stream reads zeros past the end; a terminator that came from
+        // there means the file was cut short.
+        if (qint64(m_stream->CurrentFilePos()) - 1 > fileSize)
+            failRead("The file ends inside a string; it is cut short or damaged.");
+    }
+}
+
+void TGLFileRep::Read_StringNames()
+{
+    readStrings(m_names, VBFileStream::Ansi);
+}
+
+void TGLFileRep::Read_StringData()
+{
+    readStrings(m_texts, VBFileStream::Unicode);
+}
+
+void TGLFileRep::Read_StringMedia()
+{
+    readStrings(m_media, VBFileStream::Ansi);
+}
+
+// ---------------------------------------------------------------- writing
+
+void TGLFileRep::WriteFile(const QString& filename, const std::shared_ptr<TGLStrings>& strings, bool overwrite)
+{
+    if (library::isBlank(filename))
+        throw ErrorObject("TGLFile.Update", "No output filename specified!  Update failed.");
+    if (!strings)
+        throw ErrorObject("TGLFile.Update", "Invalid parameter.  Parameter 'Strings' is Null.  Update failed.");
+    if (strings->Count() == 0)
+        throw ErrorObject("TGLFile.Update", "There are no TGL strings in the Strings() collection!  Update failed.");
+    if (!overwrite && platform::existsLiteral(filename))
+        throw ErrorObject("TGLFile.Update", "Output file '" + filename
+                                                + "' already exists and Overwrite parameter is False.  Update failed.");
+    try {
+        m_stream = std::make_unique<VBFileStream>();
+        m_stream->OpenFile(filename);
+        m_strings = strings;
+
+        Write_FileHeader();
+        Write_SortString();
+        checkWritable();
+        Write_CalcFileOffsets();
+        Write_FileOffsetBlocks();
+        m_stream->WriteLong(m_nameBlockSize);
+        Write_StringNames();
+        m_stream->WriteLong(m_dataBlockSize);
+        Write_StringData();
+        m_stream->WriteLong(m_mediaBlockSize);
+        Write_StringMedia();
+
+        m_stream->CloseFile();
+        m_stream.reset();
+        m_strings.reset();
+        m_hashed.clear();
+    } catch (...) {
+        closeStreamQuietly();
+        m_strings.reset();
+        m_hashed.clear();
+        throw;
+    }
+}
+
+void TGLFileRep::Write_FileHeader()
+{
+    m_stream->WriteLong(kFileID);
+    m_stream->WriteLong(kMajorVersion);
+    m_stream->WriteLong(kMinorVersion);
+    m_stream->WriteLong(m_strings->Count());
+}
+
+void TGLFileRep::Write_SortString()
+{
+    m_hashed.clear();
+    m_hashed.reserve(size_t(m_strings->Count()));
+    for (const TGLStrings::Entry& entry : *m_strings)
+        m_hashed.emplace_back(TGLStringHasher::HashValue(entry->Name()), entry);
+    Write_Sort();
+    // Two names with one hash cannot both be found by the game.
+    const auto repeated = std::adjacent_find(m_hashed.begin(), m_hashed.end(),
+                                             [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (repeated != m_hashed.end())
+        throw ErrorObject("TGLFileRep.Write_SortString",
+                          "An error occurred in while hashing the strings.  Error: "
+                          "This key is already associated with an element of this collection");
+}
+
+// Ascending unsigned hash order, which is the order of the 8-digit hash texts.
+void TGLFileRep::Write_Sort()
+{
+    std::stable_sort(m_hashed.begin(), m_hashed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void TGLFileRep::checkWritable() const
+{
+    for (const auto& [hash, entry] : m_hashed) {
+        if (!fitsAnsiBlock(entry->Name()) || !fitsAnsiBlock(entry->MediaFilename()) || entry->Data().contains(QChar(0)))
+            throw ErrorObject("TGLFile.Update", "The TGL string '" + entry->Name()
+                                                    + "' holds characters that a TGL file cannot store.  Update failed.");
+    }
+}
+
+void TGLFileRep::Write_CalcFileOffsets()
+{
+    m_stringCount = qint32(m_hashed.size());
+    m_offsetBlocks.clear();
+    m_offsetBlocks.reserve(m_stringCount);
+    OffsetBlock next;
+    for (const auto& [hash, entry] : m_hashed) {
+        m_offsetBlocks.append(next);
+        next.NameOffset += qint32(entry->Name().size()) + 1;
+        next.DataOffset += qint32(entry->Data().size()) + 1;
+        next.MediaOffset += qint32(entry->MediaFilename().size()) + 1;
+    }
+    m_nameBlockSize = next.NameOffset;
+    m_dataBlockSize = next.DataOffset;
+    m_mediaBlockSize = next.MediaOffset;
+}
+
+void TGLFileRep::Write_FileOffsetBlocks()
+{
+    for (const OffsetBlock& block : m_offsetBlocks) {
+        m_stream->WriteLong(block.NameOffset);
+        m_stream->WriteLong(block.DataOffset);
+        m_stream->WriteLong(block.MediaOffset);
+    }
+}
+
+void TGLFileRep::Write_StringNames()
+{
+    for (const auto& [hash, entry] : m_hashed)
+        m_stream->WriteString(entry->Name(), VBFileStream::Ansi, true);
+}
+
+void TGLFileRep::Write_StringData()
+{
+    for (const auto& [hash, entry] : m_hashed)
+        m_stream->WriteString(entry->Data(), VBFileStream::Unicode, true);
+}
+
+void TGLFileRep::Write_StringMedia()
+{
+    for (const auto& [hash, entry] : m_hashed)
+        m_stream->WriteString(entry->MediaFilename(), VBFileStream::Ansi, true);
+}

@@ -1,0 +1,164 @@
+#include "library/ErrorObject.h"
+#include "library/TGLFile.h"
+#include "TglTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace tgltest;
+
+namespace {
+
+// Points the temporary folder at a folder of the test's own, so that what
+// Update leaves there can be counted.
+class TGLFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("TMPDIR", oldTmp); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList tempFiles() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); }
+    static std::shared_ptr<TGLStrings> table(std::initializer_list<const char*> names)
+    {
+        auto t = std::make_shared<TGLStrings>();
+        for (const char* n : names)
+            t->Add(n, QString("%1 text").arg(n), "");
+        return t;
+    }
+    // The bytes TGLFileRep writes for Names.
+    QByteArray bytesOf(std::initializer_list<const char*> names)
+    {
+        TGLFile f;
+        for (const char* n : names)
+            f.Strings()->Add(n, QString("%1 text").arg(n), "");
+        f.Update(path("reference.tgl"), true);
+        const QByteArray bytes = readBytes(path("reference.tgl"));
+        QFile::remove(path("reference.tgl"));
+        return bytes;
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir temp;
+    QByteArray oldTmp;
+};
+
+}  // namespace
+
+TEST_F(TGLFileTest, FilenameIsStoredWithoutSurroundingBlanks)
+{
+    TGLFile f;
+    EXPECT_EQ(f.Filename(), QString());
+    f.setFilename("  C:\\Games\\BC\\data\\TGL\\Ships.TGL  ");
+    EXPECT_EQ(u8(f.Filename()), "C:\\Games\\BC\\data\\TGL\\Ships.TGL");
+}
+
+TEST_F(TGLFileTest, UpdateWritesANewFileAndLoadReadsItBack)
+{
+    TGLFile f;
+    ASSERT_TRUE(f.Strings());
+    EXPECT_EQ(f.Strings()->Count(), 0);
+    f.Strings()->Add("Galaxy", "G", "");
+    f.Strings()->Add("Akira", "A", "");
+    f.setFilename(path("Ships.TGL"));
+    f.Update(f.Filename(), true);
+    EXPECT_EQ(f.Strings()->Count(), 2);
+    EXPECT_TRUE(tempFiles().isEmpty());
+
+    TGLFile g;
+    g.setFilename(path("Ships.TGL"));
+    const auto before = g.Strings();
+    g.Load();
+    EXPECT_NE(g.Strings(), before);  // Load replaces the table object...
+    EXPECT_EQ(before->Count(), 0);   // ...and an earlier reference keeps the old one
+    ASSERT_EQ(g.Strings()->Count(), 2);
+    EXPECT_EQ(u8(g.Strings()->Lookup("galaxy")->Data()), "G");
+}
+
+TEST_F(TGLFileTest, AFailedLoadKeepsTheTable)
+{
+    TGLFile f;
+    f.Strings()->Add("Galaxy", "G", "");
+    f.Update(path("good.tgl"), true);
+    ASSERT_TRUE(writeBytes(path("bad.tgl"), "not a table"));
+
+    TGLFile g;
+    g.setFilename(path("good.tgl"));
+    g.Load();
+    const auto loaded = g.Strings();
+    for (const char* other : {"bad.tgl", "missing.tgl"}) {
+        g.setFilename(path(other));
+        EXPECT_THROW(g.Load(), ErrorObject);
+        EXPECT_EQ(g.Strings(), loaded);
+        EXPECT_EQ(g.Strings()->Count(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("missing.tgl")));
+}
+
+TEST_F(TGLFileTest, UpdateReplacesTheTargetWholeAndKeepsItsPermissions)
+{
+    const QString target = path("Ships.TGL");
+    ASSERT_TRUE(writeBytes(target, bytesOf({"Old"})));
+    // 0640: owner, group and other bits (Qt's "user" bits mirror the owner's).
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    const int ownerGroupOther = 0x7077;
+    ASSERT_TRUE(QFile::setPermissions(target, mode));
+
+    TGLFile f;
+    f.setFilename(target);
+    f.Load();
+    f.Strings()->Add("New", "New text", "");
+    f.Update(f.Filename(), true);
+    EXPECT_EQ(readBytes(target), bytesOf({"Old", "New"}));
+    EXPECT_EQ(int(QFileInfo(target).permissions()) & ownerGroupOther, int(mode));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ships.TGL"});
+}
+
+TEST_F(TGLFileTest, AFailedUpdateLeavesTheTargetAndNoTemporaryFile)
+{
+    const QString target = path("Ships.TGL");
+    const QByteArray original = bytesOf({"Old"});
+    ASSERT_TRUE(writeBytes(target, original));
+
+    TGLFile emptyTable;
+    TGLFile collision;
+    collision.Strings()->Add("A", "", "");
+    collision.Strings()->Add(QString(QChar(0x0141)), "", "");
+    TGLFile fine;
+    fine.Strings()->Add("Galaxy", "", "");
+    const struct {
+        TGLFile* file;
+        bool overwrite;
+        const char* source;
+        const char* descriptionStart;
+    } cases[] = {
+        {&emptyTable, true, "TGLFile.Update", "There are no TGL strings in the Strings() collection!  Update failed."},
+        {&collision, true, "TGLFileRep.Write_SortString", "An error occurred in while hashing the strings.  Error: "},
+        {&fine, false, "helper_CopyFile", "Failed to copy file '"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.file->Update(target, c.overwrite);
+            ADD_FAILURE() << "no error: " << c.descriptionStart;
+        } catch (const ErrorObject& e) {
+            EXPECT_EQ(u8(e.source()), c.source);
+            EXPECT_TRUE(e.description().startsWith(c.descriptionStart)) << u8(e.description());
+        }
+        EXPECT_EQ(readBytes(target), original);
+        EXPECT_TRUE(tempFiles().isEmpty()) << u8(tempFiles().join(' '));
+    }
+    // Overwrite false is no obstacle when the target does not exist yet.
+    fine.Update(path("New.TGL"), false);
+    TGLFile written;
+    written.setFilename(path("New.TGL"));
+    written.Load();
+    EXPECT_EQ(written.Strings()->Count(), 1);
+}
