@@ -1,15 +1,184 @@
 #include "app/ui/frmMain.h"
 
+#include "app/LIB_Vantrel.h"
+#include "app/ui/SkinLoaders.h"
+#include "app/ui/frmMainMenu.h"
+#include "app/ui/frmOptions.h"
+#include "assistant/Pac_Helper.h"
+#include "platform/Twips.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+frmMain* g_frame = nullptr;
+
+// The client area at design: 9630 by 7500 twips.
+constexpr int kClientWidthTwips = 9630;
+constexpr int kClientHeightTwips = 7500;
+
+QString oneLine(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+}  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Bridge Commander - Vantrel (BETA v4.4)"));
+    g_frame = this;
+    SetStartupWindows(this);
+
+    m_client = new QWidget(this);
+    m_client->setAutoFillBackground(true);
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    m_client->setPalette(palette);
+    setCentralWidget(m_client);
+
+    // Comic Sans MS, 8.25 pt, bold; Comic Neue where that font is not installed.
+    QFont font(QStringLiteral("Comic Sans MS"));
+    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    statusBar()->setFont(font);
+    statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
-        statusBar()->addWidget(m_panels[i], i == 0 ? 1 : 0);
+        m_panels[i]->setFont(font);
+        m_panels[i]->setTextFormat(Qt::PlainText);
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_panels[i]->setContentsMargins(4, 0, 4, 0);
+        if (i == 0)
+            statusBar()->addWidget(m_panels[i], 1);
+        else
+            statusBar()->addPermanentWidget(m_panels[i]);
     }
-    m_panels[0]->setText(QStringLiteral("Standing By..."));
-    resize(640, 480);
+
+    // The time and date panels are kept current by the bar itself.
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmMain::updateClock);
+    updateClock();
+    m_clock->start();
+
+    m_timerBuffer = new QTimer(this);
+    m_timerBuffer->setInterval(2000);
+    connect(m_timerBuffer, &QTimer::timeout, this, [] { Timer_Buffer_Timer(); });
+
+    m_msgTimer = new QTimer(this);
+    m_msgTimer->setInterval(2000);
+    connect(m_msgTimer, &QTimer::timeout, this, &frmMain::Msg_Timer_Timer);
+
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &frmMain::openHelp);
+
+    resize(platform::twipsToPixels(kClientWidthTwips),
+           platform::twipsToPixels(kClientHeightTwips) + statusBar()->sizeHint().height());
+}
+
+frmMain::~frmMain()
+{
+    if (GetStartupWindows() == this)
+        SetStartupWindows(nullptr);
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+frmMain* frmMain::instance() { return g_frame; }
+void frmMain::setStatusText(const QString& text) { m_panels[0]->setText(text); }
+QString frmMain::statusText() const { return m_panels[0]->text(); }
+QWidget* frmMain::clientArea() const { return m_client; }
+
+void frmMain::MDIForm_Load()
+{
+    // Both timers run from the load on, also while the start-up's question waits.
+    m_timerBuffer->start();
+    m_msgTimer->start();
+
+    if (QScreen* s = screen()) {
+        const QRect available = s->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(available.x() + available.width() / 2 - outer.width() / 2,
+             available.y() + available.height() / 2 - outer.height() / 2);
+    }
+
+    m_loading = true;
+    InitProgram();
+    m_loading = false;
+    if (m_ended)
+        return;
+    try {
+        LoadMainMenuSkin();
+    } catch (...) {
+    }
+    setWindowTitle(QStringLiteral("Bridge Commander - Vantrel (") + LIB().AppVersion + QStringLiteral(")"));
+}
+
+void frmMain::Msg_Timer_Timer()
+{
+    m_msgTimer->stop();
+    if (PAC().PacHelperOn)
+        Pac_Say(QStringLiteral("Click on the Make New Ship Plugin Button to Begin!!!"), QStringLiteral("Information"));
+}
+
+void frmMain::endProgram()
+{
+    m_ended = true;
+    m_timerBuffer->stop();
+    m_msgTimer->stop();
+    hide();
+    // During the load the event loop has not started yet: the caller sees
+    // programEnded() and does not start it. Asking an idle loop to exit would
+    // instead end every local event loop started later.
+    if (!m_loading)
+        QCoreApplication::exit(0);
+}
+
+void frmMain::loadAssistantWindow()
+{
+    // The assistant's window is not part of the program yet.
+}
+
+void frmMain::showMainMenu()
+{
+    // A child window shows its frame, as the main menu is the first to appear.
+    if (!isVisible())
+        show();
+    frmMainMenu::load();
+}
+
+void frmMain::openOptionsFromStartup()
+{
+    if (frmMainMenu* menu = frmMainMenu::instance()) {
+        menu->setEnabled(false);
+        menu->lblTitle->setText(QStringLiteral("Options"));
+    }
+    frmOptions::open();
+}
+
+void frmMain::setHelpFile(const QString& path) { m_helpFile = path; }
+
+void frmMain::updateClock()
+{
+    const QLocale locale = QLocale::system();
+    m_panels[1]->setText(oneLine(locale.toString(QTime::currentTime(), QLocale::ShortFormat)));
+    m_panels[2]->setText(oneLine(locale.toString(QDate::currentDate(), QLocale::ShortFormat)));
+}
+
+void frmMain::openHelp()
+{
+    if (!m_helpFile.isEmpty() && QFileInfo(m_helpFile).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFile));
 }

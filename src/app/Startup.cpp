@@ -1,0 +1,264 @@
+#include "app/Startup.h"
+
+#include "app/AppHooks.h"
+#include "app/LIB_Vantrel.h"
+#include "app/Settings.h"
+#include "assistant/Pac_Helper.h"
+#include "library/ErrorObject.h"
+#include "library/modWin32Helpers.h"
+#include "platform/FileOps.h"
+#include "platform/Registry.h"
+#include "platform/WinPath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+StartupWindows* g_windows = nullptr;
+
+const QString kOk = QStringLiteral("--> OK!");
+const QString kTitle = QStringLiteral("Vantrel");
+const QString kFoundationProbe = QStringLiteral("\\scripts\\Custom\\FoundationConfig.py");
+const QString kNotInstalled = QStringLiteral("The Newest Foundation System is not installed!!!");
+
+// One step of the start-up: a failure abandons the step, and the next runs.
+template <typename F>
+void step(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// The game's install path from one of its registry keys. Raises when the key
+// cannot be opened; empty when the key has no such value.
+QString installPath(const QString& version)
+{
+    return helper_RegReadString(platform::HKEY_LOCAL_MACHINE_ROOT,
+                                QStringLiteral("SOFTWARE\\Activision\\Star Trek: Bridge Commander\\") + version,
+                                QStringLiteral("INSTALLPATH"));
+}
+
+// A stored switch; a value that is no truth value leaves it as it was.
+void readSwitch(const QString& key, bool absentValue, bool& target)
+{
+    bool value = target;
+    if (ParseSwitch(GetSetting(key, absentValue ? QStringLiteral("True") : QStringLiteral("False")), &value))
+        target = value;
+}
+
+[[noreturn]] void fail(const QString& description)
+{
+    throw ErrorObject(QStringLiteral("UpgradePluginFolders"), description);
+}
+
+// Copies the "*.py" files lying directly in FromWin into the existing folder
+// ToWin, replacing files of the same name. Returns the names copied.
+QStringList copyPlugins(const QString& fromWin, const QString& toWin)
+{
+    if (!QFileInfo(platform::nativePath(toWin)).isDir())
+        fail(QStringLiteral("Path not found: ") + toWin);
+    const QString fromNative = platform::nativePath(fromWin);
+    // Name filters match without regard to case, as Windows does.
+    const QStringList names =
+        QDir(fromNative).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (names.isEmpty())
+        fail(QStringLiteral("File not found: ") + fromWin + QStringLiteral("\\*.py"));
+    for (const QString& name : names) {
+        if (platform::copyFile(fromNative + QLatin1Char('/') + name, toWin + QLatin1Char('\\') + name, false) != 0)
+            fail(QStringLiteral("Cannot copy ") + fromWin + QLatin1Char('\\') + name);
+    }
+    return names;
+}
+
+// Removes an old plugin folder: the files copied out of it and its compiled
+// ".pyc" copies are deleted, and the folder goes only when nothing else is
+// left in it (anything else was never copied, so it stays where it is). A
+// read-only file is not deleted, as on Windows.
+void removeOldFolder(const QString& folderWin, const QStringList& copied)
+{
+    const QString native = platform::nativePath(folderWin);
+    const QFileInfoList entries =
+        QDir(native).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isFile())
+            continue;
+        const bool compiled = entry.suffix().compare(QLatin1String("pyc"), Qt::CaseInsensitive) == 0;
+        if (!compiled && !copied.contains(entry.fileName()))
+            continue;
+        if (!(entry.permissions() & QFileDevice::WriteOwner) || platform::deleteFile(entry.filePath()) != 0)
+            fail(QStringLiteral("Permission denied: ") + folderWin + QLatin1Char('\\') + entry.fileName());
+    }
+    if (!QDir(native).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        fail(QStringLiteral("The folder ") + folderWin + QStringLiteral(" holds files that were not moved"));
+    if (!QDir().rmdir(native))
+        fail(QStringLiteral("Cannot delete the folder ") + folderWin);
+}
+
+}  // namespace
+
+void SetStartupWindows(StartupWindows* windows) { g_windows = windows; }
+StartupWindows* GetStartupWindows() { return g_windows; }
+
+void InitProgram()
+{
+    LibVantrelState& lib = LIB();
+    StartupWindows* const windows = g_windows;
+    lib.ReadChunkSize = 1024;
+    step([&] { lib.AppVersion = QStringLiteral("BETA v4.4"); });
+
+    // Core files. The report is always a plain box, even with the assistant
+    // on, so that the user sees why the program ends.
+    if (CheckFile(ProgramFolder() + QStringLiteral("\\Gfx\\VideoFX\\LCARS_Main000.jpg")) != kOk) {
+        if (MessageBoxes* boxes = AppHooks::messageBoxes())
+            boxes->show(QStringLiteral("Vantrel is missing Core Files, please install the Full version of Vantrel!!!"),
+                        kTitle, MessageBoxes::Icon::Critical);
+        if (windows)
+            windows->endProgram();
+        return;
+    }
+
+    // The game folder: the stored one (the V1.0 install path when none is
+    // stored), dropped when it lacks the game program; then the registry.
+    step([&] {
+        QString registered;
+        try {
+            registered = installPath(QStringLiteral("V1.0"));
+        } catch (...) {
+        }
+        lib.GamePath = GetSetting(QStringLiteral("GamePath"), registered);
+    });
+    step([&] {
+        if (CheckFile(lib.GamePath + QStringLiteral("\\stbc.exe")) != kOk)
+            lib.GamePath.clear();
+    });
+    step([&] {
+        if (lib.GamePath.isEmpty())
+            lib.GamePath = installPath(QStringLiteral("V1.0"));
+    });
+    step([&] {
+        if (lib.GamePath.isEmpty())
+            lib.GamePath = installPath(QStringLiteral("V1.1"));
+    });
+    step([&] { SaveSetting(QStringLiteral("GamePath"), lib.GamePath); });
+
+    step([&] { readSwitch(QStringLiteral("PacHelper"), false, PAC().PacHelperOn); });
+    step([&] { readSwitch(QStringLiteral("SoundFX"), true, lib.SoundFXOn); });
+    step([&] { readSwitch(QStringLiteral("VideoFX"), true, lib.VideoFXOn); });
+
+    step([&] { PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\SystemsOnline.wav"), 0, 0x20001); });
+    step([&] {
+        if (windows)
+            windows->setHelpFile(platform::nativePath(ProgramFolder() + QStringLiteral("\\Help\\Help System.chm")));
+    });
+    step([&] {
+        if (windows)
+            windows->loadAssistantWindow();
+    });
+    step([&] { PAC().Pac_Exiting = false; });
+    step([&] {
+        if (PAC().PacHelperOn) {
+            Pac_Show();
+            Pac_Say(QStringLiteral("Hi There I'm Pac-Man!!!  I will help you with this Program!"),
+                    QStringLiteral("Information"));
+        }
+    });
+    step([&] {
+        if (windows)
+            windows->showMainMenu();
+    });
+    step([&] {
+        if (windows)
+            windows->setStatusText(QStringLiteral("Standing By..."));
+    });
+
+    step([&] {
+        if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
+            return;
+        PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CriticalError.wav"), 0, 0x20000);
+        Pac_Say(kNotInstalled, QStringLiteral("Critical"));
+        QString answer;
+        // Without a game folder there is nothing to install into: the user
+        // is sent to Options to choose one.
+        if (!lib.GamePath.isEmpty()) {
+            PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
+            answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
+        }
+        if (answer == QLatin1String("Yes")) {
+            PrepareFoundationInstall();
+            CopyFolder(ProgramFolder() + QStringLiteral("\\Foundation\\*"), lib.GamePath);
+            // The copy reports nothing; the probe says whether it worked.
+            if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
+                Pac_Say(QStringLiteral("Foundation System has been installed!!!"), QStringLiteral("Information"));
+            else
+                Pac_Say(kNotInstalled, QStringLiteral("Critical"));
+        } else {
+            Pac_Say(QStringLiteral("OK Then, Please Select a Copy of BC that has Foundation Installed"),
+                    QStringLiteral("Information"));
+            if (windows)
+                windows->openOptionsFromStartup();
+        }
+    });
+
+    // Without a game folder these paths would start at the file-system root.
+    if (lib.GamePath.isEmpty())
+        return;
+    step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL")); });
+    step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL")); });
+    step([&] {
+        if (CheckFile(lib.GamePath + QStringLiteral("\\scripts\\Plugins\\Custom\\Custom.py")) == kOk)
+            UpgradePluginFolders();
+    });
+}
+
+void PrepareFoundationInstall()
+{
+    static const char* const kScripts[] = {
+        "Foundation",
+        "FoundationMenu",
+        "LoadBridge",
+        "loadspacehelper",
+        "LoadTacticalSounds",
+        "Registry",
+        "StaticDefs",
+        "Icons\\ShipIcons",
+        "QuickBattle\\QuickBattle",
+        "Tactical\\Interface\\ShieldsDisplay",
+        "Tactical\\Interface\\WeaponsDisplay",
+        "MainMenu\\mainmenu",
+        "Custom\\FoundationConfig",
+        "AI\\FoundationAI",
+        "AI\\Compound\\BasicAttack",
+        "Systems\\FoundationUtils",
+    };
+    const QString game = LIB().GamePath;
+    if (game.isEmpty())
+        return;  // the paths would start at the file-system root
+    for (const char* script : kScripts) {
+        const QString base = game + QStringLiteral("\\scripts\\") + QLatin1String(script);
+        step([&] { ClearFileAttributes(base + QStringLiteral(".py")); });
+        step([&] { platform::deleteFile(base + QStringLiteral(".pyc")); });
+    }
+}
+
+void UpgradePluginFolders()
+{
+    const LibVantrelState& lib = LIB();
+    if (lib.GamePath.isEmpty())
+        fail(QStringLiteral("No game folder"));
+    const QString scripts = lib.GamePath + QStringLiteral("\\scripts");
+    const QString plugins = scripts + QStringLiteral("\\Plugins");
+
+    const QStringList ships = copyPlugins(plugins + QStringLiteral("\\Custom"), scripts + QStringLiteral("\\Custom\\Ships"));
+    removeOldFolder(plugins + QStringLiteral("\\Custom"), ships);
+    if (platform::deleteFile(scripts + QStringLiteral("\\Custom\\Ships\\Custom.py")) != 0)
+        fail(QStringLiteral("Cannot delete ") + scripts + QStringLiteral("\\Custom\\Ships\\Custom.py"));
+    const QStringList autoload = copyPlugins(plugins, scripts + QStringLiteral("\\Custom\\AutoLoad"));
+    removeOldFolder(plugins, autoload);
+
+    if (MessageBoxes* boxes = AppHooks::messageBoxes())
+        boxes->show(QStringLiteral("Vantrel ") + lib.AppVersion + QStringLiteral(" has upgraded your files!"), kTitle,
+                    MessageBoxes::Icon::None);
+}

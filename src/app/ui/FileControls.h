@@ -1,0 +1,76 @@
+#pragma once
+// The drive list and the folder list with which the user picks a folder the
+// way the game's own Windows tools do: drives of the Wine prefix ("c:",
+// "z:"), folders in Windows form ("c:\Games\BC"). The lists are read at once
+// when they are pointed somewhere, so a command that sets a path can use the
+// list in its next statement.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QStringList>
+
+// The drives of the Wine prefix, by letter.
+class DriveListBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveListBox(QWidget* parent = nullptr);
+
+    // The chosen drive, such as "c:"; empty when there is none.
+    QString Drive() const;
+    // Chooses the drive named by the first two characters ("C:\Games" chooses
+    // "c:"). False, and nothing changes, when there is no such drive.
+    bool setDrive(const QString& drive);
+    // Reads the drives again, keeping the chosen one when it is still there.
+    void Refresh();
+
+signals:
+    // Another drive was chosen, by the user or by setDrive.
+    void Change();
+
+private:
+    bool m_filling = false;
+};
+
+// A folder list: the open folder with the folders above it, then its
+// subfolders. The highlighted entry is ListIndex: -1 is the open folder,
+// -2 its parent and so on up to the drive's root; 0 to ListCount() - 1 are
+// the subfolders.
+class DirListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirListBox(QWidget* parent = nullptr);
+
+    // The open folder in Windows form, without a trailing "\" except at a
+    // drive's root ("c:\").
+    QString Path() const { return m_levels.isEmpty() ? QString() : m_levels.last(); }
+    // Opens a folder given in Windows form (or as a native absolute path).
+    // Letter case is taken from the disk. False, and nothing changes, when it
+    // is not a folder.
+    bool setPath(const QString& path);
+    // Reads the open folder again; the open folder is highlighted.
+    void Refresh();
+
+    int ListIndex() const;
+    void setListIndex(int index);
+    // The number of subfolders.
+    int ListCount() const { return int(m_subfolders.size()); }
+    // The full path of an entry (see ListIndex); empty outside the list.
+    QString List(int index) const;
+
+signals:
+    // Another folder was opened, by a double-click or by setPath.
+    void Change();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fill();
+    int rowOf(int index) const;
+    // Opens the entry at ListIndex `index`.
+    void openEntry(int index);
+
+    QStringList m_levels;      // root first, the open folder last
+    QStringList m_subfolders;  // full paths, in list order
+};

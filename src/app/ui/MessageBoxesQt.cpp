@@ -1,0 +1,33 @@
+#include "app/ui/MessageBoxesQt.h"
+
+#include "app/ui/frmMain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void MessageBoxesQt::show(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case Icon::None:
+        break;
+    case Icon::Information:
+        qtIcon = QMessageBox::Information;
+        break;
+    case Icon::Question:
+        qtIcon = QMessageBox::Question;
+        break;
+    case Icon::Exclamation:
+        qtIcon = QMessageBox::Warning;
+        break;
+    case Icon::Critical:
+        qtIcon = QMessageBox::Critical;
+        break;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && frmMain::instance() && frmMain::instance()->isVisible())
+        parent = frmMain::instance();
+    QMessageBox box(qtIcon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

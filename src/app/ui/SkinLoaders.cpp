@@ -1,0 +1,65 @@
+#include "app/ui/SkinLoaders.h"
+
+#include "app/ui/SkinChrome.h"
+#include "app/ui/frmMainMenu.h"
+#include "app/ui/frmOptions.h"
+
+#include <iterator>
+
+namespace {
+
+void put(SkinImage* image, const QString& file)
+{
+    if (image)
+        image->setPicture(file);
+}
+
+// Elements first..last of a control array, in order; elements that do not
+// exist are skipped.
+template <typename Images>
+SkinImage* element(const Images& images, std::size_t i)
+{
+    return i < std::size(images) ? images[i] : nullptr;
+}
+
+template <typename Images>
+void putRange(const Images& images, std::size_t first, std::size_t last, const QString& file)
+{
+    for (std::size_t i = first; i <= last; ++i)
+        put(element(images, i), file);
+}
+
+// The end caps of a row: each element of the left array with the same
+// element of the right one.
+template <typename Images>
+void putCaps(const Images& left, const Images& right, std::size_t first, std::size_t last)
+{
+    for (std::size_t i = first; i <= last; ++i) {
+        put(element(left, i), QStringLiteral("BorderLeft.bmp"));
+        put(element(right, i), QStringLiteral("BorderRight.bmp"));
+    }
+}
+
+}  // namespace
+
+void LoadMainMenuSkin()
+{
+    frmMainMenu* menu = frmMainMenu::instance();
+    if (!menu)
+        return;
+    putRange(menu->imgButton, 0, 5, QStringLiteral("ButtonMenu.bmp"));
+    put(menu->imgLCARS, QStringLiteral("MainScreen.bmp"));
+    put(menu->imgMenuBorders, QStringLiteral("MainMenu.bmp"));
+}
+
+void LoadOptionsSkin()
+{
+    frmOptions* options = frmOptions::instance();
+    if (!options)
+        return;
+    putCaps(options->imgBoxL, options->imgBoxR, 0, 1);
+    putRange(options->imgCommand, 0, 1, QStringLiteral("ButtonBlue.bmp"));
+    putRange(options->imgBorder, 0, 2, QStringLiteral("TabBorder.bmp"));
+    put(options->imgCommandBorder, QStringLiteral("Commands.bmp"));
+    put(options->imgLongLabel, QStringLiteral("LongLabel.bmp"));
+}

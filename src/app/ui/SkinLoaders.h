@@ -1,0 +1,11 @@
+#pragma once
+// Fill the image controls of the skinned screens with the bitmaps of the
+// program folder's "\Gfx\", so that the look can be changed by replacing
+// them. Each picture is put in on its own: a missing or unreadable file, or
+// a screen or control that is not there, skips that one picture and the
+// control keeps what it showed.
+
+// The main menu: buttons, the LCARS frame and the border round the buttons.
+void LoadMainMenuSkin();
+// The Options screen: end caps, command buttons, borders and the caption plate.
+void LoadOptionsSkin();

@@ -1,0 +1,97 @@
+#include "assistant/ui/PacWindowsQt.h"
+
+#include "app/AppHooks.h"
+#include "app/ui/frmMain.h"
+
+#include <QTimer>
+
+namespace {
+// The assistant window's design width in twips; its talk spot is 1299.
+constexpr double kAssistantWindowWidth = 3600;
+}  // namespace
+
+PacWindowsQt::PacWindowsQt() = default;
+
+PacWindowsQt::~PacWindowsQt()
+{
+    if (Pac_Windows() == this)
+        Pac_SetWindows(nullptr);
+    delete m_box.data();
+}
+
+void PacWindowsQt::messageBox(const QString& text, const QString& kind)
+{
+    MessageBoxes::Icon icon;
+    if (kind == QLatin1String("Information"))
+        icon = MessageBoxes::Icon::Information;
+    else if (kind == QLatin1String("Question"))
+        icon = MessageBoxes::Icon::Question;
+    else if (kind == QLatin1String("Warning"))
+        icon = MessageBoxes::Icon::Exclamation;
+    else if (kind == QLatin1String("Critical"))
+        icon = MessageBoxes::Icon::Critical;
+    else
+        return;
+    if (MessageBoxes* boxes = AppHooks::messageBoxes())
+        boxes->show(text, QStringLiteral("Vantrel"), icon);
+}
+
+frmPac_InputBox* PacWindowsQt::loadBox()
+{
+    if (!m_box)
+        m_box = new frmPac_InputBox(frmMain::instance(), m_assistant);
+    return m_box;
+}
+
+void PacWindowsQt::questionBox(const QString& text, Layout layout)
+{
+    // A box already on screen belongs to an outer question; this one gets its own.
+    frmPac_InputBox* outer = nullptr;
+    if (m_box && m_box->isVisible()) {
+        outer = m_box;
+        m_box = nullptr;
+    }
+    QPointer<frmPac_InputBox> box = loadBox();
+    if (layout != Layout::TextEntry)
+        box->applyYesNoLayout(layout == Layout::YesNoAll);
+    box->setQuestion(text);
+    box->exec();
+    // Loaded afresh for every question.
+    delete box.data();
+    m_box = outer;
+}
+
+void PacWindowsQt::enableQuestionButtons() { loadBox()->enableButtons(); }
+
+void PacWindowsQt::setPumpEnabled(bool enabled)
+{
+    frmMain* frame = frmMain::instance();
+    QTimer* pump = frame ? frame->bufferTimer() : nullptr;
+    if (!pump)
+        return;
+    if (enabled)
+        pump->start();
+    else
+        pump->stop();
+}
+
+// Until the character's window exists there is nothing to show or hide.
+void PacWindowsQt::showAssistantWindow()
+{
+    if (m_assistant)
+        m_assistant->show();
+}
+
+double PacWindowsQt::assistantWindowWidth() const { return kAssistantWindowWidth; }
+QString PacWindowsQt::bubbleText() const { return m_bubbleText; }
+void PacWindowsQt::hideBubble() {}
+
+void PacWindowsQt::setAssistantWindow(QWidget* window) { m_assistant = window; }
+void PacWindowsQt::setBubbleText(const QString& text) { m_bubbleText = text; }
+
+void InstallPacWindows()
+{
+    // Never destroyed: it must outlive every window, and the application too.
+    static PacWindowsQt* windows = new PacWindowsQt;
+    Pac_SetWindows(windows);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The windows behind the message API: message boxes, the question box, the
+// frame's queue pump and the assistant's window.
+
+#include "assistant/Pac_Helper.h"
+
+#include "assistant/ui/frmPac_InputBox.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class PacWindowsQt : public PacWindows {
+public:
+    PacWindowsQt();
+    ~PacWindowsQt() override;
+
+    void messageBox(const QString& text, const QString& kind) override;
+    void questionBox(const QString& text, Layout layout) override;
+    void enableQuestionButtons() override;
+    void setPumpEnabled(bool enabled) override;
+    void showAssistantWindow() override;
+    double assistantWindowWidth() const override;
+    QString bubbleText() const override;
+    void hideBubble() override;
+
+    // The character's window, once there is one: the question box opens
+    // below it, and the text that reached its talk spot is the bubble's.
+    void setAssistantWindow(QWidget* window);
+    void setBubbleText(const QString& text);
+
+    // The question box loaded for the question being asked (null when none).
+    frmPac_InputBox* loadedBox() const { return m_box; }
+
+private:
+    frmPac_InputBox* loadBox();
+
+    QPointer<frmPac_InputBox> m_box;  // a child of the frame: gone with it
+    QPointer<QWidget> m_assistant;
+    QString m_bubbleText;
+};
+
+// The frame's start installs the real windows for the message API.
+void InstallPacWindows();

@@ -1,0 +1,143 @@
+#include "app/ui/FileControls.h"
+
+#include "platform/PrefixGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+// A prefix whose c: holds a small tree and whose d: is another folder.
+class FileControlsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<PrefixGuard> guard;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* folder : {"prefix/dosdevices", "prefix/drive_c/Games/BC/data", "prefix/drive_c/Games/BC/scripts",
+                                   "prefix/drive_c/Games/alpha", "prefix/drive_c/Games/Zulu",
+                                   "prefix/drive_c/Games/[a]*?", "prefix/drive_c/Games/a", "ddrive/Mods"})
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(folder)));
+        QFile file(dir.filePath("prefix/drive_c/Games/notAFolder.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QFile::link("../drive_c", dir.filePath("prefix/dosdevices/c:")));
+        ASSERT_TRUE(QFile::link(dir.filePath("ddrive"), dir.filePath("prefix/dosdevices/d:")));
+        guard = std::make_unique<PrefixGuard>(dir.filePath("prefix"));
+    }
+};
+
+TEST_F(FileControlsTest, DriveListShowsThePrefixDrivesAndReportsEveryOtherChoice)
+{
+    DriveListBox drives;
+    ASSERT_EQ(drives.count(), 2);
+    EXPECT_EQ(drives.itemText(0), "c:");
+    EXPECT_EQ(drives.itemText(1), "d:");
+
+    int changes = 0;
+    QObject::connect(&drives, &DriveListBox::Change, [&] { ++changes; });
+    ASSERT_TRUE(drives.setDrive("D:\\Mods"));
+    EXPECT_EQ(drives.Drive(), "d:");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(drives.setDrive("d:"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(drives.setDrive("q:\\"));
+    EXPECT_FALSE(drives.setDrive(""));
+    EXPECT_EQ(drives.Drive(), "d:");
+    drives.setCurrentIndex(0);  // the user's choice
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(FileControlsTest, FolderListOpensAFolderInTheSpellingOnDisk)
+{
+    DirListBox list;
+    int changes = 0;
+    QObject::connect(&list, &DirListBox::Change, [&] { ++changes; });
+
+    ASSERT_TRUE(list.setPath("C:\\GAMES\\"));
+    EXPECT_EQ(list.Path(), "c:\\Games");
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(list.setPath("c:/games"));
+    EXPECT_EQ(changes, 1);  // the same folder: no change
+
+    // The open folder highlighted, the folders above it, then its subfolders
+    // sorted without regard to case; files are not listed; names with
+    // wildcard characters are names like any other.
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.List(-1), "c:\\Games");
+    EXPECT_EQ(list.List(-2), "c:\\");
+    EXPECT_EQ(list.List(-3), "");
+    const QStringList expected = {"c:\\Games\\a", "c:\\Games\\alpha", "c:\\Games\\BC", "c:\\Games\\Zulu",
+                                  "c:\\Games\\[a]*?"};
+    QStringList listed;
+    for (int i = 0; i < list.ListCount(); ++i)
+        listed << list.List(i);
+    listed.sort(Qt::CaseInsensitive);
+    QStringList sortedExpected = expected;
+    sortedExpected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, sortedExpected);
+    EXPECT_EQ(list.count(), 2 + 5);
+
+    ASSERT_TRUE(list.setPath("c:\\Games\\[a]*?"));
+    EXPECT_EQ(list.Path(), "c:\\Games\\[a]*?");
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(changes, 2);
+
+    EXPECT_FALSE(list.setPath("c:\\Games\\notAFolder.txt"));
+    EXPECT_FALSE(list.setPath("c:\\Missing"));
+    EXPECT_FALSE(list.setPath("q:\\"));
+    EXPECT_EQ(list.Path(), "c:\\Games\\[a]*?");
+    EXPECT_EQ(changes, 2);
+
+    ASSERT_TRUE(list.setPath("c:\\"));
+    EXPECT_EQ(list.Path(), "c:\\");
+    EXPECT_EQ(list.List(-1), "c:\\");
+    EXPECT_EQ(list.List(0), "c:\\Games");
+}
+
+TEST_F(FileControlsTest, HighlightIsNotOpeningButDoubleClickIs)
+{
+    DirListBox list;
+    list.resize(300, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list.setPath("c:\\Games\\BC"));
+    int changes = 0;
+    QObject::connect(&list, &DirListBox::Change, [&] { ++changes; });
+
+    list.setListIndex(1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.List(list.ListIndex()), "c:\\Games\\BC\\scripts");
+    list.setListIndex(-3);
+    EXPECT_EQ(list.List(list.ListIndex()), "c:\\");
+    EXPECT_EQ(list.Path(), "c:\\Games\\BC");
+    EXPECT_EQ(changes, 0);
+
+    // Double-clicking the parent opens it.
+    const QRect parentRow = list.visualItemRect(list.item(1));
+    const QPointF at = parentRow.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &press);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &twice);
+    EXPECT_EQ(list.Path(), "c:\\Games");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FileControlsTest, NativeFoldersAreShownOnTheirDrive)
+{
+    DirListBox list;
+    ASSERT_TRUE(list.setPath(dir.filePath("ddrive/Mods")));
+    EXPECT_EQ(list.Path(), "d:\\Mods");
+}
+
+}  // namespace

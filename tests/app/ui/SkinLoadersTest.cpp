@@ -1,0 +1,66 @@
+#include "app/ui/SkinLoaders.h"
+
+#include "app/ui/SkinTestSupport.h"
+
+namespace {
+
+class SkinLoadersTest : public skintest::SkinScreenTest {
+protected:
+    void writeAll()
+    {
+        for (const char* name : {"ButtonMenu.bmp", "MainScreen.bmp", "MainMenu.bmp", "BorderLeft.bmp",
+                                 "BorderRight.bmp", "ButtonBlue.bmp", "TabBorder.bmp", "Commands.bmp",
+                                 "LongLabel.bmp"})
+            writeGfx(name);
+    }
+};
+
+TEST_F(SkinLoadersTest, WithoutTheScreensNothingHappens)
+{
+    writeAll();
+    LoadMainMenuSkin();
+    LoadOptionsSkin();
+    EXPECT_EQ(frmMainMenu::instance(), nullptr);
+    EXPECT_EQ(frmOptions::instance(), nullptr);
+}
+
+TEST_F(SkinLoadersTest, MainMenuGetsItsBitmapsAndLoadsThemAgainEachTime)
+{
+    writeAll();
+    frmMainMenu* menu = frmMainMenu::load();
+    for (SkinImage* button : menu->imgButton)
+        EXPECT_EQ(skintest::shownColour(button), 0u);
+
+    LoadMainMenuSkin();
+    for (SkinImage* button : menu->imgButton)
+        EXPECT_TRUE(shows(button, "ButtonMenu.bmp"));
+    EXPECT_TRUE(shows(menu->imgLCARS, "MainScreen.bmp"));
+    EXPECT_TRUE(shows(menu->imgMenuBorders, "MainMenu.bmp"));
+
+    ASSERT_TRUE(skintest::writePicture(prog("Gfx/MainMenu.bmp"), qRgb(9, 9, 9), "BMP"));
+    LoadMainMenuSkin();
+    EXPECT_EQ(skintest::shownColour(menu->imgMenuBorders), qRgb(9, 9, 9));
+}
+
+TEST_F(SkinLoadersTest, OptionsGetsItsBitmapsAndAMissingOneLeavesOnlyItsControlsBlank)
+{
+    writeAll();
+    QFile::remove(prog("Gfx/ButtonBlue.bmp"));
+    // A file that is no picture counts as missing.
+    ASSERT_TRUE(apptest::writeFile(prog("Gfx/Commands.bmp"), "not a bitmap"));
+
+    frmOptions* options = frmOptions::open();  // its load runs the skin loader
+
+    for (SkinImage* button : options->imgCommand)
+        EXPECT_EQ(skintest::shownColour(button), 0u);
+    EXPECT_EQ(skintest::shownColour(options->imgCommandBorder), 0u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(shows(options->imgBoxL[i], "BorderLeft.bmp"));
+        EXPECT_TRUE(shows(options->imgBoxR[i], "BorderRight.bmp"));
+    }
+    for (SkinImage* border : options->imgBorder)
+        EXPECT_TRUE(shows(border, "TabBorder.bmp"));
+    EXPECT_TRUE(shows(options->imgLongLabel, "LongLabel.bmp"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// A frame, a temporary program folder and recording hooks for the tests of
+// the skinned screens, and the mouse as a user would move and click it.
+
+#include "app/AppFakes.h"
+#include "app/Settings.h"
+#include "app/ui/SkinChrome.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/frmMainMenu.h"
+#include "app/ui/frmOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace skintest {
+
+// Each bitmap gets its own colour, so that a test can tell from the pixels
+// which file a control shows.
+inline QRgb colourOf(const QString& name)
+{
+    const size_t h = qHash(name, 7);
+    return qRgb(int(h & 0xFF), int((h >> 8) & 0xFF), int((h >> 16) & 0xFF));
+}
+
+inline bool writePicture(const QString& path, QRgb colour, const char* format)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, format);
+}
+
+// The colour at the top-left of what an image control shows; 0 when it shows nothing.
+inline QRgb shownColour(const SkinImage* image)
+{
+    const QPixmap pixmap = image->pixmap();
+    return pixmap.isNull() ? 0 : pixmap.toImage().pixel(0, 0);
+}
+
+inline void moveOver(QWidget* widget)
+{
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+inline void click(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The frame's start-up windows, with the ending of the program recorded
+// instead of done.
+struct FrameWindows : StartupWindows {
+    int ended = 0;
+    void endProgram() override { ++ended; }
+    void loadAssistantWindow() override {}
+    void showMainMenu() override { frmMain::instance()->showMainMenu(); }
+    void setStatusText(const QString& text) override { frmMain::instance()->setStatusText(text); }
+    void openOptionsFromStartup() override { frmMain::instance()->openOptionsFromStartup(); }
+    void setHelpFile(const QString&) override {}
+};
+
+class SkinScreenTest : public ::testing::Test {
+protected:
+    apptest::HookScope hooks;
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> frame;
+    FrameWindows windows;
+
+    QString prog(const QString& rel = QString()) const
+    {
+        return dir.filePath(QStringLiteral("prog")) + (rel.isEmpty() ? QString() : QLatin1Char('/') + rel);
+    }
+    // Writes "\Gfx\<name>" of the program folder in its own colour.
+    void writeGfx(const QString& name) { ASSERT_TRUE(writePicture(prog("Gfx/" + name), colourOf(name), "BMP")); }
+    void writeFrames(const QString& prefix, int first, int last)
+    {
+        for (int i = first; i <= last; ++i) {
+            const QString name = prefix + QStringLiteral("%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+            ASSERT_TRUE(writePicture(prog("Gfx/VideoFX/" + name), qRgb(0, 0, 200), "JPG"));
+        }
+    }
+    // True when the control shows "\Gfx\<name>".
+    static bool shows(const SkinImage* image, const QString& name) { return shownColour(image) == colourOf(name); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        apptest::clearSettings();
+        QDir().mkpath(prog("Gfx/VideoFX"));
+        QDir().mkpath(prog("Sfx"));
+        SetProgramFolder(prog());
+        LIB().SoundFXOn = true;
+        frame = std::make_unique<frmMain>();
+        SetStartupWindows(&windows);
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        apptest::clearSettings();
+    }
+
+    // The sounds played since the last call, as "file name, flags".
+    std::vector<std::pair<QString, std::uint32_t>> takeSounds()
+    {
+        std::vector<std::pair<QString, std::uint32_t>> sounds;
+        for (const auto& [file, flags] : hooks.sounds.played)
+            sounds.emplace_back(QFileInfo(file).fileName(), flags);
+        hooks.sounds.played.clear();
+        return sounds;
+    }
+
+    static bool stored(const QString& key) { return !GetSetting(key, QStringLiteral("<absent>")).startsWith('<'); }
+};
+
+}  // namespace skintest

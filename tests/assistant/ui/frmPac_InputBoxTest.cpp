@@ -1,0 +1,390 @@
+// The question box, driven through its buttons and keys while Pac_Question and
+// Pac_InputBox wait for it.
+#include "app/AppHooks.h"
+#include "app/LIB_Vantrel.h"
+#include "assistant/Pac_Helper.h"
+#include "assistant/ui/PacWindowsQt.h"
+#include "assistant/ui/frmPac_InputBox.h"
+#include "platform/Twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using platform::twipsToPixels;
+
+namespace {
+
+class RecordingSound : public SoundPlayer {
+public:
+    void play(const QString& file, std::uint32_t flags) override { played.push_back({file, flags}); }
+    std::vector<std::pair<QString, std::uint32_t>> played;
+};
+
+class RecordingBoxes : public MessageBoxes {
+public:
+    struct Call {
+        QString text;
+        QString title;
+        Icon icon;
+    };
+    void show(const QString& text, const QString& title, Icon icon) override { calls.push_back({text, title, icon}); }
+    std::vector<Call> calls;
+};
+
+// Runs `action` on the question box once it is open and waiting, from inside
+// its modal loop. A box still open two seconds later is closed as a failure.
+void whenBoxOpens(std::function<void(frmPac_InputBox*)> action)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto* box = qobject_cast<frmPac_InputBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<frmPac_InputBox> guard = box;
+        action(box);
+        QTimer::singleShot(2000, [guard] {
+            if (guard && guard->isVisible()) {
+                ADD_FAILURE() << "the question box did not close";
+                guard->done(QDialog::Rejected);
+            }
+        });
+    });
+    poll->start();
+}
+
+void pressEscape(QWidget* box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+}
+
+class QuestionBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PAC() = {};
+        LIB().SoundFXOn = true;
+        AppHooks::setSoundPlayer(&sound);
+        Pac_SetWindows(&windows);
+    }
+    void TearDown() override
+    {
+        Pac_SetWindows(nullptr);
+        AppHooks::setSoundPlayer(nullptr);
+        LIB().SoundFXOn = false;
+        PAC() = {};
+    }
+
+    // Assistant on, the character idle at its talk spot: a question becomes
+    // current at once and its buttons work.
+    void assistantIdle()
+    {
+        PAC().PacHelperOn = true;
+        PAC().Pac_X = Pac_TalkSpot();
+        PAC().Pac_CurrentMessage = QStringLiteral("earlier");
+    }
+    void assistantTalking()
+    {
+        assistantIdle();
+        PAC().Pac_Action = QStringLiteral("Talk");
+    }
+    int clicks() const
+    {
+        int count = 0;
+        for (const auto& [file, flags] : sound.played)
+            if (file.endsWith(QLatin1String("Sfx/Click.wav")) && flags == 0x20011)
+                ++count;
+        return int(sound.played.size()) == count ? count : -1;
+    }
+
+    RecordingSound sound;
+    PacWindowsQt windows;
+};
+
+TEST_F(QuestionBoxTest, AnswersAndUnloadStepsHoweverTheBoxCloses)
+{
+    struct Case {
+        const char* name;
+        QString kind;
+        std::function<void(frmPac_InputBox*)> close;
+        QString answer;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"Yes", "Question", [](frmPac_InputBox* b) { b->cmdYes->click(); }, "Yes", 1},
+        {"No", "Question", [](frmPac_InputBox* b) { b->cmdNo->click(); }, "No", 1},
+        {"All", "Warning", [](frmPac_InputBox* b) { b->cmdAll->click(); }, "All", 1},
+        {"Escape", "Question", [](frmPac_InputBox* b) { pressEscape(b); }, "", 0},
+        {"window closed", "Warning", [](frmPac_InputBox* b) { b->close(); }, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.played.clear();
+        Pac_SetButtonCaptions(QStringLiteral("Start"), QStringLiteral("Loop"));
+        PAC().Pac_TalkTicks = 5;
+        whenBoxOpens(c.close);
+        EXPECT_EQ(Pac_Question(QStringLiteral("Install Foundation Now?"), c.kind), c.answer);
+        EXPECT_EQ(PAC().Pac_Answer, c.answer);
+        EXPECT_EQ(clicks(), c.clicks);
+        EXPECT_TRUE(PAC().Pac_ButtonCaptions[0].isEmpty());
+        EXPECT_TRUE(PAC().Pac_ButtonCaptions[1].isEmpty());
+        EXPECT_EQ(PAC().Pac_TalkTicks, 999);
+        EXPECT_EQ(windows.loadedBox(), nullptr);
+    }
+}
+
+TEST_F(QuestionBoxTest, InputBoxReturnsTheTypedTextOnOkAndNothingOnCancel)
+{
+    bool textLayout = false;
+    whenBoxOpens([&](frmPac_InputBox* box) {
+        textLayout = box->txtInputBox->isVisible() && box->cmdOk->isVisible() && box->cmdCancel->isVisible()
+            && !box->cmdYes->isVisible() && !box->cmdNo->isVisible();
+        EXPECT_EQ(box->lblInput->text(), QStringLiteral("Enter New QB Menu Name..."));
+        EXPECT_EQ(box->lblInput->textFormat(), Qt::PlainText);
+        box->txtInputBox->setText(QStringLiteral("Custom <b>Ships</b>"));
+        box->cmdOk->click();
+    });
+    EXPECT_EQ(Pac_InputBox(QStringLiteral("Enter New QB Menu Name..."), QStringLiteral("Information")),
+              QStringLiteral("Custom <b>Ships</b>"));
+    EXPECT_TRUE(textLayout);
+
+    whenBoxOpens([](frmPac_InputBox* box) {
+        box->txtInputBox->setText(QStringLiteral("typed"));
+        box->cmdCancel->click();
+    });
+    EXPECT_EQ(Pac_InputBox(QStringLiteral("Enter New QB Menu Name..."), QStringLiteral("Information")), QString());
+    EXPECT_EQ(clicks(), 2);
+}
+
+TEST_F(QuestionBoxTest, YesNoLayoutsStandOnTheOkCancelLine)
+{
+    struct Button {
+        QPushButton* frmPac_InputBox::*button;
+        QRectF place;
+    };
+    struct Case {
+        QString kind;
+        std::vector<Button> shown;
+        bool allShown;
+    };
+    const Case cases[] = {
+        {"Question",
+         {{&frmPac_InputBox::cmdYes, {360, 1200, 1335, 375}}, {&frmPac_InputBox::cmdNo, {1800, 1200, 1335, 375}}},
+         false},
+        {"Warning",
+         {{&frmPac_InputBox::cmdYes, {360, 1200, 735, 375}},
+          {&frmPac_InputBox::cmdNo, {1200, 1200, 615, 375}},
+          {&frmPac_InputBox::cmdAll, {1920, 1200, 1215, 375}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        whenBoxOpens([&](frmPac_InputBox* box) {
+            for (const Button& b : c.shown) {
+                QPushButton* button = box->*b.button;
+                EXPECT_EQ(box->twipsGeometry(button), b.place) << button->text().toStdString();
+                EXPECT_TRUE(button->isVisible());
+                EXPECT_EQ(button->geometry().left(), twipsToPixels(b.place.left()));
+            }
+            EXPECT_EQ(box->cmdAll->isVisible(), c.allShown);
+            EXPECT_FALSE(box->Shape1->isVisible());
+            EXPECT_FALSE(box->txtInputBox->isVisible());
+            EXPECT_FALSE(box->cmdOk->isVisible());
+            EXPECT_FALSE(box->cmdCancel->isVisible());
+            EXPECT_EQ(box->twipsGeometry(box->Shape2).top(), 120);
+            EXPECT_EQ(box->heightTwips(), 1815 + 90 + 50);
+            EXPECT_EQ(box->lblInput->text(), QStringLiteral("Delete Plugin?"));
+            box->cmdNo->click();
+        });
+        EXPECT_EQ(Pac_Question(QStringLiteral("Delete Plugin?"), c.kind), QStringLiteral("No"));
+    }
+}
+
+TEST_F(QuestionBoxTest, AssistantOffTheBoxOpensOverTheFrameAndUnfolds)
+{
+    QWidget frame;
+    frame.setGeometry(120, 90, 642, 520);
+    frmPac_InputBox box(&frame, nullptr);
+    const QRect outer = frame.frameGeometry();
+    EXPECT_EQ(box.pos(), QPoint(outer.x() + outer.width() / 3, outer.y() + outer.height() / 3));
+    for (QPushButton* button : {box.cmdYes, box.cmdNo, box.cmdOk, box.cmdCancel}) {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(frmPac_InputBox::hasPicture(button));
+    }
+    EXPECT_TRUE(box.cmdAll->isEnabled());
+
+    EXPECT_EQ(box.widthTwips(), 0);
+    EXPECT_EQ(box.TargetWidth(), 3585 - 70);
+    box.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (box.InputBox_Timer->isActive() && clock.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(box.InputBox_Timer->isActive());
+    EXPECT_GE(box.widthTwips(), box.TargetWidth());
+    EXPECT_LT(box.widthTwips(), box.TargetWidth() + 150);
+    EXPECT_EQ(std::fmod(box.widthTwips(), 150), 0);
+    EXPECT_EQ(box.width(), twipsToPixels(box.widthTwips()));
+    box.done(QDialog::Rejected);
+}
+
+TEST_F(QuestionBoxTest, AssistantOnTheBoxOpensBelowItsWindowWhichGrowsAndShrinksBack)
+{
+    QWidget assistant;
+    assistant.setGeometry(0, 40, twipsToPixels(3600), twipsToPixels(3555));
+    windows.setAssistantWindow(&assistant);
+    const QRect before = assistant.frameGeometry();
+    assistantIdle();
+
+    bool checked = false;
+    whenBoxOpens([&](frmPac_InputBox* box) {
+        checked = true;
+        EXPECT_EQ(box->pos(), QPoint(before.x() + twipsToPixels(50), before.y() + before.height()));
+        // The box's own height, plus 100.
+        EXPECT_EQ(assistant.height() - before.height(), twipsToPixels(1815 + 90 + 100));
+        for (QPushButton* button : {box->cmdYes, box->cmdNo}) {
+            EXPECT_TRUE(button->isEnabled());
+            EXPECT_TRUE(frmPac_InputBox::hasPicture(button));
+        }
+        box->cmdYes->click();
+    });
+    EXPECT_EQ(Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question")),
+              QStringLiteral("Yes"));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(assistant.frameGeometry(), before);
+    EXPECT_FALSE(PAC().Pac_IsQuestion[0]);
+    windows.setAssistantWindow(nullptr);
+}
+
+TEST_F(QuestionBoxTest, ButtonsWaitUntilThePumpHandsTheQuestionOver)
+{
+    assistantTalking();
+    Pac_Say(QStringLiteral("before"), QStringLiteral("Information"));
+    whenBoxOpens([](frmPac_InputBox* box) {
+        EXPECT_FALSE(box->cmdYes->isEnabled());
+        box->cmdYes->click();  // does nothing yet
+        EXPECT_TRUE(box->isVisible());
+        PAC().Pac_Action.clear();
+        Timer_Buffer_Timer();  // "before"
+        EXPECT_FALSE(box->cmdYes->isEnabled());
+        PAC().Pac_Action.clear();
+        Timer_Buffer_Timer();  // the question
+        EXPECT_TRUE(box->cmdYes->isEnabled());
+        EXPECT_TRUE(box->cmdNo->isEnabled());
+        box->cmdNo->click();
+    });
+    EXPECT_EQ(Pac_Question(QStringLiteral("Overwrite?"), QStringLiteral("Question")), QStringLiteral("No"));
+}
+
+TEST_F(QuestionBoxTest, EscapeBeforeTheQuestionCameUpTakesItOutOfTheQueue)
+{
+    assistantTalking();
+    whenBoxOpens([](frmPac_InputBox* box) { pressEscape(box); });
+    EXPECT_EQ(Pac_Question(QStringLiteral("Delete TGL?"), QStringLiteral("Question")), QString());
+    EXPECT_TRUE(PAC().Pac_Messages[0].isEmpty());
+    EXPECT_FALSE(PAC().Pac_IsQuestion[1]);
+}
+
+TEST_F(QuestionBoxTest, QuestionThatCannotBeQueuedWorksAtOnce)
+{
+    assistantTalking();
+    for (int i = 0; i < 10; ++i)
+        Pac_Say(QStringLiteral("message %1").arg(i), QStringLiteral("Information"));
+    whenBoxOpens([](frmPac_InputBox* box) {
+        EXPECT_TRUE(box->cmdYes->isEnabled());
+        box->cmdYes->click();
+    });
+    EXPECT_EQ(Pac_Question(QStringLiteral("Delete Plugin?"), QStringLiteral("Question")), QStringLiteral("Yes"));
+}
+
+TEST_F(QuestionBoxTest, ButtonCaptionsRelabelTheNextBoxOnly)
+{
+    assistantIdle();
+    Pac_SetButtonCaptions(QStringLiteral("Start"), QStringLiteral("Loop"));
+    std::vector<QString> captions;
+    std::vector<bool> pictures;
+    auto look = [&](frmPac_InputBox* box) {
+        captions.push_back(box->cmdYes->text());
+        captions.push_back(box->cmdNo->text());
+        pictures.push_back(frmPac_InputBox::hasPicture(box->cmdYes));
+        pictures.push_back(frmPac_InputBox::hasPicture(box->cmdNo));
+        box->cmdYes->click();
+    };
+    whenBoxOpens(look);
+    EXPECT_EQ(Pac_Question(QStringLiteral("Choose Phaser Sound Type..."), QStringLiteral("Question")),
+              QStringLiteral("Yes"));
+    PAC().Pac_Action.clear();
+    whenBoxOpens(look);
+    Pac_Question(QStringLiteral("Again?"), QStringLiteral("Question"));
+    EXPECT_EQ(captions, (std::vector<QString>{"Start", "Loop", "&Yes", "&No"}));
+    EXPECT_EQ(pictures, (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(QuestionBoxTest, ListModeShowsTheItemsAndKeepsTheSelection)
+{
+    PAC().Pac_ListItems[0] = QStringLiteral("Federation");
+    PAC().Pac_ListItems[2] = QStringLiteral("Klingon");
+    PAC().Pac_ListSelected[5] = QStringLiteral("stale");
+    {
+        frmPac_InputBox box(nullptr, nullptr);
+        EXPECT_FALSE(box.lstPac_Input->isHidden());
+        EXPECT_EQ(box.lstPac_Input->count(), 2);
+        EXPECT_EQ(box.txtInputBox->text(), QStringLiteral("List"));
+        EXPECT_TRUE(PAC().Pac_ListSelected[5].isEmpty());
+        box.lstPac_Input->item(1)->setSelected(true);
+        box.done(QDialog::Accepted);
+        EXPECT_TRUE(box.lstPac_Input->isHidden());
+    }
+    EXPECT_TRUE(PAC().Pac_ListSelected[0].isEmpty());
+    EXPECT_EQ(PAC().Pac_ListSelected[1], QStringLiteral("Klingon"));
+
+    PAC().Pac_ListStyle = QStringLiteral("Combo");
+    frmPac_InputBox combo(nullptr, nullptr);
+    EXPECT_FALSE(combo.cboPac_Input->isHidden());
+    EXPECT_TRUE(combo.lstPac_Input->isHidden());
+    combo.done(QDialog::Rejected);
+}
+
+TEST_F(QuestionBoxTest, MessageBoxesTakeTheKindsIconAndTheProgramsTitle)
+{
+    RecordingBoxes boxes;
+    AppHooks::setMessageBoxes(&boxes);
+    const std::pair<QString, MessageBoxes::Icon> kinds[] = {
+        {"Information", MessageBoxes::Icon::Information},
+        {"Question", MessageBoxes::Icon::Question},
+        {"Warning", MessageBoxes::Icon::Exclamation},
+        {"Critical", MessageBoxes::Icon::Critical},
+    };
+    for (const auto& [kind, icon] : kinds) {
+        boxes.calls.clear();
+        EXPECT_TRUE(Pac_Say(QStringLiteral("Your Settings have been saved!"), kind));
+        ASSERT_EQ(boxes.calls.size(), 1u) << kind.toStdString();
+        EXPECT_EQ(boxes.calls[0].text, QStringLiteral("Your Settings have been saved!"));
+        EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Vantrel"));
+        EXPECT_EQ(boxes.calls[0].icon, icon);
+    }
+    boxes.calls.clear();
+    windows.messageBox(QStringLiteral("x"), QStringLiteral("information"));
+    EXPECT_TRUE(boxes.calls.empty());
+    AppHooks::setMessageBoxes(nullptr);
+}
+
+}  // namespace
