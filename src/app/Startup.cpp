@@ -154,8 +154,10 @@ void InitProgram()
             windows->setHelpFile(platform::nativePath(ProgramFolder() + QStringLiteral("\\Help\\Help System.chm")));
     });
     step([&] {
-        if (windows)
-            windows->loadAssistantWindow();
+        // Without its window the assistant is off for this run, as when its
+        // window is closed; the stored switch stays as the user set it.
+        if (windows && !windows->loadAssistantWindow())
+            PAC().PacHelperOn = false;
     });
     step([&] { PAC().Pac_Exiting = false; });
     step([&] {

@@ -13,7 +13,8 @@ public:
     // Ends the program at once: no window's unload handling, nothing stored.
     virtual void endProgram() = 0;
     // Loads the assistant's window without showing it (it places itself).
-    virtual void loadAssistantWindow() = 0;
+    // False when there is no such window to load.
+    virtual bool loadAssistantWindow() = 0;
     // Shows the main menu as a child window (loading it when needed).
     virtual void showMainMenu() = 0;
     // Panel 1 of the frame's status bar.

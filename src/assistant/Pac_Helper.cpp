@@ -107,6 +107,11 @@ float Pac_TalkSpot()
     return float(width / 2 - 501);
 }
 
+bool Pac_HelperActive()
+{
+    return PAC().PacHelperOn && (!g_windows || g_windows->assistantWindowAvailable());
+}
+
 bool Pac_IsBusy()
 {
     const PacHelperState& s = PAC();
@@ -117,7 +122,7 @@ bool Pac_IsBusy()
 bool Pac_Say(const QString& message, const QString& kind)
 {
     PacHelperState& s = PAC();
-    if (!s.PacHelperOn) {
+    if (!Pac_HelperActive()) {
         if (!hasMessageBox(kind))
             return false;
         if (g_windows)
@@ -161,7 +166,7 @@ QString Pac_Question(const QString& message, const QString& kind)
 {
     PacHelperState& s = PAC();
     s.Pac_Answer.clear();
-    if (s.PacHelperOn)
+    if (Pac_HelperActive())
         offerQuestion(message, kind);
     askInBox(message, kind == QLatin1String("Warning") ? PacWindows::Layout::YesNoAll
                                                         : PacWindows::Layout::YesNo);
@@ -172,7 +177,7 @@ QString Pac_InputBox(const QString& message, const QString& kind)
 {
     PacHelperState& s = PAC();
     s.Pac_Answer.clear();
-    if (s.PacHelperOn)
+    if (Pac_HelperActive())
         offerQuestion(message, kind);
     askInBox(message, PacWindows::Layout::TextEntry);
     return s.Pac_Answer;
@@ -238,7 +243,7 @@ void Timer_Buffer_Timer()
         return;
 
     const QString message = s.Pac_Messages[0];
-    if (s.PacHelperOn && s.Pac_X <= -999) {
+    if (Pac_HelperActive() && s.Pac_X <= -999) {
         // Bringing the character back hands place 0 over by itself.
         bringBack(s.Pac_Kinds[1]);
         if (message == kGoodBye)

@@ -53,6 +53,9 @@ public:
     virtual void showAssistantWindow() = 0;
     virtual double assistantWindowWidth() const = 0;
     virtual QString bubbleText() const = 0;
+    // Whether the assistant's window is there to carry messages; without it
+    // messages and questions take the assistant-off road.
+    virtual bool assistantWindowAvailable() const { return true; }
     virtual void hideBubble() = 0;
 };
 
@@ -65,6 +68,9 @@ PacWindows* Pac_Windows();
 // because the bubble already says it or all ten places are taken; with it off,
 // a kind that has no message box. Callers that must not depend on a message
 // being seen (the good-bye at Exit) test it.
+// The assistant carries messages: it is on and its window is there.
+bool Pac_HelperActive();
+
 bool Pac_Say(const QString& message, const QString& kind);
 QString Pac_Question(const QString& message, const QString& kind);
 QString Pac_InputBox(const QString& message, const QString& kind);

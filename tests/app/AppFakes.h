@@ -81,7 +81,12 @@ struct RecordingStartupWindows : StartupWindows {
     QString helpFile;
     QString status;
     void endProgram() override { calls << QStringLiteral("end"); }
-    void loadAssistantWindow() override { calls << QStringLiteral("assistant"); }
+    bool assistantLoads = true;
+    bool loadAssistantWindow() override
+    {
+        calls << QStringLiteral("assistant");
+        return assistantLoads;
+    }
     void showMainMenu() override { calls << QStringLiteral("menu"); }
     void setStatusText(const QString& text) override
     {

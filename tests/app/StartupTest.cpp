@@ -162,6 +162,22 @@ TEST_F(StartupTest, ReadsTheStoredSwitchesAndKeepsOnesItCannotRead)
     EXPECT_TRUE(hooks.sounds.played.empty());  // sound off: no start-up sound
 }
 
+TEST_F(StartupTest, AssistantWithoutItsWindowStaysOffForTheRunAndTheSwitchStaysStored)
+{
+    makeGame(game());
+    setRegistry({{"V1.0", gameWin}});
+    SaveSetting("PacHelper", "1");
+    hooks.windows.assistantLoads = false;
+    InitProgram();
+    EXPECT_FALSE(PAC().PacHelperOn);
+    EXPECT_EQ(GetSetting("PacHelper"), QStringLiteral("1"));
+    EXPECT_TRUE(hooks.pac.said.isEmpty());  // no greeting into a window that is not there
+
+    hooks.windows.assistantLoads = true;
+    InitProgram();
+    EXPECT_TRUE(PAC().PacHelperOn);
+}
+
 TEST_F(StartupTest, MissingCoreFilesEndTheProgramWithAPlainBoxEvenWithTheAssistantOn)
 {
     QFile::remove(prog() + "/Gfx/VideoFX/LCARS_Main000.jpg");

@@ -80,6 +80,8 @@ public:
     void showAssistantWindow() override { ++showCalls; }
     double assistantWindowWidth() const override { return width; }
     QString bubbleText() const override { return bubble; }
+    bool available = true;
+    bool assistantWindowAvailable() const override { return available; }
     void hideBubble() override { ++hideCalls; }
 
     // The character, as its tick would move it.
@@ -109,7 +111,7 @@ private:
     {
         // The box's load enables its buttons while the assistant is off.
         if (!boxLoaded)
-            buttonsEnabled = !PAC().PacHelperOn;
+            buttonsEnabled = !Pac_HelperActive();
         boxLoaded = true;
     }
 };

@@ -75,6 +75,21 @@ TEST_F(PacHelperTest, AssistantOffShowsAMessageBoxForTheFourKindsOnly)
     }
 }
 
+TEST_F(PacHelperTest, WithoutTheAssistantsWindowMessagesAndQuestionsTakeTheBoxes)
+{
+    PAC().PacHelperOn = true;
+    w.available = false;
+    EXPECT_TRUE(Pac_Say(QStringLiteral("Your Settings have been saved!"), kInfo));
+    ASSERT_EQ(w.messageBoxes.size(), 1u);
+    EXPECT_TRUE(PAC().Pac_CurrentMessage.isEmpty());  // nothing waits for a character
+
+    w.clickAnswer = QStringLiteral("No");
+    EXPECT_EQ(Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question")),
+              QStringLiteral("No"));
+    ASSERT_EQ(w.questions.size(), 1u);
+    EXPECT_TRUE(w.questions[0].enabledAtOpen);
+}
+
 TEST_F(PacHelperTest, MessageToAnIdleCharacterIsOneStepFromTheSpot)
 {
     idleAtSpot();

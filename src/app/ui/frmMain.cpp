@@ -146,9 +146,10 @@ void frmMain::endProgram()
         QCoreApplication::exit(0);
 }
 
-void frmMain::loadAssistantWindow()
+bool frmMain::loadAssistantWindow()
 {
-    // The assistant's window is not part of the program yet.
+    // The assistant's character window is not part of the program yet.
+    return false;
 }
 
 void frmMain::showMainMenu()
@@ -157,6 +158,9 @@ void frmMain::showMainMenu()
     if (!isVisible())
         show();
     frmMainMenu::load();
+    // Skinned now as well as after the start-up, so that the menu is whole
+    // behind the Foundation question and the messages the start-up may show.
+    LoadMainMenuSkin();
 }
 
 void frmMain::openOptionsFromStartup()

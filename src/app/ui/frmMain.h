@@ -47,7 +47,7 @@ public:
 
     // What the start-up needs of the windows.
     void endProgram() override;
-    void loadAssistantWindow() override;
+    bool loadAssistantWindow() override;
     void showMainMenu() override;
     void openOptionsFromStartup() override;
     void setHelpFile(const QString& path) override;

@@ -21,6 +21,7 @@ public:
     void showAssistantWindow() override;
     double assistantWindowWidth() const override;
     QString bubbleText() const override;
+    bool assistantWindowAvailable() const override { return !m_assistant.isNull(); }
     void hideBubble() override;
 
     // The character's window, once there is one: the question box opens

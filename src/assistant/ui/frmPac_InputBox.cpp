@@ -186,7 +186,7 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
     resize(twipsToPixels(designWidth), twipsToPixels(m_height));
 
     // Form_Load.
-    const bool assistantOn = PAC().PacHelperOn;
+    const bool assistantOn = Pac_HelperActive();
     if (assistantOn && m_assistant) {
         // Just below the assistant's window, which reaches down behind the box.
         const QRect outer = m_assistant->frameGeometry();

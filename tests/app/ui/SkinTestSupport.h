@@ -65,7 +65,7 @@ inline void click(QWidget* widget)
 struct FrameWindows : StartupWindows {
     int ended = 0;
     void endProgram() override { ++ended; }
-    void loadAssistantWindow() override {}
+    bool loadAssistantWindow() override { return true; }
     void showMainMenu() override { frmMain::instance()->showMainMenu(); }
     void setStatusText(const QString& text) override { frmMain::instance()->setStatusText(text); }
     void openOptionsFromStartup() override { frmMain::instance()->openOptionsFromStartup(); }

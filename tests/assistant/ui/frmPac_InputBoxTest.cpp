@@ -97,6 +97,8 @@ protected:
     // current at once and its buttons work.
     void assistantIdle()
     {
+        if (!windows.assistantWindowAvailable())
+            windows.setAssistantWindow(&assistantWindow);
         PAC().PacHelperOn = true;
         PAC().Pac_X = Pac_TalkSpot();
         PAC().Pac_CurrentMessage = QStringLiteral("earlier");
@@ -116,6 +118,7 @@ protected:
     }
 
     RecordingSound sound;
+    QWidget assistantWindow;  // stands in for the character's window
     PacWindowsQt windows;
 };
 
