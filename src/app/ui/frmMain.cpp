@@ -1,6 +1,7 @@
 #include "app/ui/frmMain.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/ui/SkinChrome.h"
 #include "app/ui/SkinLoaders.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
@@ -47,11 +48,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     m_client->setPalette(palette);
     setCentralWidget(m_client);
 
-    // Comic Sans MS, 8.25 pt, bold; Comic Neue where that font is not installed.
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    const QFont font = skin::captionFont(8.25);
     statusBar()->setFont(font);
     statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {

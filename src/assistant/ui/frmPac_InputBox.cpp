@@ -34,23 +34,11 @@ const QColor kButtonFace(0x80, 0x80, 0xFF);
 const QColor kFieldBack(0x40, 0x40, 0x40);
 const QColor kFieldText(0xFF, 0xFF, 0xC0);
 
-// The box was drawn with Windows fonts; Debian's look-alikes stand in.
-QFont comicFont(double pointSize)
-{
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
-}
+QFont comicFont(double pointSize) { return skin::captionFont(pointSize); }
 
 QFont franklinFont(double pointSize)
 {
-    QFont font(QStringLiteral("Franklin Gothic Medium"));
-    font.setFamilies({QStringLiteral("Franklin Gothic Medium"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
+    QFont font = skin::titleFont(pointSize);
     font.setItalic(true);
     return font;
 }
