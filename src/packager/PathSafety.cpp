@@ -1,0 +1,149 @@
+#include "packager/PathSafety.h"
+
+#include "platform/CodePage.h"
+#include "platform/WinPath.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace packager {
+namespace {
+
+const QString kShipTGLs = QStringLiteral("\\ShipTGLs\\");
+const QString kTglExtension = QStringLiteral(".TGL");
+
+bool isDeviceName(const QString& name)
+{
+    // Windows opens the device whatever follows the first dot, and ignores
+    // blanks before it.
+    QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    while (stem.endsWith(QLatin1Char(' ')))
+        stem.chop(1);
+    stem = stem.toUpper();
+    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL")
+        return true;
+    if (stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT"))) {
+        const QChar d = stem[3];
+        return (d >= u'1' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';
+    }
+    return false;
+}
+
+QString componentProblem(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("it holds an empty name");
+    if (name == u"." || name == u"..")
+        return QStringLiteral("it holds \"%1\"").arg(name);
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("it holds a control character");
+        if (QStringView(u"\\/:*?\"<>|").contains(c))
+            return QStringLiteral("it holds the character \"%1\"").arg(c);
+    }
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        return QStringLiteral("a name in it ends with a dot or a blank");
+    if (isDeviceName(name))
+        return QStringLiteral("it names the device \"%1\"").arg(name);
+    return QString();
+}
+
+// Checks "\a\b\c" component by component; the leading "\" is checked by the caller.
+QString componentsProblem(QStringView rest)
+{
+    for (QStringView part : rest.split(QLatin1Char('\\'))) {
+        const QString problem = componentProblem(part.toString());
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+QString leadProblem(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char('\\')))
+        return QStringLiteral("it does not begin with \"\\\"");
+    if (path.startsWith(QStringLiteral("\\\\")))
+        return QStringLiteral("it names a network path");
+    if (!platform::ansiCanHold(path))
+        return QStringLiteral("it holds a character that the Windows code page cannot hold");
+    return QString();
+}
+
+bool isInside(const QString& path, const QString& base)
+{
+    if (path == base)
+        return true;
+    return base.endsWith(QLatin1Char('/')) ? path.startsWith(base) : path.startsWith(base + QLatin1Char('/'));
+}
+
+}  // namespace
+
+QString plainFileNameProblem(const QString& name)
+{
+    return componentProblem(name);
+}
+
+QString entryProblem(const QString& entry)
+{
+    QString problem = leadProblem(entry);
+    if (problem.isEmpty())
+        problem = componentsProblem(QStringView(entry).mid(1));
+    if (!problem.isEmpty())
+        return problem;
+    // A program-folder entry may only carry a ship TGL definition: anything
+    // else there (the species list, the program's own files) is not a
+    // package's to replace.
+    if (entry.endsWith(QStringLiteral("TGL"))) {
+        const bool shape = entry.startsWith(kShipTGLs) && entry.endsWith(kTglExtension)
+                           && entry.size() > kShipTGLs.size() + kTglExtension.size()
+                           && !entry.mid(kShipTGLs.size()).contains(QLatin1Char('\\'));
+        if (!shape)
+            return QStringLiteral("a TGL entry must be \\ShipTGLs\\ followed by one file name and .TGL");
+    }
+    return QString();
+}
+
+QString folderProblem(const QString& folder)
+{
+    QString problem = leadProblem(folder);
+    if (!problem.isEmpty())
+        return problem;
+    QStringView rest = QStringView(folder).mid(1);
+    if (rest.endsWith(QLatin1Char('\\')))
+        rest.chop(1);
+    return rest.isEmpty() ? QString() : componentsProblem(rest);
+}
+
+WriteTarget resolveWriteTarget(const QString& base, const QString& entry)
+{
+    const QString canonicalBase = QFileInfo(platform::nativePath(base)).canonicalFilePath();
+    if (canonicalBase.isEmpty())
+        return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
+
+    // Walk up to the deepest part that exists (a link counts, even a broken
+    // one); everything below it is created by us as plain folders and files.
+    QString existing = platform::nativePath(base + entry);
+    QStringList missing;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (info.exists() || info.isSymLink())
+            break;
+        const QString parent = info.path();
+        if (parent == existing || parent.isEmpty())
+            return {QString(), QStringLiteral("it leads out of %1").arg(base)};
+        missing.prepend(info.fileName());
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {QString(), QStringLiteral("it leads through a broken link")};
+    if (!isInside(canonical, canonicalBase))
+        return {QString(), QStringLiteral("it leads out of %1 through a link").arg(base)};
+    QString target = canonical;
+    for (const QString& part : missing)
+        target += QLatin1Char('/') + part;
+    return {target, QString()};
+}
+
+}  // namespace packager

@@ -1,0 +1,352 @@
+#include "packager/PackageFormat.h"
+#include "packager/PackageReader.h"
+#include "packager/PackageWriter.h"
+#include "packager/PackagerTestKit.h"
+
+#include <QDir>
+
+using namespace packager;
+using packtest::craftPackage;
+using packtest::readFile;
+using packtest::snapshot;
+using packtest::writeFile;
+
+namespace {
+const QString kInstalled = "Information: Orvix \"mod\" has been installed into your Game!";
+
+QByteArray everyByte(int repeat)
+{
+    QByteArray bytes;
+    for (int r = 0; r < repeat; ++r)
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char(b));
+    return bytes;
+}
+
+// Bytes that look like a model: no separator, but CR LF, ";" and "=" runs.
+QByteArray modelBytes(qint64 size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes[i] = char(seed >> 24);
+    }
+    return bytes;
+}
+}  // namespace
+
+class PackageReaderTest : public packtest::Sandbox {
+protected:
+    QString orvix(const QString& name) const { return program + "/Orvixs/" + name + ".Orvix"; }
+    void putPackage(const QByteArray& bytes) { ASSERT_TRUE(writeFile(orvix("mod"), bytes)); }
+};
+
+TEST_F(PackageReaderTest, WriteListInstallKeepsEveryByte)
+{
+    const QMap<QString, QByteArray> files = {
+        {"\\data\\Models\\Ships\\Galaxy\\all.bin", everyByte(4)},
+        {"\\data\\Models\\Ships\\Galaxy\\High\\big.nif", modelBytes(2 * kStreamBlock + 12345, 7)},
+        {"\\scripts\\ships\\marks.py", "a\r\n\r\n;b;\r\n===Next File==\r\n"},
+        {"\\data\\empty.txt", ""},
+    };
+    QStringList entries;
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        entries << it.key();
+        ASSERT_TRUE(writeFile(game + QString(it.key()).replace('\\', '/'), it.value()));
+    }
+    ASSERT_TRUE(MakeOrvix("mod", entries));
+    EXPECT_EQ(LoadPackageList("mod"), entries);
+    EXPECT_EQ(LIB().ReadChunkSize, 16384);
+
+    ASSERT_TRUE(QDir(game + "/data").removeRecursively());
+    ASSERT_TRUE(QDir(game + "/scripts").removeRecursively());
+    pac.said.clear();
+    qint64 lastValue = 0, max = 0;
+    const InstallResult r = UnpakTest("mod", {}, {});
+    EXPECT_TRUE(r.installed);
+    EXPECT_EQ(r.entries, entries);
+    EXPECT_EQ(pac.said, QStringList{kInstalled});
+    EXPECT_TRUE(pac.asked.isEmpty());
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        const QString path = game + QString(it.key()).replace('\\', '/');
+        if (it.value().isEmpty())
+            EXPECT_FALSE(QFile::exists(path)) << "an empty block creates no file";
+        else
+            EXPECT_EQ(readFile(path), it.value()) << it.key().toStdString();
+    }
+
+    // The read moves the bar from 1 to the package's size.
+    UnpakTest("mod", [&](const QString& current, qint64 value, qint64 m) {
+        EXPECT_EQ(current, program + "\\Orvixs\\mod.Orvix");
+        EXPECT_GE(value, lastValue);
+        lastValue = value;
+        max = m;
+    }, [](const QString&) { return QStringLiteral("No"); });
+    EXPECT_EQ(max, QFileInfo(orvix("mod")).size());
+    EXPECT_EQ(lastValue, max);
+}
+
+TEST_F(PackageReaderTest, SeparatorLinesAroundTheReadBoundary)
+{
+    ASSERT_TRUE(writeFile(gameFile("/b.txt"), "tail"));
+    const qint64 blocksStart = packtest::handHeader("d").size() + QByteArray("\\a.bin\r\n\\b.txt\r\n;\r\n").size();
+    // The first separator begins from 20 bytes before the first 1 MiB read
+    // ends to 2 bytes after: split, with its line ends split, or just past.
+    for (qint64 shift = -20; shift <= 2; ++shift) {
+        const qint64 size = kStreamBlock + shift - 2;
+        ASSERT_TRUE(writeFile(gameFile("/a.bin"), QByteArray(size, '=')));
+        ASSERT_TRUE(writePackage(orvix("mod"), {"\\a.bin", "\\b.txt"}, "d").ok);
+        const PackageLayout layout = readPackageLayout(orvix("mod"));
+        ASSERT_TRUE(layout.ok()) << shift << ": " << layout.problem.toStdString();
+        ASSERT_EQ(layout.blocks.size(), 2);
+        EXPECT_EQ(layout.blocks[0].offset, blocksStart);
+        EXPECT_EQ(layout.blocks[0].size, size);
+        EXPECT_EQ(layout.blocks[1].offset, blocksStart + size + 19);
+        EXPECT_EQ(layout.blocks[1].size, 4);
+    }
+}
+
+TEST_F(PackageReaderTest, LoaderReadsTheListOnly)
+{
+    putPackage(craftPackage({"\\data\\Models\\Ships\\Galaxy\\Galaxy.nif", "\\scripts\\ships\\Galaxy.py",
+                             "\\ShipTGLs\\Galaxy.TGL"},
+                            {"m", "s"}));  // blocks are not the loader's business
+    const QStringList entries = LoadPackageList("mod");
+    ASSERT_EQ(entries.size(), 3);
+    QStringList names;
+    for (const QString& e : entries)
+        names << entryFileName(e);
+    EXPECT_EQ(names, (QStringList{"Galaxy.nif", "Galaxy.py", "Galaxy.TGL"}));
+    EXPECT_TRUE(pac.said.isEmpty());
+
+    // Not a package, or a list that is not closed: no list, nothing said.
+    for (const QByteArray& bytes : {QByteArray("just text;\r\n\r\n\\x.py\r\n;\r\n"),
+                                    packtest::handHeader("d") + "\\x.py\r\n"}) {
+        putPackage(bytes);
+        EXPECT_TRUE(LoadPackageList("mod").isEmpty());
+        EXPECT_TRUE(pac.said.isEmpty());
+    }
+
+    // A list with an entry that leads elsewhere is not taken at all.
+    putPackage(craftPackage({"\\scripts\\ok.py", "\\..\\..\\home\\me\\.ssh\\id_rsa"}, {"a", "b"}));
+    EXPECT_TRUE(LoadPackageList("mod").isEmpty());
+    ASSERT_EQ(pac.said.size(), 1);
+    EXPECT_TRUE(pac.said[0].startsWith(
+        "Critical: Orvix \"mod\" holds an unsafe entry: \\..\\..\\home\\me\\.ssh\\id_rsa ("))
+        << pac.said[0].toStdString();
+    EXPECT_TRUE(LoadPackageList("..\\mod").isEmpty());
+}
+
+TEST_F(PackageReaderTest, OverwriteQuestionRoads)
+{
+    struct Case {
+        QStringList answers;
+        bool firstWritten, secondWritten;
+        int questions;
+    };
+    const Case cases[] = {
+        {{"All"}, true, true, 1},
+        {{"No", "Yes"}, false, true, 2},
+        {{"Yes", "No"}, true, false, 2},
+        {{"", ""}, false, false, 2},  // box closed without an answer
+    };
+    putPackage(craftPackage({"\\scripts\\ships\\G.py", "\\scripts\\Custom\\Ships\\G.py", "\\data\\new.txt"},
+                            {"new ship", "new plugin", "new"}));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeFile(gameFile("/scripts/ships/G.py"), "old ship"));
+        ASSERT_TRUE(writeFile(gameFile("/scripts/Custom/Ships/G.py"), "old plugin"));
+        QFile::remove(gameFile("/data/new.txt"));
+        pac.asked.clear();
+        pac.said.clear();
+        pac.answers = c.answers;
+        const InstallResult r = UnpakTest("mod");
+        EXPECT_TRUE(r.installed);
+        EXPECT_EQ(pac.said, QStringList{kInstalled});
+        EXPECT_EQ(readFile(gameFile("/scripts/ships/G.py")), c.firstWritten ? "new ship" : "old ship");
+        EXPECT_EQ(readFile(gameFile("/scripts/Custom/Ships/G.py")), c.secondWritten ? "new plugin" : "old plugin");
+        EXPECT_EQ(readFile(gameFile("/data/new.txt")), "new");  // a new file is written without a question
+        ASSERT_EQ(pac.asked.size(), c.questions);
+        // The question names the path inside the game folder: two G.py are told apart.
+        EXPECT_EQ(pac.asked[0], "File \\scripts\\ships\\G.py already exists!!!  Would you like to Overwrite???");
+        if (c.questions == 2) {
+            EXPECT_EQ(pac.asked[1],
+                      "File \\scripts\\Custom\\Ships\\G.py already exists!!!  Would you like to Overwrite???");
+        }
+    }
+}
+
+TEST_F(PackageReaderTest, EmptyBlockLeavesAnExistingFileEvenAfterYes)
+{
+    ASSERT_TRUE(writeFile(gameFile("/scripts/x.py"), "kept"));
+    putPackage(craftPackage({"\\scripts\\x.py"}, {""}));
+    pac.answers = {"Yes"};
+    EXPECT_TRUE(UnpakTest("mod").installed);
+    EXPECT_EQ(readFile(gameFile("/scripts/x.py")), "kept");
+}
+
+TEST_F(PackageReaderTest, HostileEntriesRefuseTheWholePackage)
+{
+    const QByteArray hostile[] = {
+        "\\..\\outside\\secret.txt",
+        "\\scripts\\..\\..\\outside\\secret.txt",
+        "\\scripts/../../outside/secret.txt",
+        "C:\\outside\\secret.txt",
+        "\\\\server\\share\\x.py",
+        "\\ShipTGLs\\..\\..\\outside\\secret.TGL",
+        "\\QBMenus\\Species.TGL",
+        "\\scripts\\CON.py",
+        "\\scripts\\a:b.py",
+        "\\scripts\\\\x.py",
+        "\\scripts\\x.py.",
+    };
+    ASSERT_TRUE(writeFile(programFile("/QBMenus/Species.TGL"), "species"));
+    for (const QByteArray& entry : hostile) {
+        // A good entry first: it must not be written either.
+        putPackage(craftPackage({"\\scripts\\good.py", entry}, {"good", "evil"}));
+        const auto before = snapshot(root);
+        pac.said.clear();
+        EXPECT_FALSE(UnpakTest("mod").installed);
+        EXPECT_EQ(snapshot(root), before) << entry.toStdString();
+        ASSERT_EQ(pac.said.size(), 1);
+        const QString start = "Critical: Orvix \"mod\" holds an unsafe entry: " + QString::fromLatin1(entry) + " (";
+        EXPECT_TRUE(pac.said[0].startsWith(start))
+            << pac.said[0].toStdString();
+        EXPECT_TRUE(pac.said[0].endsWith("Nothing was installed."));
+    }
+}
+
+TEST_F(PackageReaderTest, DamagedPackagesAreRefusedWhole)
+{
+    const QByteArray whole = craftPackage({"\\scripts\\a.py", "\\scripts\\b.py"}, {"A", "B"});
+    struct Case {
+        QByteArray bytes;
+        QString says;
+    };
+    const Case cases[] = {
+        {whole.left(whole.size() - 2), "the file for \\scripts\\b.py is not followed by a proper separator line"},
+        {whole.left(whole.size() - 10), "it ends before the end of the file for \\scripts\\b.py"},
+        {whole.left(whole.size() - 20), "it ends before the end of the file for \\scripts\\b.py"},
+        {craftPackage({"\\scripts\\a.py", "\\scripts\\b.py"}, {"A\r\n===Next File===\r\nA2", "B"}),
+         "it holds more files than its list names"},
+        {whole + "junk", "it holds more data after the file for \\scripts\\b.py"},
+        {craftPackage({"\\scripts\\a.py"}, {"A===Next File===\r\n"}),
+         "the file for \\scripts\\a.py is not followed by a proper separator line"},
+        {packtest::handHeader("d") + "\\scripts\\a.py\r\n", "its list of files is not closed by \";\""},
+        {packtest::handHeader("d") + ";\r\n", "its list of files is empty"},
+    };
+    for (const Case& c : cases) {
+        putPackage(c.bytes);
+        const auto before = snapshot(root);
+        pac.said.clear();
+        EXPECT_FALSE(UnpakTest("mod").installed);
+        EXPECT_EQ(snapshot(root), before);
+        EXPECT_EQ(pac.said,
+                  QStringList{"Critical: Orvix \"mod\" is damaged: " + c.says + "!!!  Nothing was installed."});
+    }
+
+    putPackage("#####\r\n\r\n\\scripts\\a.py\r\n;\r\nA\r\n===Next File===\r\n");
+    pac.said.clear();
+    EXPECT_FALSE(UnpakTest("mod").installed);
+    EXPECT_EQ(pac.said, QStringList{"Critical: \"mod.Orvix\" is not an Orvix File!!!  Nothing was installed."});
+    EXPECT_FALSE(QFile::exists(gameFile("/scripts/a.py")));
+}
+
+TEST_F(PackageReaderTest, LinksLeadingOutOfTheGameFolderAreRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(game + "/scripts"));
+    ASSERT_TRUE(QFile::link(outside, game + "/scripts/ships"));
+    ASSERT_TRUE(QDir().mkpath(game + "/data"));
+    ASSERT_TRUE(QFile::link(outside + "/secret.txt", game + "/data/icon.tga"));
+    for (const QByteArray& entry : {QByteArray("\\scripts\\ships\\x.py"), QByteArray("\\scripts\\ships\\new\\x.py"),
+                                    QByteArray("\\data\\icon.tga")}) {
+        putPackage(craftPackage({"\\scripts\\good.py", entry}, {"good", "evil"}));
+        const auto before = snapshot(root);
+        pac.said.clear();
+        pac.answers = {"All"};
+        EXPECT_FALSE(UnpakTest("mod").installed);
+        EXPECT_EQ(snapshot(root), before) << entry.toStdString();
+        ASSERT_EQ(pac.said.size(), 1);
+        EXPECT_TRUE(pac.said[0].contains("holds an unsafe entry: " + QString::fromLatin1(entry)));
+    }
+
+    // Nor does CreateFolderPath make folders through such a link.
+    CreateFolderPath("\\scripts\\ships\\Galaxy\\x.py");
+    EXPECT_FALSE(QFile::exists(outside + "/Galaxy"));
+    CreateFolderPath("\\data\\Models\\Ships\\x.nif");
+    EXPECT_TRUE(QFileInfo(game + "/data/Models/Ships").isDir());
+    EXPECT_FALSE(QFile::exists(game + "/data/Models/Ships/x.nif"));
+}
+
+TEST_F(PackageReaderTest, RefusesWithoutAGameFolderOrAPackage)
+{
+    putPackage(craftPackage({"\\secret2.txt"}, {"x"}));
+    struct Case {
+        QString gamePath, name, says;
+    };
+    const Case cases[] = {
+        {QString(), "mod", "Critical: This is not a Valid Bridge Commander Folder to edit!!!"},
+        {outside, "mod", "Critical: This is not a Valid Bridge Commander Folder to edit!!!"},
+        {game, "", "Warning: You did not enter a File Name!!!"},
+        {game, "nothing", "Critical: That is not a Valid Orvix File Name!!!"},
+        {game, "..\\Orvixs\\mod", "Critical: That is not a Valid Orvix File Name!!!"},
+    };
+    for (const Case& c : cases) {
+        LIB().GamePath = c.gamePath;
+        const auto before = snapshot(root);
+        pac.said.clear();
+        EXPECT_FALSE(UnpakTest(c.name).installed);
+        EXPECT_EQ(pac.said, QStringList{c.says});
+        EXPECT_EQ(snapshot(root), before);
+    }
+}
+
+TEST_F(PackageReaderTest, FailedWriteIsReportedAndNoSuccessClaimed)
+{
+    ASSERT_TRUE(QDir().mkpath(gameFile("/scripts/ships/G.py")));  // a folder where the file goes
+    putPackage(craftPackage({"\\scripts\\ships\\G.py", "\\scripts\\ships\\H.py"}, {"g", "h"}));
+    const InstallResult r = UnpakTest("mod");
+    EXPECT_FALSE(r.installed);
+    EXPECT_EQ(boxes.shown, QStringList{"Can't write to File " + game
+                                       + "\\scripts\\ships\\G.py!!!  This File is Corrupted or Missing!"});
+    EXPECT_EQ(readFile(gameFile("/scripts/ships/H.py")), "h");  // the install went on
+    ASSERT_EQ(pac.said.size(), 1);
+    EXPECT_TRUE(pac.said[0].startsWith("Critical: Orvix \"mod\" was NOT completely installed into your Game!"));
+}
+
+TEST_F(PackageReaderTest, ShipDefinitionsGoToTheProgramFolderAndAreMergedOnce)
+{
+    using packtest::Entry3;
+    packtest::writeTable(gameFile("/data/TGL/Ships.TGL"), {{"Akira", "Akira class", "Akira.wav"}});
+    packtest::writeTable(gameFile("/data/TGL/QuickBattle/QuickBattle.TGL"), {{"Akira", "Akira class", "a.mp3"}});
+    auto packDefinition = [&](const QString& longName) {
+        packtest::writeTable(programFile("/ShipTGLs/Galaxy.TGL"),
+                             {{"Galaxy", longName, "Galaxy.wav"},
+                              {"Galaxy Description", "Description: d", "GalaxyDescription.wav"},
+                              {"QBGalaxy", longName, "sfx/QuickBattle/Galaxy.mp3"}});
+        ASSERT_TRUE(MakeOrvix("mod", {"\\ShipTGLs\\Galaxy.TGL"}));
+    };
+    packDefinition("USS One");
+    const QByteArray packed = readFile(programFile("/ShipTGLs/Galaxy.TGL"));
+    QFile::remove(programFile("/ShipTGLs/Galaxy.TGL"));
+    for (int round = 0; round < 2; ++round) {
+        pac.asked.clear();
+        EXPECT_TRUE(UnpakTest("mod").installed);
+        EXPECT_TRUE(pac.asked.isEmpty());
+        EXPECT_EQ(readFile(programFile("/ShipTGLs/Galaxy.TGL")), packed);
+        const auto ships = packtest::readTable(gameFile("/data/TGL/Ships.TGL"));
+        ASSERT_EQ(ships.size(), 3u);
+        int galaxies = 0;
+        for (const Entry3& e : ships)
+            galaxies += e.name == "Galaxy" && e.data == "USS One";
+        EXPECT_EQ(galaxies, 1);
+        ASSERT_EQ(packtest::readTable(gameFile("/data/TGL/QuickBattle/QuickBattle.TGL")).size(), 2u);
+    }
+
+    // A new definition replaces the installed one.
+    packDefinition("USS Two");
+    EXPECT_TRUE(UnpakTest("mod").installed);
+    int two = 0;
+    for (const Entry3& e : packtest::readTable(gameFile("/data/TGL/QuickBattle/QuickBattle.TGL")))
+        two += e.name == "Galaxy" && e.data == "USS Two";
+    EXPECT_EQ(two, 1);
+}
