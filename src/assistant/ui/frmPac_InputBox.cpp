@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,7 +214,23 @@ frmPac_InputBox::~frmPac_InputBox() = default;
 
 bool frmPac_InputBox::hasPicture(const QPushButton* button) { return !button->icon().isNull(); }
 
-void frmPac_InputBox::setQuestion(const QString& text) { lblInput->setText(text); }
+void frmPac_InputBox::setQuestion(const QString& text)
+{
+    // A path has no blanks to wrap at: let it break after each separator, and
+    // make the text smaller until the whole question fits its label.
+    QString shown = text;
+    shown.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    QFont font = franklinFont(9.75);
+    for (double size = 9.75; size >= 6.5; size -= 0.75) {
+        font.setPointSizeF(size);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, lblInput->width(), 100000),
+                                                            Qt::TextWordWrap | Qt::AlignHCenter, shown);
+        if (needed.height() <= lblInput->height() && needed.width() <= lblInput->width())
+            break;
+    }
+    lblInput->setFont(font);
+    lblInput->setText(shown);
+}
 
 void frmPac_InputBox::applyYesNoLayout(bool withAll)
 {

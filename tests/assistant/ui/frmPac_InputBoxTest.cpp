@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +220,23 @@ TEST_F(QuestionBoxTest, YesNoLayoutsStandOnTheOkCancelLine)
         });
         EXPECT_EQ(Pac_Question(QStringLiteral("Delete Plugin?"), c.kind), QStringLiteral("No"));
     }
+}
+
+TEST_F(QuestionBoxTest, ALongPathInTheQuestionStillFitsItsLabel)
+{
+    QWidget frame;
+    frmPac_InputBox box(&frame, nullptr);
+    const QString question = QStringLiteral(
+        "File \\data\\Models\\Ships\\GalaxyRefit\\HighTextures\\GalaxyRefitHull.tga already exists!!!  "
+        "Would you like to Overwrite???");
+    box.setQuestion(question);
+    const QLabel* label = box.lblInput;
+    const QRect needed = QFontMetrics(label->font()).boundingRect(
+        QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+    EXPECT_LE(needed.height(), label->height());
+    EXPECT_LE(needed.width(), label->width());
+    QString shown = label->text();
+    EXPECT_EQ(shown.remove(QChar(0x200B)), question);  // only break chances were added
 }
 
 TEST_F(QuestionBoxTest, AssistantOffTheBoxOpensOverTheFrameAndUnfolds)
