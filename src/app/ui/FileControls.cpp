@@ -91,6 +91,13 @@ public:
 
 }  // namespace
 
+QString driveOf(const QString& folder)
+{
+    if (folder.startsWith(QLatin1Char('/')))
+        return platform::windowsPath(QDir::cleanPath(folder)).left(2);
+    return folder.left(2);
+}
+
 // ---------------------------------------------------------------------------
 
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent)
@@ -243,4 +250,68 @@ QString DirListBox::List(int index) const
         return level >= 0 ? m_levels[level] : QString();
     }
     return index < m_subfolders.size() ? m_subfolders[index] : QString();
+}
+
+// ---------------------------------------------------------------------------
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+}
+
+bool FileListBox::setPath(const QString& path)
+{
+    const std::optional<WinFolder> folder = resolveFolder(path);
+    if (!folder)
+        return false;
+    QString windows = folder->drive + QLatin1Char('\\') + folder->parts.join(QLatin1Char('\\'));
+    m_path = windows;
+    fill();
+    return true;
+}
+
+void FileListBox::setPattern(const QString& pattern)
+{
+    m_pattern = pattern;
+    fill();
+}
+
+void FileListBox::Refresh() { fill(); }
+
+void FileListBox::fill()
+{
+    clear();
+    if (m_path.isEmpty())
+        return;
+    QStringList filters;
+    for (const QString& part : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        // On Windows "*.*" also matches names without a dot.
+        filters << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    QDir folder(platform::nativePath(m_path));
+    folder.setFilter(QDir::Files);
+    folder.setSorting(QDir::Name | QDir::IgnoreCase);
+    // Compared without regard to case, as the patterns of Windows are.
+    folder.setNameFilters(filters);
+    addItems(folder.entryList());
+}
+
+QString FileListBox::List(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+bool FileListBox::Selected(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry && entry->isSelected();
+}
+
+void FileListBox::setSelected(int index, bool selected)
+{
+    if (QListWidgetItem* entry = item(index))
+        entry->setSelected(selected);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The drive list and the folder list with which the user picks a folder the
+// The drive list, the folder list and the file list with which the user picks a folder the
 // way the game's own Windows tools do: drives of the Wine prefix ("c:",
 // "z:"), folders in Windows form ("c:\Games\BC"). The lists are read at once
 // when they are pointed somewhere, so a command that sets a path can use the
@@ -8,6 +8,11 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
+
+// The drive a folder lies on, in the form the drive list takes: the first
+// two characters of a folder in Windows form ("C:\Games" gives "C:"), the
+// prefix's drive of a native folder ("/home/x" gives "z:" with no prefix).
+QString driveOf(const QString& folder);
 
 // The drives of the Wine prefix, by letter.
 class DriveListBox : public QComboBox {
@@ -73,4 +78,39 @@ private:
 
     QStringList m_levels;      // root first, the open folder last
     QStringList m_subfolders;  // full paths, in list order
+};
+
+// A file list: the files of one folder that match its pattern, sorted by name
+// without regard to case; hidden files are left out. Several files can be
+// selected. It is read when it is pointed at a folder, when the pattern
+// changes and on Refresh, which also clears the selection. Names are shown
+// as they are on disk and are never read as patterns. A new list shows
+// nothing until it is pointed at a folder.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    // The folder in Windows form, as the folder list gives it.
+    QString Path() const { return m_path; }
+    // Points the list at a folder (Windows form or a native absolute path).
+    // False, and nothing changes, when it is not a folder.
+    bool setPath(const QString& path);
+    // Patterns separated by ";", compared without regard to case; "*.*" (the
+    // default) is every file, with or without an extension.
+    QString Pattern() const { return m_pattern; }
+    void setPattern(const QString& pattern);
+    void Refresh();
+
+    int ListCount() const { return count(); }
+    // The file name of an entry; empty outside the list.
+    QString List(int index) const;
+    bool Selected(int index) const;
+    void setSelected(int index, bool selected);
+
+private:
+    void fill();
+
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
 };

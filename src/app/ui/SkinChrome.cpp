@@ -177,6 +177,12 @@ bool SkinImage::loadPicture(const QString& path)
     return true;
 }
 
+void SkinImage::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
 void SkinImage::paintEvent(QPaintEvent*)
 {
     // The skin looks the same while its screen is disabled (a section is open).
@@ -184,7 +190,12 @@ void SkinImage::paintEvent(QPaintEvent*)
     if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture);
+    if (m_stretch) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture);
+    } else {
+        painter.drawPixmap(0, 0, picture);
+    }
 }
 
 void SkinImage::mouseMoveEvent(QMouseEvent* event)

@@ -69,6 +69,11 @@ public:
     bool loadPicture(const QString& path);
     // The path of the picture shown (empty while it shows none).
     QString pictureFile() const { return m_file; }
+    // With Stretch the picture is scaled to the control's size, so that one
+    // bitmap serves controls of different sizes; without it the picture is
+    // shown at its own size and cut at the control's edges.
+    bool Stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
 
 signals:
     void mouseMoved();
@@ -85,6 +90,7 @@ protected:
 private:
     QString m_file;
     bool m_pressed = false;
+    bool m_stretch = false;
 };
 
 // A caption label over a skinned button: plain text, a fore colour that the

@@ -3,6 +3,7 @@
 #include "app/ui/SkinChrome.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
+#include "packager/ui/frmPackager.h"
 
 #include <iterator>
 
@@ -62,4 +63,20 @@ void LoadOptionsSkin()
     putRange(options->imgBorder, 0, 2, QStringLiteral("TabBorder.bmp"));
     put(options->imgCommandBorder, QStringLiteral("Commands.bmp"));
     put(options->imgLongLabel, QStringLiteral("LongLabel.bmp"));
+}
+
+void LoadPackagerSkin()
+{
+    frmPackager* packager = frmPackager::instance();
+    if (!packager)
+        return;
+    putCaps(packager->imgBoxL, packager->imgBoxR, 0, 4);
+    putRange(packager->imgCommand, 0, 7, QStringLiteral("ButtonBlue.bmp"));
+    put(packager->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    putRange(packager->imgLabel, 0, 1, QStringLiteral("LabelBlue.bmp"));
+    putRange(packager->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    putRange(packager->imgLongLabel, 0, 1, QStringLiteral("LongLabel.bmp"));
+    putRange(packager->imgButton, 0, 3, QStringLiteral("ButtonMenu.bmp"));
+    put(element(packager->imgButton, 4), QStringLiteral("ButtonTab.bmp"));
+    putRange(packager->imgBorder, 0, 3, QStringLiteral("TabBorder.bmp"));
 }

@@ -9,3 +9,6 @@
 void LoadMainMenuSkin();
 // The Options screen: end caps, command buttons, borders and the caption plate.
 void LoadOptionsSkin();
+// The Packager screen: end caps, command buttons, the tab border, caption
+// plates, command borders, the tabs and the bars.
+void LoadPackagerSkin();

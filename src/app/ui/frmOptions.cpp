@@ -76,15 +76,6 @@ bool storeSwitch(const QCheckBox* box, const QString& key)
     return on;
 }
 
-// The drive part of a game folder: its first two characters when it is in
-// Windows form, else the drive a native folder lies on.
-QString driveOf(const QString& folder)
-{
-    if (folder.startsWith(QLatin1Char('/')))
-        return platform::windowsPath(folder).left(2);
-    return folder.left(2);
-}
-
 }  // namespace
 
 frmOptions* frmOptions::instance() { return g_options; }

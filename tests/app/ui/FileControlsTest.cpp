@@ -140,4 +140,50 @@ TEST_F(FileControlsTest, NativeFoldersAreShownOnTheirDrive)
     EXPECT_EQ(list.Path(), "d:\\Mods");
 }
 
+TEST_F(FileControlsTest, FileListShowsTheFolderFilesThatMatchItsPattern)
+{
+    const QString bc = dir.filePath("prefix/drive_c/Games/BC");
+    for (const char* name : {"b.Orvix", "A.orvix", "README", "c.txt", ".hidden.Orvix", "[x]*.Orvix"}) {
+        QFile file(bc + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto listed = [](const FileListBox& list) {
+        QStringList names;
+        for (int i = 0; i < list.ListCount(); ++i)
+            names << list.List(i);
+        return names;
+    };
+
+    FileListBox list;
+    EXPECT_EQ(list.ListCount(), 0);  // nothing until it is pointed somewhere
+    ASSERT_TRUE(list.setPath("C:\\GAMES\\bc\\"));
+    EXPECT_EQ(list.Path(), "c:\\Games\\BC");
+    // "*.*" is every file, also one without a dot; folders and hidden files are not listed.
+    EXPECT_EQ(listed(list), (QStringList{"[x]*.Orvix", "A.orvix", "b.Orvix", "c.txt", "README"}));
+
+    // The pattern ignores case; a name with wildcard characters is only a name.
+    list.setPattern("*.Orvix");
+    EXPECT_EQ(listed(list), (QStringList{"[x]*.Orvix", "A.orvix", "b.Orvix"}));
+
+    list.setSelected(0, true);
+    list.setSelected(2, true);
+    EXPECT_TRUE(list.Selected(0));
+    EXPECT_FALSE(list.Selected(1));
+    EXPECT_FALSE(list.Selected(7));
+    list.Refresh();
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_FALSE(list.Selected(2));
+
+    EXPECT_FALSE(list.setPath("c:\\Games\\notAFolder.txt"));
+    EXPECT_EQ(list.Path(), "c:\\Games\\BC");
+    EXPECT_EQ(list.ListCount(), 3);
+}
+
+TEST(DriveOfTest, IsTheDriveTheDriveListTakes)
+{
+    EXPECT_EQ(driveOf("C:\\Games\\BC"), "C:");
+    // With no Wine prefix, "/" is drive z:.
+    EXPECT_EQ(driveOf("/home/x/../y"), "z:");
+}
+
 }  // namespace

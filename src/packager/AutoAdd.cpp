@@ -1,0 +1,205 @@
+#include "packager/AutoAdd.h"
+
+#include "app/LIB_Vantrel.h"
+#include "gametools/ShipScriptValues.h"
+#include "packager/PathSafety.h"
+#include "platform/CodePage.h"
+#include "platform/WinPath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace packager {
+namespace {
+
+const QString kIconKey = QStringLiteral("iconName = '");
+
+struct Folder {
+    QString native;
+    QString problem;
+};
+
+// A folder below Base named by Rel ("\a\b\"): its native path in the
+// spelling on disk, or why it can't be browsed.
+Folder browseFolder(const QString& base, const QString& rel)
+{
+    if (const QString problem = folderProblem(rel); !problem.isEmpty())
+        return {QString(), QStringLiteral("the folder %1 can't be used: %2").arg(rel, problem)};
+    QString entry = rel;
+    while (entry.size() > 1 && entry.endsWith(QLatin1Char('\\')))
+        entry.chop(1);
+    if (QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
+        return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
+    const WriteTarget target = resolveWriteTarget(base, entry);
+    if (!target.problem.isEmpty())
+        return {QString(), QStringLiteral("the folder %1 can't be used: %2").arg(rel, target.problem)};
+    if (!QFileInfo(target.nativePath).isDir())
+        return {QString(), QStringLiteral("the folder %1 does not exist").arg(rel)};
+    return {target.nativePath, QString()};
+}
+
+QString stepName(AutoAddStep::Kind kind)
+{
+    switch (kind) {
+    case AutoAddStep::Kind::Models:
+        return QStringLiteral("Models");
+    case AutoAddStep::Kind::Scripts:
+        return QStringLiteral("Scripts");
+    case AutoAddStep::Kind::Hardpoints:
+        return QStringLiteral("Hardpoints");
+    case AutoAddStep::Kind::ShipTGL:
+        return QStringLiteral("ShipTGL");
+    case AutoAddStep::Kind::Icon:
+        break;
+    }
+    return QStringLiteral("Icon");
+}
+
+// A value that is there and not empty: an empty one is contained in every name.
+std::optional<QString> given(const std::optional<QString>& value)
+{
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+class Planner {
+public:
+    Planner(const QString& plugin, AutoAddPlan& plan) : m_plugin(plugin), m_plan(plan) {}
+
+    void skip(AutoAddStep::Kind kind, const QString& why)
+    {
+        m_plan.skipped << QStringLiteral("%1 %2: %3").arg(m_plugin, stepName(kind), why);
+    }
+
+    // Adds a step for the files of Base + Rel that contain Match (all
+    // files when none), or says why it is left out.
+    bool add(AutoAddStep::Kind kind, const QString& base, const QString& rel, const std::optional<QString>& match)
+    {
+        const Folder folder = browseFolder(base, rel);
+        if (!folder.problem.isEmpty()) {
+            skip(kind, folder.problem);
+            return false;
+        }
+        m_plan.steps.append(AutoAddStep{kind, folder.native, match});
+        return true;
+    }
+
+    void models(const QString& script)
+    {
+        const auto kind = AutoAddStep::Kind::Models;
+        const std::optional<QString> model = given(shipscript::value(script, shipscript::kFilenameHigh));
+        if (!model) {
+            skip(kind, QStringLiteral("no \"FilenameHigh\" in the Ship Script"));
+            return;
+        }
+        // The model's folder: the value less its file name.
+        const qsizetype cut = model->lastIndexOf(QLatin1Char('\\'));
+        if (cut < 0) {
+            // The game folder itself is no ship's model folder.
+            skip(kind, QStringLiteral("\"FilenameHigh\" names no folder"));
+            return;
+        }
+        const QString rel = QLatin1Char('\\') + model->left(cut + 1);
+        if (!add(kind, LIB().GamePath, rel, std::nullopt))
+            return;
+        // Its direct subfolders, in the order the folder list shows them.
+        const QStringList subfolders = QDir(m_plan.steps.last().folder)
+                                           .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QString& name : subfolders) {
+            if (const QString problem = plainFileNameProblem(name); !problem.isEmpty()) {
+                skip(kind, QStringLiteral("the folder %1%2 can't be used: %3").arg(rel, name, problem));
+                continue;
+            }
+            add(kind, LIB().GamePath, rel + name + QLatin1Char('\\'), std::nullopt);
+        }
+    }
+
+    void scripts(const QString& script)
+    {
+        if (const std::optional<QString> name = given(shipscript::value(script, shipscript::kName))) {
+            add(AutoAddStep::Kind::Scripts, LIB().GamePath, QStringLiteral("\\scripts\\Custom\\Ships\\"), name);
+            add(AutoAddStep::Kind::Scripts, LIB().GamePath, QStringLiteral("\\scripts\\ships\\"), name);
+        } else {
+            skip(AutoAddStep::Kind::Scripts, QStringLiteral("no \"Name\" in the Ship Script"));
+        }
+        if (const std::optional<QString> hardpoint = given(shipscript::value(script, shipscript::kHardpointFile)))
+            add(AutoAddStep::Kind::Hardpoints, LIB().GamePath, QStringLiteral("\\scripts\\ships\\Hardpoints\\"),
+                hardpoint);
+        else
+            skip(AutoAddStep::Kind::Hardpoints, QStringLiteral("no \"HardpointFile\" in the Ship Script"));
+    }
+
+    void shipTGL(const QString& script)
+    {
+        const std::optional<QString> name = given(shipscript::value(script, shipscript::kName));
+        if (!name) {
+            skip(AutoAddStep::Kind::ShipTGL, QStringLiteral("no \"Name\" in the Ship Script"));
+            return;
+        }
+        add(AutoAddStep::Kind::ShipTGL, ProgramFolder(), QStringLiteral("\\ShipTGLs\\"), name);
+    }
+
+    void icon()
+    {
+        const QString plugin =
+            platform::fromAnsi(ReadTextFile(LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\") + m_plugin));
+        const std::optional<QString> icon = given(pluginIconName(plugin));
+        if (!icon) {
+            skip(AutoAddStep::Kind::Icon, QStringLiteral("no iconName in the Plugin"));
+            return;
+        }
+        add(AutoAddStep::Kind::Icon, LIB().GamePath, QStringLiteral("\\data\\Icons\\Ships\\"), icon);
+    }
+
+private:
+    QString m_plugin;
+    AutoAddPlan& m_plan;
+};
+
+}  // namespace
+
+std::optional<QString> pluginIconName(const QString& plugin)
+{
+    const qsizetype start = plugin.indexOf(kIconKey);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype from = start + kIconKey.size();
+    const qsizetype end = plugin.indexOf(QLatin1Char('\''), from);
+    if (end < 0)
+        return std::nullopt;
+    return plugin.mid(from, end - from);
+}
+
+AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& choices)
+{
+    AutoAddPlan plan;
+    if (const QString problem = plainFileNameProblem(pluginFileName); !problem.isEmpty()) {
+        plan.skipped << QStringLiteral("%1: the name can't be used: %2").arg(pluginFileName, problem);
+        return plan;
+    }
+    if (LIB().GamePath.isEmpty()) {
+        plan.skipped << QStringLiteral("%1: there is no Game Folder").arg(pluginFileName);
+        return plan;
+    }
+    Planner planner(pluginFileName, plan);
+    if (choices.models || choices.scripts || choices.shipTGL) {
+        const QString scriptPath = QStringLiteral("\\scripts\\ships\\") + pluginFileName;
+        const QString script = platform::fromAnsi(ReadTextFile(LIB().GamePath + scriptPath));
+        if (script.isEmpty()) {
+            plan.skipped << QStringLiteral("%1: its Ship Script %2 is missing or empty").arg(pluginFileName, scriptPath);
+        } else {
+            if (choices.models)
+                planner.models(script);
+            if (choices.scripts)
+                planner.scripts(script);
+            if (choices.shipTGL)
+                planner.shipTGL(script);
+        }
+    }
+    if (choices.icon)
+        planner.icon();
+    return plan;
+}
+
+}  // namespace packager

@@ -1,0 +1,251 @@
+// The Packager's commands: adding and removing files, making, loading and
+// installing a package, and Auto-Add.
+
+#include "packager/ui/frmPackager.h"
+
+#include "app/LIB_Vantrel.h"
+#include "app/ui/FileControls.h"
+#include "app/ui/ProgressBarQt.h"
+#include "assistant/Pac_Helper.h"
+#include "packager/AutoAdd.h"
+#include "packager/BrowsedFolder.h"
+#include "packager/PackageFormat.h"
+#include "packager/PackageReader.h"
+#include "packager/PackageWriter.h"
+#include "packager/PathSafety.h"
+#include "platform/WinPath.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+// A path as the user reads it on this system.
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(platform::nativePath(path));
+}
+
+// A failure inside a command ends that command, never the program.
+template <typename F>
+bool guarded(F&& command)
+{
+    try {
+        command();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Why an entry's file would be read from outside its base folder (a link
+// on the way leads elsewhere); empty when it would not, or when the base
+// folder is not there to tell.
+QString linkProblem(const QString& entry)
+{
+    const QString base = packager::entryBase(entry);
+    if (base.isEmpty() || QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
+        return QString();
+    return packager::resolveWriteTarget(base, entry).problem;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The package's list
+
+void frmPackager::lblAdd_Click()
+{
+    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    const packager::BrowsedFolder folder(lstFileSelect->Path());
+    QStringList refused;
+    QString firstProblem;
+    for (int i = 0; i < lstFileSelect->ListCount(); ++i) {
+        if (!lstFileSelect->Selected(i))
+            continue;
+        const QString name = lstFileSelect->List(i);
+        const packager::BrowsedFolder::Entry entry = folder.entryFor(name);
+        if (!entry.problem.isEmpty()) {
+            if (refused.isEmpty())
+                firstProblem = entry.problem;
+            refused << name;
+            continue;
+        }
+        PackageFileList.append(entry.entry);
+        lstFile->addItem(name);
+    }
+    lstFileSelect->Refresh();
+    // The last one becomes the current item; the selection stays the user's.
+    if (lstFile->count() > 0)
+        lstFile->setCurrentRow(lstFile->count() - 1, QItemSelectionModel::NoUpdate);
+    if (refused.size() == 1)
+        Pac_Say(QStringLiteral("The File %1 can't be added to the Orvix File: %2!!!").arg(refused.first(), firstProblem),
+                QStringLiteral("Warning"));
+    else if (refused.size() > 1)
+        Pac_Say(QStringLiteral("%1 Files can't be added to the Orvix File; the first, %2: %3!!!")
+                    .arg(QString::number(refused.size()), refused.first(), firstProblem),
+                QStringLiteral("Warning"));
+}
+
+void frmPackager::lblAddAll_Click()
+{
+    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    for (int i = 0; i < lstFileSelect->ListCount(); ++i)
+        lstFileSelect->setSelected(i, true);
+    lblAdd_Click();
+}
+
+void frmPackager::lblRemove_Click()
+{
+    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    // From the end, so that the rows still to look at keep their numbers.
+    for (int i = lstFile->count() - 1; i >= 0; --i) {
+        if (!lstFile->item(i)->isSelected())
+            continue;
+        delete lstFile->takeItem(i);
+        if (i < PackageFileList.size())
+            PackageFileList.removeAt(i);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Make Orvix, the list loader and Unpak Test
+
+void frmPackager::lblSave_Click()
+{
+    const QString name = cboFileName->currentText();
+    // The name becomes a file of "\Orvixs\": one plain file name, and the
+    // user is told what is wrong with any other.
+    if (!name.isEmpty() && !PackageFileList.isEmpty()) {
+        if (const QString problem = packager::plainFileNameProblem(name); !problem.isEmpty()) {
+            skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+            Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!  (%1)").arg(problem),
+                    QStringLiteral("Critical"));
+            return;
+        }
+    }
+    bool made = false;
+    guarded([&] {
+        made = packager::MakeOrvix(name, PackageFileList, [this](const QString& current, qint64 value, qint64 max) {
+            moveProgress(current, value, max);
+        });
+    });
+    fraProgress->hide();
+    // A package that could not be made leaves the list and the name for another try.
+    if (!made)
+        return;
+    lstFile->clear();
+    PackageFileList.clear();
+    cboFileName->setEditText(QString());
+    fillNameBox();
+}
+
+void frmPackager::cboFileName_Click()
+{
+    const QString name = cboFileName->currentText();
+    lstFile->clear();
+    PackageFileList.clear();
+    showProgress(shownPath(packager::orvixPath(name)) + QStringLiteral("...  Please Wait..."), false);
+    // The loader gives only entries that are safe to pack again: a package
+    // whose list names a file elsewhere gives none.
+    QStringList entries;
+    guarded([&] { entries = packager::LoadPackageList(name); });
+    // Nor may an entry reach elsewhere through a link on this disk.
+    for (const QString& entry : entries) {
+        const QString problem = linkProblem(entry);
+        if (problem.isEmpty())
+            continue;
+        Pac_Say(QStringLiteral("Orvix \"%1\" holds an unsafe entry: %2 (%3)!!!").arg(name, entry, problem),
+                QStringLiteral("Critical"));
+        entries.clear();
+        break;
+    }
+    for (const QString& entry : entries) {
+        PackageFileList.append(entry);
+        lstFile->addItem(packager::entryFileName(entry));
+    }
+    fraProgress->hide();
+    OrvixProgress->show();
+}
+
+void frmPackager::lblTest_Click()
+{
+    const QString name = cboFileName->currentText();
+    // The installer keeps its own list: the screen's lists stay as they are.
+    const bool ended = guarded([&] {
+        packager::UnpakTest(name, [this](const QString& current, qint64 value, qint64 max) {
+            moveProgress(shownPath(current), value, max);
+        });
+    });
+    fraProgress->hide();
+    if (!ended)
+        Pac_Say(QStringLiteral("An Error Occured while trying to extract!"), QStringLiteral("Critical"));
+}
+
+// ---------------------------------------------------------------------------
+// Auto-Add
+
+void frmPackager::lblAutoAdd_Click()
+{
+    skin::playSfx(QStringLiteral("TabBeep.wav"), 0x20001);
+    imgSelected->setPicture(QStringLiteral("ButtonSelected.bmp"));
+    imgSelected->show();
+    fraAutoAdd->show();
+    fraAutoAdd->raise();
+}
+
+void frmPackager::lblCancel_Click()
+{
+    skin::playSfx(QStringLiteral("Click.wav"), 0x20001);
+    fraAutoAdd->hide();
+    imgSelected->hide();
+}
+
+void frmPackager::lblAuto_Click()
+{
+    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+    // A box counts as set only when it is checked (never partly).
+    packager::AutoAddChoices choices;
+    choices.models = chkModels->checkState() == Qt::Checked;
+    choices.scripts = chkScripts->checkState() == Qt::Checked;
+    choices.shipTGL = chkShipTGL->checkState() == Qt::Checked;
+    choices.icon = chkIcon->checkState() == Qt::Checked;
+
+    QStringList skipped;
+    for (int i = 0; i < lstPlugins->ListCount(); ++i) {
+        const QString plugin = lstPlugins->List(i);
+        if (!lstPlugins->Selected(i) || plugin == QLatin1String("__init__.py"))
+            continue;
+        packager::AutoAddPlan plan;
+        if (!guarded([&] { plan = packager::planAutoAdd(plugin, choices); }))
+            continue;
+        skipped += plan.skipped;
+        for (const packager::AutoAddStep& step : plan.steps) {
+            if (!pointAt(step.folder)) {
+                skipped << QStringLiteral("%1: the folder %2 could not be opened").arg(plugin, shownPath(step.folder));
+                continue;
+            }
+            if (!step.match) {
+                fraAutoAdd->hide();
+                lblAddAll_Click();
+                continue;
+            }
+            // Exact comparison: "s" does not select "S.py".
+            for (int f = 0; f < lstFileSelect->ListCount(); ++f)
+                lstFileSelect->setSelected(f, lstFileSelect->List(f).contains(*step.match, Qt::CaseSensitive));
+            lblAdd_Click();
+        }
+    }
+    lstPlugins->Refresh();
+    pointAt(LIB().GamePath);
+    fraAutoAdd->hide();
+    imgSelected->hide();
+    if (!skipped.isEmpty())
+        Pac_Say(QStringLiteral("Auto-Add skipped what it could not find!!!\n") + skipped.join(QLatin1Char('\n')),
+                QStringLiteral("Warning"));
+}
