@@ -6,8 +6,10 @@
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "packager/ui/frmPackager.h"
 #include "platform/Twips.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -94,6 +96,17 @@ frmMain::~frmMain()
 }
 
 frmMain* frmMain::instance() { return g_frame; }
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (frmPackager* packager = frmPackager::instance())
+        packager->unload();
+    if (frmOptions* options = frmOptions::instance())
+        options->unload();
+    if (frmMainMenu* menu = frmMainMenu::instance())
+        menu->unload();
+    QMainWindow::closeEvent(event);
+}
 void frmMain::setStatusText(const QString& text) { m_panels[0]->setText(text); }
 QString frmMain::statusText() const { return m_panels[0]->text(); }
 QWidget* frmMain::clientArea() const { return m_client; }

@@ -52,6 +52,11 @@ public:
     void openOptionsFromStartup() override;
     void setHelpFile(const QString& path) override;
 
+protected:
+    // Closing the frame unloads the screens in it, so that their unload steps
+    // run (the main menu stores "VideoFX", an open section closes).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void updateClock();
     void openHelp();

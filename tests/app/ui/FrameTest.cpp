@@ -109,6 +109,20 @@ TEST_F(FrameTest, LoadRunsTheStartUpAndShowsTheMenuInItsCentredFrame)
     EXPECT_EQ(frmMainMenu::instance()->lblTitle->text(), "Options");
 }
 
+TEST_F(FrameTest, ClosingTheFrameUnloadsItsScreens)
+{
+    ASSERT_TRUE(writeFile(game("scripts/Custom/FoundationConfig.py")));
+    SaveSetting("VideoFX", "1");
+    frame->MDIForm_Load();
+    ASSERT_NE(frmMainMenu::instance(), nullptr);
+    SaveSetting("VideoFX", "0");  // as a video frame that could not be loaded leaves it
+
+    frame->close();
+
+    EXPECT_EQ(frmMainMenu::instance(), nullptr);
+    EXPECT_EQ(GetSetting("VideoFX"), QStringLiteral("1"));  // the menu's unload ran
+}
+
 TEST_F(FrameTest, MissingCoreFilesEndTheProgramBeforeAnyWindowShows)
 {
     QFile::remove(prog("Gfx/VideoFX/LCARS_Main000.jpg"));
