@@ -418,3 +418,17 @@ void CloseSection(MenuSection section)
     menu->sectionCaption(section)->setEnabled(true);
     menu->setEnabled(true);
 }
+
+QWidget* skin::screenArea()
+{
+    frmMain* frame = frmMain::instance();
+    return frame ? frame->clientArea() : nullptr;
+}
+
+void skin::stopAndDelete(QWidget* screen, std::initializer_list<QTimer*> timers)
+{
+    for (QTimer* timer : timers)
+        timer->stop();
+    screen->hide();
+    screen->deleteLater();
+}

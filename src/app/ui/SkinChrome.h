@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,33 @@ void playSfx(const QString& name, std::uint32_t flags);
 // Runs `handler` for every mouse move over `widget` (and switches on mouse
 // tracking for it): backgrounds and page frames that end a hover.
 void onMouseMove(QWidget* widget, std::function<void()> handler);
+
+// The frame's area for child screens (none while there is no frame).
+QWidget* screenArea();
+
+// A screen is loaded once and stays until it unloads: Slot holds the loaded
+// one. Loading makes it (with Make) as a child of the frame and runs its Form_Load.
+template <class Screen, class Make>
+Screen* loadScreen(Screen*& slot, Make make)
+{
+    if (!slot) {
+        slot = make(screenArea());
+        slot->Form_Load();
+    }
+    return slot;
+}
+
+// The end of a screen's unload, after its unload steps: its timers stop, the
+// slot is emptied at once, and the screen goes once the event that led here
+// has been handled.
+void stopAndDelete(QWidget* screen, std::initializer_list<QTimer*> timers);
+template <class Screen>
+void dropScreen(Screen* screen, Screen*& slot, std::initializer_list<QTimer*> timers)
+{
+    if (slot == screen)
+        slot = nullptr;
+    stopAndDelete(screen, timers);
+}
 
 }  // namespace skin
 

@@ -60,11 +60,7 @@ frmMainMenu* frmMainMenu::instance() { return g_menu; }
 
 frmMainMenu* frmMainMenu::load()
 {
-    if (!g_menu) {
-        frmMain* frame = frmMain::instance();
-        g_menu = new frmMainMenu(frame ? frame->clientArea() : nullptr);
-        g_menu->Form_Load();
-    }
+    skin::loadScreen(g_menu, [](QWidget* parent) { return new frmMainMenu(parent); });
     // The menu lies under any section that is open.
     g_menu->lower();
     g_menu->show();
@@ -74,14 +70,7 @@ frmMainMenu* frmMainMenu::load()
 void frmMainMenu::unload()
 {
     Form_Unload();
-    MainMenu_Timer->stop();
-    VideoFX_Timer->stop();
-    Digits_Timer->stop();
-    if (g_menu == this)
-        g_menu = nullptr;
-    hide();
-    // Deleted once the event that led here has been handled.
-    deleteLater();
+    skin::dropScreen(this, g_menu, {MainMenu_Timer, VideoFX_Timer, Digits_Timer});
 }
 
 frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)

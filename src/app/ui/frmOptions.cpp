@@ -82,11 +82,7 @@ frmOptions* frmOptions::instance() { return g_options; }
 
 frmOptions* frmOptions::open()
 {
-    if (!g_options) {
-        frmMain* frame = frmMain::instance();
-        g_options = new frmOptions(frame ? frame->clientArea() : nullptr);
-        g_options->Form_Load();
-    }
+    skin::loadScreen(g_options, [](QWidget* parent) { return new frmOptions(parent); });
     g_options->show();
     g_options->raise();
     return g_options;
@@ -95,13 +91,7 @@ frmOptions* frmOptions::open()
 void frmOptions::unload()
 {
     Form_Unload();
-    Load_Timer->stop();
-    VideoFX_Timer->stop();
-    if (g_options == this)
-        g_options = nullptr;
-    hide();
-    // Deleted once the click that led here has been handled.
-    deleteLater();
+    skin::dropScreen(this, g_options, {Load_Timer, VideoFX_Timer});
 }
 
 frmOptions::frmOptions(QWidget* parent) : QWidget(parent)

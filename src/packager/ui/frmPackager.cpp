@@ -107,11 +107,7 @@ frmPackager* frmPackager::instance() { return g_packager; }
 
 frmPackager* frmPackager::open()
 {
-    if (!g_packager) {
-        frmMain* frame = frmMain::instance();
-        g_packager = new frmPackager(frame ? frame->clientArea() : nullptr);
-        g_packager->Form_Load();
-    }
+    skin::loadScreen(g_packager, [](QWidget* parent) { return new frmPackager(parent); });
     g_packager->show();
     g_packager->raise();
     return g_packager;
@@ -120,12 +116,7 @@ frmPackager* frmPackager::open()
 void frmPackager::unload()
 {
     Form_Unload();
-    Load_Timer->stop();
-    if (g_packager == this)
-        g_packager = nullptr;
-    hide();
-    // Deleted once the click that led here has been handled.
-    deleteLater();
+    skin::dropScreen(this, g_packager, {Load_Timer});
 }
 
 frmPackager::frmPackager(QWidget* parent) : QWidget(parent)
