@@ -25,6 +25,13 @@ QString sfx(const QString& file)
     return ProgramFolder() + QStringLiteral("\\Sfx\\") + file;
 }
 
+// A refused entry as the user is shown it: one too long to be taken is cut,
+// so that a hostile list cannot fill the message with megabytes.
+QString shownEntry(const QString& entry)
+{
+    return entry.size() > kMaxEntryLength ? entry.left(kMaxEntryLength) + QStringLiteral("...") : entry;
+}
+
 // Why a package is refused, as the user is told.
 QString refusal(const QString& packageName, const PackageLayout& layout)
 {
@@ -33,7 +40,7 @@ QString refusal(const QString& packageName, const PackageLayout& layout)
         return QStringLiteral("\"%1.Orvix\" is not an Orvix File!!!").arg(packageName) + nothing;
     if (!layout.badEntry.isEmpty())
         return QStringLiteral("Orvix \"%1\" holds an unsafe entry: %2 (%3)!!!")
-                   .arg(packageName, layout.badEntry, layout.problem)
+                   .arg(packageName, shownEntry(layout.badEntry), layout.problem)
                + nothing;
     return QStringLiteral("Orvix \"%1\" is damaged: %2!!!").arg(packageName, layout.problem) + nothing;
 }
@@ -90,7 +97,7 @@ QStringList LoadPackageList(const QString& packageName)
     PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
     if (!list.badEntry.isEmpty())
         Pac_Say(QStringLiteral("Orvix \"%1\" holds an unsafe entry: %2 (%3)!!!")
-                    .arg(packageName, list.badEntry, list.problem),
+                    .arg(packageName, shownEntry(list.badEntry), list.problem),
                 QStringLiteral("Critical"));
     return list.problem.isEmpty() ? list.entries : QStringList();
 }

@@ -3,8 +3,11 @@
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cstdlib>
 
 namespace packager {
 namespace {
@@ -61,6 +64,8 @@ QString componentsProblem(QStringView rest)
 
 QString leadProblem(const QString& path)
 {
+    if (path.size() > kMaxEntryLength)
+        return QStringLiteral("it is longer than %1 characters").arg(kMaxEntryLength);
     if (!path.startsWith(QLatin1Char('\\')))
         return QStringLiteral("it does not begin with \"\\\"");
     if (path.startsWith(QStringLiteral("\\\\")))
@@ -79,6 +84,20 @@ bool isInside(const QString& path, const QString& base)
 
 }  // namespace
 
+// Path with every link resolved, or the empty text when the system cannot
+// resolve it. QFileInfo::canonicalFilePath will not do: on a link loop, or a
+// result longer than a path may be, it gives the path back unresolved, links
+// and all, while a write through it still follows them.
+QString resolvedPath(const QString& path)
+{
+    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QString result = QFile::decodeName(resolved);
+    std::free(resolved);
+    return result;
+}
+
 QString plainFileNameProblem(const QString& name)
 {
     return componentProblem(name);
@@ -95,9 +114,13 @@ QString entryProblem(const QString& entry)
     // else there (the species list, the program's own files) is not a
     // package's to replace.
     if (entry.endsWith(QStringLiteral("TGL"))) {
+        // The merge takes the ship name by removing every ".TGL", so a name
+        // holding one more (or "." before it) would merge another file than
+        // the one written, or none.
+        const QString ship = entry.mid(kShipTGLs.size(), entry.size() - kShipTGLs.size() - kTglExtension.size());
         const bool shape = entry.startsWith(kShipTGLs) && entry.endsWith(kTglExtension)
                            && entry.size() > kShipTGLs.size() + kTglExtension.size()
-                           && !entry.mid(kShipTGLs.size()).contains(QLatin1Char('\\'));
+                           && !ship.contains(kTglExtension) && componentProblem(ship).isEmpty();
         if (!shape)
             return QStringLiteral("a TGL entry must be \\ShipTGLs\\ followed by one file name and .TGL");
     }
@@ -117,7 +140,7 @@ QString folderProblem(const QString& folder)
 
 WriteTarget resolveWriteTarget(const QString& base, const QString& entry)
 {
-    const QString canonicalBase = QFileInfo(platform::nativePath(base)).canonicalFilePath();
+    const QString canonicalBase = resolvedPath(platform::nativePath(base));
     if (canonicalBase.isEmpty())
         return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
 
@@ -135,7 +158,7 @@ WriteTarget resolveWriteTarget(const QString& base, const QString& entry)
         missing.prepend(info.fileName());
         existing = parent;
     }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    const QString canonical = resolvedPath(existing);
     if (canonical.isEmpty())
         return {QString(), QStringLiteral("it leads through a broken link")};
     if (!isInside(canonical, canonicalBase))

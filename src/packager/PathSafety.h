@@ -21,12 +21,24 @@ inline bool isPlainFileName(const QString& name)
     return plainFileNameProblem(name).isEmpty();
 }
 
-// A package entry: "\" followed by plain file names joined by single "\"
-// (so no drive, no UNC form, no empty, "." or ".." component), with every
-// character held by the 8-bit code page the package is written in. An entry
-// whose last three characters are "TGL" is a program-folder entry and must be
-// "\ShipTGLs\" followed by one plain file name and ".TGL".
+// The longest entry or folder text taken: a Windows path ends at 259
+// characters (MAX_PATH less its NUL), so a longer one names a file the game
+// can never open, and an unbounded one would only make every check slow.
+inline constexpr qsizetype kMaxEntryLength = 259;
+
+// A package entry: at most kMaxEntryLength characters, "\" followed by plain
+// file names joined by single "\" (so no drive, no UNC form, no empty, "." or
+// ".." component), with every character held by the 8-bit code page the
+// package is written in. An entry whose last three characters are "TGL" is a
+// program-folder entry and must be "\ShipTGLs\" followed by one plain file
+// name S and ".TGL", where S is also the ship name the merge takes from the
+// entry (shipNameOfEntry), so that the definition written is the one merged.
 QString entryProblem(const QString& entry);
+
+// A native path with every link resolved, or the empty text when the system
+// cannot resolve it (missing, a link loop, too long): never the path with its
+// links left in.
+QString resolvedPath(const QString& nativePath);
 
 // A folder below a base folder, in the form the screens build from ship
 // script values: like an entry, but "\" alone (the base itself) and a
@@ -36,9 +48,10 @@ QString folderProblem(const QString& folder);
 // Where a write of Base + Entry really lands. Base is a folder in Windows or
 // native form, Entry a relative path beginning with "\" (checked by the
 // caller). Every part of the path that exists is followed through links;
-// when that leads out of Base (or through a broken link), Problem says so and
-// NativePath is empty. Otherwise NativePath is the native path to write:
-// links resolved, parts that do not exist yet in the entry's spelling.
+// when that leads out of Base, or through a link that cannot be resolved (a
+// broken one, a loop), Problem says so and NativePath is empty. Otherwise
+// NativePath is the native path to write: links resolved, parts that do not
+// exist yet in the entry's spelling.
 struct WriteTarget {
     QString nativePath;
     QString problem;

@@ -198,6 +198,8 @@ TEST_F(PackageReaderTest, HostileEntriesRefuseTheWholePackage)
         "\\scripts\\a:b.py",
         "\\scripts\\\\x.py",
         "\\scripts\\x.py.",
+        "\\ShipTGLs\\..TGL",            // merged as the ship "."
+        "\\ShipTGLs\\Galaxy.TGL.TGL",   // merged as the ship "Galaxy"
     };
     ASSERT_TRUE(writeFile(programFile("/QBMenus/Species.TGL"), "species"));
     for (const QByteArray& entry : hostile) {

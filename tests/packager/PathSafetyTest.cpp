@@ -51,12 +51,29 @@ TEST(PathSafety, EntriesAcceptedAndRefused)
         {u"\\ShipTGLs\\xTGL", false},
         {u"\\shiptgls\\x.TGL", false},
         {u"\\data\\TGL\\Ships.TGL", false},
+        // The merge's ship name (every ".TGL" removed) must be the file written.
+        {u"\\ShipTGLs\\..TGL", false},
+        {u"\\ShipTGLs\\...TGL", false},
+        {u"\\ShipTGLs\\ .TGL", false},
+        {u"\\ShipTGLs\\x..TGL", false},
+        {u"\\ShipTGLs\\Galaxy.TGL.TGL", false},
+        {u"\\ShipTGLs\\a.TGLb.TGL", false},
+        {u"\\ShipTGLs\\CON.TGL", false},
+        {u"\\ShipTGLs\\Galaxy.v2.TGL", true},
+        {u"\\ShipTGLs\\Galaxy.tgl.TGL", true},
     };
     for (const Case& c : cases) {
         const QString entry = QString::fromUtf16(c.entry);
         EXPECT_EQ(entryProblem(entry).isEmpty(), c.valid) << entry.toStdString() << ": "
                                                           << entryProblem(entry).toStdString();
     }
+
+    // No Windows path is longer than 259 characters; nothing longer is taken.
+    const QString longest = "\\" + QString(255, u'a') + ".py";
+    ASSERT_EQ(longest.size(), 259);
+    EXPECT_TRUE(entryProblem(longest).isEmpty());
+    EXPECT_EQ(entryProblem(longest + "x"), "it is longer than 259 characters");
+    EXPECT_EQ(folderProblem("\\" + QString(259, u'a')), "it is longer than 259 characters");
 }
 
 TEST(PathSafety, PlainFileNamesAndFolders)
