@@ -15,7 +15,7 @@ namespace {
 
 QString canonical(const QString& path)
 {
-    return path.isEmpty() ? QString() : QFileInfo(platform::nativePath(path)).canonicalFilePath();
+    return path.isEmpty() ? QString() : resolvedPath(platform::nativePath(path));
 }
 
 // The part of Path below Base ("" for Base itself, else "/a/b"); nothing

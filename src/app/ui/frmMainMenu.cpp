@@ -18,8 +18,7 @@ namespace {
 
 frmMainMenu* g_menu = nullptr;
 
-// The menu's design client size, and the width at which it stops unfolding.
-constexpr double kWidthTwips = 9585;
+// The menu's design client height, and the width at which it stops unfolding.
 constexpr double kHeightTwips = 7185;
 constexpr double kUnfoldThreshold = 9465;
 
