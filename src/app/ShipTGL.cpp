@@ -8,20 +8,30 @@
 
 namespace {
 
-TGLFile loadTable(const QString& path)
+using Outcome = ShipTGLResult::Outcome;
+
+QString shipsTablePath()
 {
-    TGLFile file;
-    file.setFilename(path);
-    file.Load();
-    return file;
+    return LIB().GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL");
 }
 
-TGLStrings::Entry requireEntry(const TGLStrings& strings, const QString& name)
+QString quickBattleTablePath()
 {
-    TGLStrings::Entry entry = strings.Lookup(name);
-    if (!entry)
-        throw ErrorObject(QStringLiteral("InstallShipTGL"), QStringLiteral("The definition has no entry ") + name);
-    return entry;
+    return LIB().GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL");
+}
+
+QString definitionPath(const QString& shipName)
+{
+    return ProgramFolder() + QStringLiteral("\\ShipTGLs\\") + shipName + QStringLiteral(".TGL");
+}
+
+ShipTGLResult failure(Outcome outcome, const QString& path, const QString& reason)
+{
+    ShipTGLResult result;
+    result.outcome = outcome;
+    result.path = path;
+    result.reason = reason;
+    return result;
 }
 
 // Removes the entry under Name when the table has it; true when it did.
@@ -33,62 +43,149 @@ bool removeIfPresent(TGLStrings& strings, const QString& name)
     return true;
 }
 
-}  // namespace
+// The three entries of a ship's definition, looked up before any change.
+struct Definition {
+    TGLStrings::Entry name, description, qb;
+};
 
-bool InstallShipTGL(const QString& shipName, const QString& mode)
+// Loads and checks a definition; on a refusal fills *refusal and answers false.
+bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& refusal)
 {
+    const QString path = definitionPath(shipName);
+    // The name becomes a file name in "\ShipTGLs\".
+    if (!packager::isPlainFileName(shipName)) {
+        refusal = failure(Outcome::Refused, path, QStringLiteral("not a plain ship name"));
+        return false;
+    }
+    TGLFile file;
+    file.setFilename(path);
     try {
-        // The name becomes a file name in "\ShipTGLs\".
-        if (!packager::isPlainFileName(shipName))
-            throw ErrorObject(QStringLiteral("InstallShipTGL"), QStringLiteral("Not a ship name: ") + shipName);
-        const TGLFile definition =
-            loadTable(ProgramFolder() + QStringLiteral("\\ShipTGLs\\") + shipName + QStringLiteral(".TGL"));
-        TGLFile ships = loadTable(LIB().GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL"));
-        TGLFile quickBattle = loadTable(LIB().GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL"));
-
-        // All three entries before any write: a definition that lacks one
-        // must not leave the ship half in the game.
-        const TGLStrings& defined = *definition.Strings();
-        const TGLStrings::Entry name = requireEntry(defined, shipName);
-        const TGLStrings::Entry description = requireEntry(defined, shipName + QStringLiteral(" Description"));
-        const TGLStrings::Entry qb = requireEntry(defined, QStringLiteral("QB") + shipName);
-        const QString qbName = qb->Name().mid(2);
-
-        TGLStrings& shipStrings = *ships.Strings();
-        TGLStrings& qbStrings = *quickBattle.Strings();
-        if (!shipStrings.Lookup(name->Name())) {
-            if (mode == u"Delete")
-                return false;
-            shipStrings.Add(name->Name(), name->Data(), name->MediaFilename());
-            shipStrings.Add(description->Name(), description->Data(), description->MediaFilename());
-            ships.Update(ships.Filename(), true);
-            qbStrings.Add(qbName, qb->Data(), qb->MediaFilename());
-            quickBattle.Update(quickBattle.Filename(), true);
+        file.Load();
+    } catch (const ErrorObject& e) {
+        refusal = failure(Outcome::Refused, path, e.description());
+        return false;
+    }
+    const TGLStrings& defined = *file.Strings();
+    const QString names[3] = {shipName, shipName + QStringLiteral(" Description"), QStringLiteral("QB") + shipName};
+    TGLStrings::Entry* found[3] = {&out.name, &out.description, &out.qb};
+    for (int i = 0; i < 3; ++i) {
+        *found[i] = defined.Lookup(names[i]);
+        if (!*found[i]) {
+            refusal = failure(Outcome::Refused, path, QStringLiteral("it has no entry \"%1\"").arg(names[i]));
             return false;
         }
-
-        // Take out what is there and skip what is already gone, so that a
-        // ship left half-merged earlier can still be replaced. The Quick
-        // Battle table is written first: if the Ships table then cannot be
-        // written, the ship is still found there and the next merge repairs it.
-        bool shipsChanged = removeIfPresent(shipStrings, name->Name());
-        shipsChanged = removeIfPresent(shipStrings, description->Name()) || shipsChanged;
-        if (removeIfPresent(qbStrings, qbName))
-            quickBattle.Update(quickBattle.Filename(), true);
-        if (shipsChanged)
-            ships.Update(ships.Filename(), true);
-        return true;
-    } catch (const std::exception&) {
-        // ErrorObject and the rest: every failure is reported the same way.
     }
-    ShowInvalidFileMessage(shipName + QStringLiteral(".TGL"));
-    return false;
+    return true;
+}
+
+// Applies one ship to the loaded tables; answers the ship's result.
+ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGLStrings& quickBattle)
+{
+    ShipTGLResult result;
+    const QString qbName = d.qb->Name().mid(2);
+    result.wasInGame = bool(ships.Lookup(d.name->Name()));
+    // Take out what an earlier merge put there (skipping what is already
+    // gone), then add the current definition: one change of each table.
+    removeIfPresent(ships, d.name->Name());
+    removeIfPresent(ships, d.description->Name());
+    removeIfPresent(quickBattle, qbName);
+    if (remove) {
+        result.outcome = result.wasInGame ? Outcome::Removed : Outcome::NotPresent;
+        return result;
+    }
+    ships.Add(d.name->Name(), d.name->Data(), d.name->MediaFilename());
+    ships.Add(d.description->Name(), d.description->Data(), d.description->MediaFilename());
+    quickBattle.Add(qbName, d.qb->Data(), d.qb->MediaFilename());
+    result.outcome = Outcome::Merged;
+    return result;
+}
+
+}  // namespace
+
+std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const QString& mode)
+{
+    const bool remove = mode == u"Delete";
+    std::vector<ShipTGLResult> results(size_t(shipNames.size()));
+    std::vector<Definition> definitions(results.size());
+    std::vector<bool> usable(results.size(), false);
+    bool any = false;
+    for (qsizetype i = 0; i < shipNames.size(); ++i) {
+        usable[size_t(i)] = loadDefinition(shipNames[i], definitions[size_t(i)], results[size_t(i)]);
+        any = any || usable[size_t(i)];
+    }
+    if (!any)
+        return results;
+
+    TGLFile ships, quickBattle;
+    ships.setFilename(shipsTablePath());
+    quickBattle.setFilename(quickBattleTablePath());
+    for (TGLFile* table : {&ships, &quickBattle}) {
+        try {
+            table->Load();
+        } catch (const ErrorObject& e) {
+            for (size_t i = 0; i < results.size(); ++i)
+                if (usable[i])
+                    results[i] = failure(Outcome::Failed, table->Filename(), e.description());
+            return results;
+        }
+    }
+
+    bool changed = false;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (!usable[i])
+            continue;
+        results[i] = applyShip(definitions[i], remove, *ships.Strings(), *quickBattle.Strings());
+        changed = changed || results[i].outcome != Outcome::NotPresent;
+    }
+    if (!changed)
+        return results;
+
+    for (TGLFile* table : {&ships, &quickBattle}) {
+        try {
+            table->Update(table->Filename(), true);
+        } catch (const ErrorObject& e) {
+            for (size_t i = 0; i < results.size(); ++i)
+                if (usable[i]) {
+                    const bool wasInGame = results[i].wasInGame;
+                    results[i] = failure(Outcome::Failed, table->Filename(), e.description());
+                    results[i].wasInGame = wasInGame;
+                }
+            return results;
+        }
+    }
+    return results;
+}
+
+ShipTGLResult InstallShipTGL(const QString& shipName, const QString& mode)
+{
+    return InstallShipTGLs(QStringList{shipName}, mode).front();
+}
+
+QString ShipTGLFailureText(const QString& shipName, const ShipTGLResult& result)
+{
+    if (result.outcome == Outcome::Refused)
+        return QStringLiteral("Your ") + shipName + QStringLiteral(".TGL file is not Valid with ") + LIB().AppVersion
+               + QStringLiteral(", Please make a new one!");
+    if (result.outcome == Outcome::Failed)
+        return QStringLiteral("The TGL entries of \"%1\" could not be merged into your Game: %2 (%3).")
+            .arg(shipName, result.path, result.reason);
+    return QString();
+}
+
+void ReportShipTGLResult(const QString& shipName, const ShipTGLResult& result)
+{
+    if (result.outcome == Outcome::Refused)
+        ShowInvalidFileMessage(shipName + QStringLiteral(".TGL"));
+    else if (result.outcome == Outcome::Failed)
+        Pac_Say(ShipTGLFailureText(shipName, result), QStringLiteral("Critical"));
 }
 
 QString GetSpeciesName(int index)
 {
     try {
-        const TGLFile species = loadTable(ProgramFolder() + QStringLiteral("\\QBMenus\\Species.TGL"));
+        TGLFile species;
+        species.setFilename(ProgramFolder() + QStringLiteral("\\QBMenus\\Species.TGL"));
+        species.Load();
         const TGLStrings::Entry entry = species.Strings()->Item(index);
         return entry ? entry->Data() : QString();
     } catch (const std::exception&) {

@@ -182,8 +182,11 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
             written = writeBlock(package, block, resolveWriteTarget(ProgramFolder(), entry), buffer);
             if (written != Written::ReadFailed) {
                 const QString ship = shipNameOfEntry(entry);
-                if (InstallShipTGL(ship, QStringLiteral("Add")))
-                    InstallShipTGL(ship, QStringLiteral("Add"));
+                const ShipTGLResult merged = InstallShipTGL(ship, QStringLiteral("Add"));
+                if (!merged.ok()) {
+                    ReportShipTGLResult(ship, merged);
+                    allWritten = false;
+                }
             }
         } else {
             CreateFolderPath(entry);

@@ -57,37 +57,45 @@ protected:
     }
 };
 
-TEST_F(ShipTGLTest, AddThenReplaceByTheCallingProtocol)
+using Outcome = ShipTGLResult::Outcome;
+
+TEST_F(ShipTGLTest, AddThenReplaceInOneCall)
 {
     define(definition("USS One"));
-    EXPECT_FALSE(InstallShipTGL("Galaxy", "Add"));
+    ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+    EXPECT_EQ(r.outcome, Outcome::Merged);
+    EXPECT_FALSE(r.wasInGame);
     expectGame("USS One");
 
     define(definition("USS Two"));
-    EXPECT_TRUE(InstallShipTGL("Galaxy", "Add"));
-    expectGame(QString());
-    EXPECT_FALSE(InstallShipTGL("Galaxy", "Add"));
+    r = InstallShipTGL("Galaxy", "Add");
+    EXPECT_EQ(r.outcome, Outcome::Merged);
+    EXPECT_TRUE(r.wasInGame);
     expectGame("USS Two");
     EXPECT_TRUE(pac.said.isEmpty());
 }
 
-TEST_F(ShipTGLTest, DeleteForAShipNotInTheGameWritesNothing)
+TEST_F(ShipTGLTest, DeleteTakesTheShipOutAndWritesNothingWhenItIsAbsent)
 {
     define(definition("USS One"));
     const QByteArray before = readFile(ships) + readFile(quickBattle);
-    EXPECT_FALSE(InstallShipTGL("Galaxy", "Delete"));
+    EXPECT_EQ(InstallShipTGL("Galaxy", "Delete").outcome, Outcome::NotPresent);
     EXPECT_EQ(readFile(ships) + readFile(quickBattle), before);
+
+    ASSERT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
+    EXPECT_EQ(InstallShipTGL("Galaxy", "Delete").outcome, Outcome::Removed);
+    expectGame(QString());
     EXPECT_TRUE(pac.said.isEmpty());
 }
 
-TEST_F(ShipTGLTest, BrokenDefinitionsChangeNothing)
+TEST_F(ShipTGLTest, BrokenDefinitionsAreRefusedAndChangeNothing)
 {
     const auto d = definition("USS One");
     const std::vector<std::vector<Entry3>> broken = {{d[0]}, {d[0], d[2]}, {d[0], d[1]}, {}};
     for (bool installed : {false, true}) {
         if (installed) {
             define(d);
-            ASSERT_FALSE(InstallShipTGL("Galaxy", "Add"));
+            ASSERT_TRUE(InstallShipTGL("Galaxy", "Add").ok());
         }
         for (const auto& entries : broken) {
             if (entries.empty())
@@ -96,23 +104,61 @@ TEST_F(ShipTGLTest, BrokenDefinitionsChangeNothing)
                 define(entries);
             const QByteArray before = readFile(ships) + readFile(quickBattle);
             pac.said.clear();
-            EXPECT_FALSE(InstallShipTGL("Galaxy", "Add"));
+            const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+            EXPECT_EQ(r.outcome, Outcome::Refused);
+            EXPECT_TRUE(pac.said.isEmpty());
+            ReportShipTGLResult("Galaxy", r);
             EXPECT_EQ(pac.said, QStringList{invalid});
             EXPECT_EQ(readFile(ships) + readFile(quickBattle), before) << entries.size();
         }
     }
 }
 
-TEST_F(ShipTGLTest, AHalfMergedShipCanStillBeReplaced)
+TEST_F(ShipTGLTest, AHalfMergedShipIsReplacedWhole)
 {
     define(definition("USS Two"));
     // Left behind by an earlier merge: the name entry only, no description, no QB entry.
     writeTable(ships, {stockShips[0], stockShips[1], {"Galaxy", "USS One", "Galaxy.wav"}});
-    EXPECT_TRUE(InstallShipTGL("Galaxy", "Add"));
-    expectGame(QString());
-    EXPECT_FALSE(InstallShipTGL("Galaxy", "Add"));
+    EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
     expectGame("USS Two");
     EXPECT_TRUE(pac.said.isEmpty());
+}
+
+TEST_F(ShipTGLTest, AMissingGameTableIsAFailureNotARefusal)
+{
+    define(definition("USS One"));
+    const QByteArray before = readFile(ships);
+    QFile::remove(quickBattle);
+    const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_TRUE(r.path.endsWith("\\data\\TGL\\QuickBattle\\QuickBattle.TGL")) << r.path.toStdString();
+    EXPECT_EQ(readFile(ships), before);
+    ReportShipTGLResult("Galaxy", r);
+    ASSERT_EQ(pac.said.size(), 1);
+    EXPECT_FALSE(pac.said[0].contains("not Valid"));
+}
+
+TEST_F(ShipTGLTest, ABatchEndsAsOneCallPerShipWould)
+{
+    const auto galaxy = definition("USS One");
+    writeTable(programFile("/ShipTGLs/Nova.TGL"), {{"Nova", "USS Nova", "Nova.wav"},
+                                                   {"Nova Description", "Small", "NovaDescription.wav"},
+                                                   {"QBNova", "USS Nova", "sfx/QuickBattle/Nova.mp3"}});
+    define(galaxy);
+    const QStringList names{"Galaxy", "Broken", "Nova", "Galaxy"};
+    const std::vector<ShipTGLResult> batch = InstallShipTGLs(names, "Add");
+    ASSERT_EQ(batch.size(), 4u);
+    EXPECT_EQ(batch[1].outcome, Outcome::Refused);
+    EXPECT_EQ(batch[2].outcome, Outcome::Merged);
+    EXPECT_TRUE(batch[3].wasInGame);
+    const QByteArray batchShips = readFile(ships), batchQB = readFile(quickBattle);
+
+    writeTable(ships, stockShips);
+    writeTable(quickBattle, stockQB);
+    for (const QString& n : names)
+        InstallShipTGL(n, "Add");
+    EXPECT_EQ(readFile(ships), batchShips);
+    EXPECT_EQ(readFile(quickBattle), batchQB);
 }
 
 TEST_F(ShipTGLTest, AShipNameMustBeOnePlainFileName)
@@ -120,10 +166,7 @@ TEST_F(ShipTGLTest, AShipNameMustBeOnePlainFileName)
     writeTable(outside + "/Evil.TGL", {{"..\\..\\outside\\Evil", "x", "x.wav"}});
     const QByteArray before = readFile(ships) + readFile(quickBattle);
     for (const QString& name : {QString("..\\..\\outside\\Evil"), QString("../../outside/Evil"), QString()}) {
-        pac.said.clear();
-        EXPECT_FALSE(InstallShipTGL(name, "Add"));
-        EXPECT_EQ(pac.said, QStringList{"Critical: Your " + name + ".TGL file is not Valid with BETA v4.4, Please make "
-                                        "a new one!"});
+        EXPECT_EQ(InstallShipTGL(name, "Add").outcome, Outcome::Refused);
     }
     EXPECT_EQ(readFile(ships) + readFile(quickBattle), before);
 }
