@@ -263,8 +263,7 @@ int main(int argc, char** argv)
     }
     const double tAdd = seconds([] { InstallShipTGL("Bench", "Add"); });
     const double tReplace = seconds([] {
-        if (InstallShipTGL("Bench", "Add"))
-            InstallShipTGL("Bench", "Add");
+        InstallShipTGL("Bench", "Add");
     });
     std::printf("merge into 10,000 entries: add %.1f ms   replace (remove + add) %.1f ms\n", tAdd * 1e3,
                 tReplace * 1e3);

@@ -364,4 +364,19 @@ QString windowsPath(const QString& nativeAbsolutePath)
     return best->letter + QLatin1Char('\\') + bestRest;
 }
 
+QString shownPath(const QString& path)
+{
+    QString p = path;
+    if (isDriveSpec(p)) {
+        p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        return p;
+    }
+    if (p.startsWith(QLatin1Char('/'))) {
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return windowsPath(p);
+    }
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p;
+}
+
 }  // namespace platform

@@ -40,4 +40,9 @@ QString nativePath(const QString& path);
 // "\" separators. A path outside every drive is returned unchanged.
 QString windowsPath(const QString& nativeAbsolutePath);
 
+// A path as the user is shown it, in Windows form whatever form it is given
+// in: a native folder followed by a Windows relative path ("/home/me/BC" +
+// "\data\x.nif") as well as a path with a drive.
+QString shownPath(const QString& path);
+
 }  // namespace platform

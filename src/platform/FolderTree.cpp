@@ -1,0 +1,483 @@
+#include "platform/FolderTree.h"
+
+#include "platform/WinPath.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Folders kept open at once; the others are opened again when needed.
+constexpr size_t kMaxOpenFolders = 64;
+
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+unsigned char typeOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return DT_DIR;
+    if (S_ISREG(mode))
+        return DT_REG;
+    if (S_ISLNK(mode))
+        return DT_LNK;
+    return DT_UNKNOWN + 100;  // something else: a device, a pipe
+}
+
+std::vector<QByteArray> splitRel(const QString& rel)
+{
+    std::vector<QByteArray> parts;
+    QString r = rel;
+    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString& part : r.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts.push_back(QFile::encodeName(part));
+    return parts;
+}
+
+QByteArray joinRel(const QByteArray& folder, const QByteArray& name)
+{
+    return folder.isEmpty() ? name : folder + '/' + name;
+}
+
+// True when Resolved (a native path without links) lies in Base or is it.
+bool inside(const QByteArray& resolved, const QByteArray& base)
+{
+    if (resolved == base)
+        return true;
+    return resolved.startsWith(base.endsWith('/') ? base : base + '/');
+}
+
+QString shownRel(const QByteArray& diskRel)
+{
+    QString rel = QFile::decodeName(diskRel);
+    rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QLatin1Char('\\') + rel;
+}
+
+}  // namespace
+
+QByteArray foldName(const QByteArray& name)
+{
+    if (isAscii(name))
+        return name.toLower();
+    return QFile::decodeName(name).toCaseFolded().toUtf8();
+}
+
+// The names of one folder by their case-folded form. Among names that
+// differ only by case the exact spelling wins, else the first in byte order.
+struct FolderTree::Listing {
+    struct Name {
+        QByteArray name;
+        unsigned char type = DT_UNKNOWN;
+    };
+    bool filled = false;
+    QHash<QByteArray, Name> names;
+    QHash<QByteArray, std::vector<Name>> twins;
+
+    const Name* find(const QByteArray& wanted) const
+    {
+        const QByteArray folded = foldName(wanted);
+        const auto it = names.constFind(folded);
+        if (it == names.constEnd())
+            return nullptr;
+        const auto twin = twins.constFind(folded);
+        if (twin != twins.constEnd()) {
+            for (const Name& n : *twin)
+                if (n.name == wanted)
+                    return &n;
+            return &twin->front();
+        }
+        return &*it;
+    }
+
+    void insert(const QByteArray& name, unsigned char type)
+    {
+        const QByteArray folded = foldName(name);
+        const auto it = names.find(folded);
+        if (it == names.end()) {
+            names.insert(folded, Name{name, type});
+            return;
+        }
+        if (it->name == name) {
+            it->type = type;
+            return;
+        }
+        std::vector<Name>& group = twins[folded];
+        if (group.empty())
+            group.push_back(*it);
+        for (Name& n : group)
+            if (n.name == name) {
+                n.type = type;
+                return;
+            }
+        group.push_back(Name{name, type});
+        std::sort(group.begin(), group.end(), [](const Name& a, const Name& b) { return a.name < b.name; });
+        *it = group.front();
+    }
+};
+
+struct FolderTree::Node {
+    QByteArray rel;  // below the base, as on disk, "/" between parts; empty for the base
+    int fd = -1;
+    bool fresh = false;  // made by this command: known to be empty
+    std::shared_ptr<Listing> listing;
+};
+
+FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_purpose(purpose)
+{
+    if (base.isEmpty()) {
+        m_error = QStringLiteral("no folder is set");
+        return;
+    }
+    const QByteArray native = QFile::encodeName(platform::nativePath(base));
+    char* real = ::realpath(native.constData(), nullptr);
+    if (!real) {
+        m_error = QStringLiteral("the folder %1 does not exist (%2)").arg(base, systemReason(errno));
+        return;
+    }
+    m_canonical = QFile::decodeName(real);
+    std::free(real);
+    m_root = ::open(QFile::encodeName(m_canonical).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_root < 0) {
+        m_error = QStringLiteral("the folder %1 can't be opened (%2)").arg(base, systemReason(errno));
+        return;
+    }
+    auto root = std::make_unique<Node>();
+    root->fd = m_root;
+    m_nodes.push_back(std::move(root));
+    m_nodeByRel.insert(QByteArray(), 0);
+}
+
+FolderTree::~FolderTree()
+{
+    for (const auto& n : m_nodes)
+        if (n->fd >= 0)
+            ::close(n->fd);
+}
+
+FolderTree::Node* FolderTree::node(int index)
+{
+    return m_nodes[size_t(index)].get();
+}
+
+int FolderTree::childNode(const QByteArray& diskRel)
+{
+    const auto it = m_nodeByRel.constFind(diskRel);
+    if (it != m_nodeByRel.constEnd())
+        return *it;
+    auto n = std::make_unique<Node>();
+    n->rel = diskRel;
+    m_nodes.push_back(std::move(n));
+    const int index = int(m_nodes.size() - 1);
+    m_nodeByRel.insert(diskRel, index);
+    return index;
+}
+
+// Opens Rel below the base without leaving it. A link that leads out (or
+// that the kernel will not follow beneath, an absolute one) is checked by
+// where it really leads; one that cannot be resolved is refused. On a
+// refusal *problem says why; on any other failure errno does.
+int FolderTree::openBeneath(const QByteArray& rel, int flags, QString* problem)
+{
+    const QByteArray path = rel.isEmpty() ? QByteArray(".") : rel;
+    open_how how{};
+    how.flags = quint64(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, m_root, path.constData(), &how, sizeof how);
+    if (fd >= 0)
+        return int(fd);
+    const int code = errno;
+    if (code != EXDEV && code != ENOSYS && code != ELOOP)
+        return -1;
+
+    // Where the path really leads, links and all.
+    const QByteArray full = QFile::encodeName(m_canonical) + '/' + rel;
+    char* real = ::realpath(full.constData(), nullptr);
+    if (!real) {
+        const int why = errno;
+        struct stat st;
+        if (why == ELOOP || ::lstat(full.constData(), &st) == 0 || code == ELOOP) {
+            *problem = QStringLiteral("it leads through a broken link");
+            return -1;
+        }
+        errno = why;
+        return -1;
+    }
+    const QByteArray resolved(real);
+    std::free(real);
+    const QByteArray base = QFile::encodeName(m_canonical);
+    if (!inside(resolved, base)) {
+        *problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
+        return -1;
+    }
+    if (code == ENOSYS) {
+        const int plain = ::open(resolved.constData(), flags | O_CLOEXEC);
+        return plain;
+    }
+    QByteArray inner = resolved.mid(base.size());
+    while (inner.startsWith('/'))
+        inner.remove(0, 1);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+    const QByteArray innerPath = inner.isEmpty() ? QByteArray(".") : inner;
+    const long again = ::syscall(SYS_openat2, m_root, innerPath.constData(), &how, sizeof how);
+    if (again < 0 && (errno == EXDEV || errno == ELOOP))
+        *problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
+    return int(again);
+}
+
+int FolderTree::ensureOpen(int index)
+{
+    Node* n = node(index);
+    if (n->fd >= 0)
+        return n->fd;
+    QString problem;
+    n->fd = openBeneath(n->rel, O_RDONLY | O_DIRECTORY, &problem);
+    if (n->fd < 0)
+        return -1;
+    m_openOrder.push_back(index);
+    if (m_openOrder.size() > kMaxOpenFolders) {
+        Node* oldest = node(m_openOrder.front());
+        ::close(oldest->fd);
+        oldest->fd = -1;
+        m_openOrder.erase(m_openOrder.begin());
+    }
+    return n->fd;
+}
+
+FolderTree::Listing& FolderTree::listing(int index)
+{
+    Node* n = node(index);
+    if (n->listing && n->listing->filled)
+        return *n->listing;
+    const int fd = ensureOpen(index);
+    if (!n->listing) {
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0) {
+            QByteArray id(reinterpret_cast<const char*>(&st.st_dev), sizeof st.st_dev);
+            id.append(reinterpret_cast<const char*>(&st.st_ino), sizeof st.st_ino);
+            std::shared_ptr<Listing>& shared = m_listingById[id];
+            if (!shared)
+                shared = std::make_shared<Listing>();
+            n->listing = shared;
+        } else {
+            n->listing = std::make_shared<Listing>();
+        }
+    }
+    Listing& l = *n->listing;
+    if (l.filled)
+        return l;
+    l.filled = true;
+    if (n->fresh || fd < 0)
+        return l;
+    const int dup = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = dup >= 0 ? ::fdopendir(dup) : nullptr;
+    if (!d) {
+        if (dup >= 0)
+            ::close(dup);
+        return l;
+    }
+    const bool clean = m_purpose == Purpose::Write;
+    l.names.reserve(64);
+    while (const dirent* e = ::readdir(d)) {
+        const char* name = e->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        if (clean && name[0] == '.' && isStaleTemp(name)) {
+            ::unlinkat(fd, name, 0);
+            continue;
+        }
+        l.insert(QByteArray(name), e->d_type);
+    }
+    ::closedir(d);
+    return l;
+}
+
+FolderTree::Item FolderTree::resolve(const std::vector<QByteArray>& parts)
+{
+    Item item;
+    if (!isOpen()) {
+        item.problem = m_error;
+        return item;
+    }
+    if (parts.empty()) {
+        item.problem = QStringLiteral("it names no file");
+        return item;
+    }
+    int current = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const Listing::Name* found = listing(current).find(parts[i]);
+        if (!found) {
+            item.folder = current;
+            for (size_t k = i; k + 1 < parts.size(); ++k)
+                item.missingFolders.push_back(parts[k]);
+            item.name = parts.back();
+            item.kind = Item::Kind::Missing;
+            return item;
+        }
+        const QByteArray name = found->name;
+        const QByteArray rel = joinRel(node(current)->rel, name);
+        unsigned char type = found->type;
+        QByteArray target = rel;  // where the name really leads, below the base
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat st;
+            const int fd = ensureOpen(current);
+            if (fd < 0 || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                item.problem = QStringLiteral("%1 can't be read (%2)").arg(shownRel(rel), systemReason(errno));
+                return item;
+            }
+            type = typeOf(st.st_mode);
+        }
+        if (type == DT_LNK) {
+            // Followed only while it stays below the base.
+            QString problem;
+            const int fd = openBeneath(rel, O_PATH, &problem);
+            if (fd < 0) {
+                item.problem = problem.isEmpty() ? QStringLiteral("it leads through a broken link") : problem;
+                return item;
+            }
+            struct stat st;
+            char proc[64], real[PATH_MAX];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+            const ssize_t n = ::readlink(proc, real, sizeof real - 1);
+            const bool known = ::fstat(fd, &st) == 0 && n > 0;
+            ::close(fd);
+            const QByteArray base = QFile::encodeName(m_canonical);
+            const QByteArray resolved(real, known ? n : 0);
+            if (!known || !inside(resolved, base)) {
+                item.problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
+                return item;
+            }
+            target = resolved.mid(base.size());
+            while (target.startsWith('/'))
+                target.remove(0, 1);
+            type = typeOf(st.st_mode);
+        }
+        if (!last) {
+            if (type != DT_DIR) {
+                item.problem = QStringLiteral("%1 is a file, where a folder is needed").arg(shownRel(rel));
+                item.blocked = true;
+                return item;
+            }
+            current = childNode(target);
+            continue;
+        }
+        const qsizetype slash = target.lastIndexOf('/');
+        item.folder = target == rel ? current : childNode(slash < 0 ? QByteArray() : target.left(slash));
+        item.name = target.mid(slash + 1);
+        item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
+    }
+    return item;
+}
+
+FolderTree::Item FolderTree::lookup(const QString& rel)
+{
+    return resolve(splitRel(rel));
+}
+
+QString FolderTree::nativePath(const Item& item) const
+{
+    if (!item.ok() || item.folder < 0)
+        return QString();
+    QByteArray path = QFile::encodeName(m_canonical);
+    const QByteArray& rel = m_nodes[size_t(item.folder)]->rel;
+    if (!rel.isEmpty())
+        path += '/' + rel;
+    for (const QByteArray& folder : item.missingFolders)
+        path += '/' + folder;
+    return QFile::decodeName(path + '/' + item.name);
+}
+
+bool FolderTree::makeFolders(Item& item, QString* reason)
+{
+    if (!item.ok() || item.folder < 0) {
+        *reason = item.problem;
+        return false;
+    }
+    while (!item.missingFolders.empty()) {
+        const QByteArray name = item.missingFolders.front();
+        const int fd = ensureOpen(item.folder);
+        const int made = fd < 0 ? -1 : ::mkdirat(fd, name.constData(), 0777);
+        if (made != 0 && (fd < 0 || errno != EEXIST)) {
+            *reason = systemReason(errno);
+            return false;
+        }
+        listing(item.folder).insert(name, DT_DIR);
+        const int child = childNode(joinRel(node(item.folder)->rel, name));
+        if (made == 0)
+            node(child)->fresh = true;
+        item.folder = child;
+        item.missingFolders.erase(item.missingFolders.begin());
+    }
+    return true;
+}
+
+int FolderTree::folderHandle(const Item& item)
+{
+    if (!item.ok() || item.folder < 0 || !item.missingFolders.empty())
+        return -1;
+    return ensureOpen(item.folder);
+}
+
+void FolderTree::noteCreated(const Item& item)
+{
+    if (item.ok() && item.folder >= 0 && item.missingFolders.empty())
+        listing(item.folder).insert(item.name, DT_REG);
+}
+
+int FolderTree::openForRead(const QString& rel, QString* problem)
+{
+    problem->clear();
+    if (!isOpen()) {
+        *problem = m_error;
+        return -1;
+    }
+    const std::vector<QByteArray> parts = splitRel(rel);
+    QByteArray exact;
+    for (const QByteArray& part : parts)
+        exact = joinRel(exact, part);
+    // Nearly every file is named as it is spelled on disk.
+    int fd = openBeneath(exact, O_RDONLY | O_NONBLOCK | O_NOCTTY, problem);
+    if (fd < 0 && problem->isEmpty() && (errno == ENOENT || errno == ENOTDIR)) {
+        const Item item = resolve(parts);
+        if (!item.ok()) {
+            *problem = item.problem;
+            return -1;
+        }
+        if (item.kind == Item::Kind::Missing) {
+            *problem = QStringLiteral("it does not exist");
+            return -1;
+        }
+        fd = openBeneath(joinRel(node(item.folder)->rel, item.name), O_RDONLY | O_NONBLOCK | O_NOCTTY, problem);
+    }
+    if (fd < 0) {
+        if (problem->isEmpty())
+            *problem = errno == ENOENT ? QStringLiteral("it does not exist") : systemReason(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *problem = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a file");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace platform

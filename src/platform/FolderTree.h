@@ -1,0 +1,106 @@
+#pragma once
+// A folder opened once for the length of a command (the game folder, the
+// program folder), under which the command reads, writes and makes folders
+// by paths in Windows form ("\data\Models\Ships\x.nif"):
+//  - each component is matched without regard to case, as Windows does,
+//    through one listing per folder, read on first use and kept up to date
+//    with what the command itself creates, so that a look-up costs no system
+//    call and a folder of many thousands of files is read once;
+//  - every open is made relative to the folder's open handle and never
+//    leaves it: a link that leads out of the folder, a broken link, "..",
+//    an absolute path are refused (openat2 with RESOLVE_BENEATH);
+//  - a command that writes removes the stale temporary files of each folder
+//    it reads the listing of (ReplacingFile.h).
+// Links that stay inside the folder are followed.
+
+#include "platform/ReplacingFile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class FolderTree {
+public:
+    enum class Purpose { Read, Write };
+    // Base: a folder in Windows or native form, resolved once here.
+    explicit FolderTree(const QString& base, Purpose purpose = Purpose::Read);
+    ~FolderTree();
+    FolderTree(const FolderTree&) = delete;
+    FolderTree& operator=(const FolderTree&) = delete;
+
+    bool isOpen() const { return m_root >= 0; }
+    // Why the base could not be opened.
+    QString errorString() const { return m_error; }
+    // The base as given, and its native path with every link resolved.
+    const QString& base() const { return m_base; }
+    const QString& canonicalBase() const { return m_canonical; }
+
+    // What a path below the base names.
+    struct Item {
+        enum class Kind { Missing, File, Folder, Other };
+        Kind kind = Kind::Missing;
+        // Why the path cannot be used: it leads out of the base, through a
+        // broken link, or needs a folder where a file is. Empty when fine.
+        QString problem;
+        bool blocked = false;  // the problem: a file stands where a folder is needed
+        // The deepest existing folder on the way (an index of this tree),
+        // the names of the folders still to be made below it, and the last
+        // name (on disk when it exists, else as given).
+        int folder = -1;
+        std::vector<QByteArray> missingFolders;
+        QByteArray name;
+        bool ok() const { return problem.isEmpty(); }
+    };
+    // Rel: "\a\b\c" or "a/b/c", each part one plain name (callers check
+    // that outside text holds no "." or ".." parts).
+    Item lookup(const QString& rel);
+
+    // The native path of an item, for other calls and for messages; empty
+    // when the item has a problem.
+    QString nativePath(const Item& item) const;
+
+    // Makes the folders an item still needs; afterwards Item names its own
+    // folder. False with the system's reason.
+    bool makeFolders(Item& item, QString* reason);
+    // The open handle of the item's folder (valid until the tree is gone or
+    // the next look-up), or -1: the folders are not made yet.
+    int folderHandle(const Item& item);
+    // Records that the command made (or removed) the item's file, so that
+    // the listing stays true.
+    void noteCreated(const Item& item);
+
+    // Opens an existing file below the base for reading (the descriptor is
+    // the caller's to close), or -1 with *problem saying why: missing, a
+    // folder, or a path that leads out of the base.
+    int openForRead(const QString& rel, QString* problem);
+
+private:
+    struct Listing;
+    struct Node;
+    Node* node(int index);
+    int childNode(const QByteArray& diskRel);
+    int openBeneath(const QByteArray& rel, int flags, QString* problem);
+    Listing& listing(int index);
+    int ensureOpen(int index);
+    Item resolve(const std::vector<QByteArray>& parts);
+
+    QString m_base;
+    QString m_canonical;
+    QString m_error;
+    Purpose m_purpose;
+    int m_root = -1;
+    std::vector<std::unique_ptr<Node>> m_nodes;
+    QHash<QByteArray, int> m_nodeByRel;
+    QHash<QByteArray, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
+    std::vector<int> m_openOrder;  // nodes with an open handle, oldest first
+};
+
+// Case folding of one name as the listings use it.
+QByteArray foldName(const QByteArray& name);
+
+}  // namespace platform

@@ -1,0 +1,497 @@
+#include "platform/ReplacingFile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// A source file that ended before the bytes it was to give.
+constexpr int kEndedEarly = -1;
+
+constexpr qint64 kCopyBlock = 1 << 20;
+
+bool inGroups(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    const int got = ::getgroups(n, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+bool writeAll(int fd, const char* data, qint64 size, qint64* written)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+        *written += n;
+    }
+    return true;
+}
+
+QByteArray tempName()
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%ld-%08x.tmp", kTempPrefix, long(::getpid()),
+                  unsigned(QRandomGenerator::global()->generate()));
+    return QByteArray(name);
+}
+
+// The writer's process id in a temporary file's name, or 0.
+pid_t writerOf(const char* name)
+{
+    const size_t prefix = sizeof(kTempPrefix) - 1;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name + prefix, &end, 10);
+    return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
+}
+
+}  // namespace
+
+QString systemReason(int code)
+{
+    if (code == kEndedEarly)
+        return QStringLiteral("the file ended before all of it was read");
+    char buffer[256];
+    const char* text = ::strerror_r(code, buffer, sizeof buffer);
+    return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(code);
+}
+
+bool writableByBits(mode_t mode, uid_t owner, gid_t group)
+{
+    if (owner == ::geteuid())
+        return mode & S_IWUSR;
+    if (inGroups(group))
+        return mode & S_IWGRP;
+    return mode & S_IWOTH;
+}
+
+bool isStaleTemp(const char* name)
+{
+    const pid_t pid = writerOf(name);
+    return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void removeStaleTemps(int dirFd)
+{
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    std::vector<QByteArray> stale;
+    while (const dirent* e = ::readdir(d))
+        if (isStaleTemp(e->d_name))
+            stale.emplace_back(e->d_name);
+    ::closedir(d);
+    for (const QByteArray& name : stale)
+        ::unlinkat(dirFd, name.constData(), 0);
+}
+
+// ---------------------------------------------------------------------------
+
+ReplacingFile::ReplacingFile(int dirFd, QByteArray name) : m_dirFd(dirFd), m_name(std::move(name)) {}
+
+ReplacingFile::ReplacingFile(const QString& nativeTarget)
+{
+    QByteArray target = QFile::encodeName(nativeTarget);
+    // A link is followed to the file it names, which is what gets replaced.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? target.left(slash) : (slash == 0 ? QByteArray("/") : QByteArray("."));
+    m_name = target.mid(slash + 1);
+    m_dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_ownsDir = m_dirFd >= 0;
+    if (m_dirFd < 0)
+        m_error = errno;
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (!m_committed)
+        discard();
+    else if (!m_old.isEmpty())
+        dropOld();
+    if (m_ownsDir)
+        ::close(m_dirFd);
+}
+
+bool ReplacingFile::fail(int code)
+{
+    m_error = code;
+    return false;
+}
+
+void ReplacingFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.isEmpty())
+        ::unlinkat(m_dirFd, m_temp.constData(), 0);
+    m_temp.clear();
+}
+
+QString ReplacingFile::tempPath() const
+{
+    if (m_temp.isEmpty() || m_dirFd < 0)
+        return QString();
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_dirFd);
+    char folder[PATH_MAX];
+    const ssize_t n = ::readlink(link, folder, sizeof folder - 1);
+    if (n <= 0)
+        return QString();
+    return QFile::decodeName(QByteArray(folder, n) + '/' + m_temp);
+}
+
+bool ReplacingFile::prepare(bool mustBeNew)
+{
+    if (m_dirFd < 0)
+        return fail(m_error ? m_error : EBADF);
+    if (m_name.isEmpty())
+        return fail(ENOENT);
+    struct stat st;
+    if (::fstatat(m_dirFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return fail(errno);
+        m_replacing = false;
+        return true;
+    }
+    if (mustBeNew)
+        return fail(EEXIST);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+    // A link gives way to the new file, which takes the mode of what it named.
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::fstatat(m_dirFd, m_name.constData(), &st, 0) != 0) {
+        st.st_mode = S_IFREG | 0644;
+        st.st_uid = ::geteuid();
+        st.st_gid = ::getegid();
+    }
+    if (!writableByBits(st.st_mode, st.st_uid, st.st_gid))
+        return fail(EACCES);
+    m_replacing = true;
+    m_mode = st.st_mode & 07777;
+    m_uid = st.st_uid;
+    m_gid = st.st_gid;
+    // A new file would belong to this user: where the system lets only root
+    // give it the old owner back, the old file is written into instead.
+    const uid_t me = ::geteuid();
+    m_inPlace = me != 0 && !link && S_ISREG(st.st_mode) && (st.st_uid != me || !inGroups(st.st_gid));
+    return true;
+}
+
+bool ReplacingFile::createNamedTemp()
+{
+    const mode_t mode = m_replacing ? 0600 : 0666;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = tempName();
+        m_fd = ::openat(m_dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (m_fd >= 0) {
+            m_temp = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(errno);
+    }
+    return fail(EEXIST);
+}
+
+bool ReplacingFile::open(bool mustBeNew, bool cleanFolder)
+{
+    discard();
+    m_written = 0;
+    m_committed = false;
+    if (cleanFolder && m_dirFd >= 0)
+        removeStaleTemps(m_dirFd);
+    if (!prepare(mustBeNew))
+        return false;
+    if (m_inPlace) {
+        m_fd = ::openat(m_dirFd, m_name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        return m_fd >= 0 || fail(errno);
+    }
+    if (!m_replacing) {
+        // An unnamed file: a kill leaves nothing behind, and linking it in
+        // refuses a name that appeared meanwhile.
+        m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            return true;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return fail(errno);
+    }
+    return createNamedTemp();
+}
+
+bool ReplacingFile::openNamed(bool mustBeNew)
+{
+    discard();
+    m_written = 0;
+    m_committed = false;
+    if (m_dirFd >= 0)
+        removeStaleTemps(m_dirFd);
+    if (!prepare(mustBeNew))
+        return false;
+    return createNamedTemp();
+}
+
+bool ReplacingFile::write(const char* data, qint64 size)
+{
+    if (m_fd < 0)
+        return fail(m_error ? m_error : EBADF);
+    if (!writeAll(m_fd, data, size, &m_written))
+        return fail(errno);
+    return true;
+}
+
+CopyResult ReplacingFile::append(int in, qint64 offset, qint64 size)
+{
+    if (m_fd < 0) {
+        fail(EBADF);
+        return CopyResult::WriteFailed;
+    }
+    qint64 done = 0;
+#ifdef Q_OS_LINUX
+    // The kernel's copy, much faster than reading and writing here. Any
+    // refusal falls back to reading and writing the rest, which also tells
+    // a read failure from a write failure.
+    if (!m_inPlace) {
+        while (done < size) {
+            loff_t from = offset + done;
+            const ssize_t n = ::copy_file_range(in, &from, m_fd, nullptr, size_t(size - done), 0);
+            if (n <= 0)
+                break;
+            done += n;
+            m_written += n;
+        }
+    }
+#endif
+    std::vector<char> buffer;
+    while (done < size) {
+        if (buffer.empty())
+            buffer.resize(size_t(std::min(kCopyBlock, size - done)));
+        const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))),
+                                  offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(n < 0 ? errno : kEndedEarly);
+            return CopyResult::ReadFailed;
+        }
+        if (!write(buffer.data(), n))
+            return CopyResult::WriteFailed;
+        done += n;
+    }
+    return CopyResult::Done;
+}
+
+bool ReplacingFile::commit(bool keepOld)
+{
+    if (m_fd < 0)
+        return fail(m_error ? m_error : EBADF);
+    if (m_inPlace) {
+        if (keepOld)
+            return fail(EPERM);  // nothing to go back to once written into
+        int code = 0;
+        if (!m_temp.isEmpty()) {
+            // The bytes were written under a name of their own: into the
+            // old file they go now.
+            const int in = ::openat(m_dirFd, m_temp.constData(), O_RDONLY | O_CLOEXEC);
+            const int out = ::openat(m_dirFd, m_name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            qint64 copied = 0;
+            std::vector<char> buffer(static_cast<size_t>(kCopyBlock));
+            for (ssize_t n; in >= 0 && out >= 0 && !code && (n = ::read(in, buffer.data(), buffer.size())) != 0;) {
+                if (n < 0)
+                    code = errno;
+                else if (!writeAll(out, buffer.data(), n, &copied))
+                    code = errno;
+            }
+            if (in < 0 || out < 0)
+                code = errno;
+            if (!code && ::ftruncate(out, copied) != 0)
+                code = errno;
+            if (out >= 0 && ::close(out) != 0 && !code)
+                code = errno;
+            if (in >= 0)
+                ::close(in);
+        } else if (::ftruncate(m_fd, m_written) != 0) {
+            code = errno;
+        }
+        if (::close(m_fd) != 0 && !code)
+            code = errno;
+        m_fd = -1;
+        if (code)
+            return fail(code);
+        discard();
+        m_committed = true;
+        return true;
+    }
+
+    if (m_replacing) {
+        struct stat mine;
+        if (::fchmod(m_fd, m_mode) != 0 || ::fstat(m_fd, &mine) != 0)
+            return fail(errno);
+        if ((mine.st_uid != m_uid || mine.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0)
+            return fail(errno);
+    }
+
+    if (m_temp.isEmpty()) {
+        // An unnamed file gets its name in one step.
+        char proc[64];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
+        int linked = ::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT)
+            linked = ::linkat(m_fd, "", m_dirFd, m_name.constData(), AT_EMPTY_PATH);
+        if (linked != 0)
+            return fail(errno);
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0) {
+            const int code = errno;
+            ::unlinkat(m_dirFd, m_name.constData(), 0);
+            return fail(code);
+        }
+        m_committed = true;
+        return true;
+    }
+
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (keepOld && m_replacing) {
+        m_old = tempName();
+        if (::linkat(m_dirFd, m_name.constData(), m_dirFd, m_old.constData(), 0) != 0) {
+            m_old.clear();
+            return fail(errno);
+        }
+    }
+    int moved;
+    if (m_replacing) {
+        moved = ::renameat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData());
+    } else {
+        // Never over a file that appeared meanwhile.
+        moved = ::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            moved = ::linkat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), 0);
+            if (moved == 0)
+                ::unlinkat(m_dirFd, m_temp.constData(), 0);
+        }
+    }
+    if (moved != 0) {
+        const int code = errno;
+        if (!m_old.isEmpty())
+            ::unlinkat(m_dirFd, m_old.constData(), 0);
+        m_old.clear();
+        return fail(code);
+    }
+    m_temp.clear();
+    m_committed = true;
+    return true;
+}
+
+bool ReplacingFile::restoreOld()
+{
+    if (!m_committed)
+        return false;
+    int done;
+    if (m_old.isEmpty())
+        done = m_replacing ? -1 : ::unlinkat(m_dirFd, m_name.constData(), 0);
+    else
+        done = ::renameat(m_dirFd, m_old.constData(), m_dirFd, m_name.constData());
+    if (done != 0)
+        return fail(m_replacing && m_old.isEmpty() ? EPERM : errno);
+    m_old.clear();
+    m_committed = false;
+    return true;
+}
+
+void ReplacingFile::dropOld()
+{
+    if (!m_old.isEmpty())
+        ::unlinkat(m_dirFd, m_old.constData(), 0);
+    m_old.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+LockFile::LockFile(const QString& nativePath, int timeoutMs)
+{
+    const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
+    m_path = nativePath.left(slash + 1) + QLatin1Char('.') + nativePath.mid(slash + 1) + QStringLiteral(".lock");
+    const QByteArray path = QFile::encodeName(m_path);
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (m_fd < 0 && (errno == EACCES || errno == EROFS))
+        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);  // one made by another user
+    if (m_fd < 0) {
+        m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(m_path, systemReason(errno));
+        return;
+    }
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        // Where the file system has no locks there is nothing to wait for.
+        if (errno != EWOULDBLOCK)
+            return;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const qint64 waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (waited >= timeoutMs) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_reason = QStringLiteral("another program holds %1").arg(m_path);
+            return;
+        }
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+LockFile::~LockFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing lets the lock go
+}
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#include "platform/FolderTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+using Kind = FolderTree::Item::Kind;
+
+bool writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFd(int fd)
+{
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return "<not opened>";
+    return f.readAll();
+}
+
+class FolderTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        game = dir.path() + "/Game";
+        outside = dir.path() + "/outside";
+        ASSERT_TRUE(writeFile(game + "/Data/Models/Ships/Galaxy/Galaxy.NIF", "nif"));
+        ASSERT_TRUE(writeFile(game + "/scripts/ships/Twin.py", "upper"));
+        ASSERT_TRUE(writeFile(game + "/scripts/ships/twin.py", "lower"));
+        ASSERT_TRUE(writeFile(game + "/data.txt", "a file"));
+        ASSERT_TRUE(writeFile(outside + "/secret.txt", "secret"));
+        ASSERT_TRUE(QDir().mkpath(game + "/real"));
+        ASSERT_TRUE(writeFile(game + "/real/inner.py", "inner"));
+        // Links inside the game folder, relative and absolute, and out of it.
+        ASSERT_TRUE(QFile::link("real", game + "/inside"));
+        ASSERT_TRUE(QFile::link(game + "/real", game + "/absoluteInside"));
+        ASSERT_TRUE(QFile::link(outside, game + "/out"));
+        ASSERT_TRUE(QFile::link(outside + "/secret.txt", game + "/secret.txt"));
+        ASSERT_TRUE(QFile::link("nowhere", game + "/broken"));
+        ASSERT_TRUE(QFile::link("loop", game + "/loop"));
+    }
+    QTemporaryDir dir;
+    QString game, outside;
+};
+
+TEST_F(FolderTreeTest, LooksUpWithoutRegardToCaseAndNeverLeavesTheFolder)
+{
+    FolderTree tree(game);
+    ASSERT_TRUE(tree.isOpen()) << tree.errorString().toStdString();
+    struct Case {
+        const char* rel;
+        Kind kind;
+        const char* native;   // below the game folder; null when refused
+        const char* problem;  // the start of the refusal
+    };
+    const Case cases[] = {
+        {"\\data\\models\\SHIPS\\galaxy\\galaxy.nif", Kind::File, "/Data/Models/Ships/Galaxy/Galaxy.NIF", nullptr},
+        {"\\DATA\\Models\\Ships\\Nova\\Nova.nif", Kind::Missing, "/Data/Models/Ships/Nova/Nova.nif", nullptr},
+        {"\\scripts\\ships\\twin.py", Kind::File, "/scripts/ships/twin.py", nullptr},  // the exact name wins
+        {"\\scripts\\ships\\TWIN.py", Kind::File, "/scripts/ships/Twin.py", nullptr},  // else the first
+        {"\\Data", Kind::Folder, "/Data", nullptr},
+        {"\\inside\\inner.py", Kind::File, "/real/inner.py", nullptr},
+        {"\\absoluteInside\\INNER.py", Kind::File, "/real/inner.py", nullptr},
+        {"\\inside\\new\\x.py", Kind::Missing, "/real/new/x.py", nullptr},
+        {"\\out\\secret.txt", Kind::Missing, nullptr, "it leads out of"},
+        {"\\out\\new\\x.py", Kind::Missing, nullptr, "it leads out of"},
+        {"\\secret.txt", Kind::Missing, nullptr, "it leads out of"},
+        {"\\broken\\x.py", Kind::Missing, nullptr, "it leads through a broken link"},
+        {"\\loop", Kind::Missing, nullptr, "it leads through a broken link"},
+        {"\\data.txt\\x.py", Kind::Missing, nullptr, "\\data.txt is a file, where a folder is needed"},
+    };
+    for (const Case& c : cases) {
+        const FolderTree::Item item = tree.lookup(QString::fromLatin1(c.rel));
+        if (c.problem) {
+            EXPECT_TRUE(item.problem.startsWith(QString::fromLatin1(c.problem))) << c.rel << ": "
+                                                                              << item.problem.toStdString();
+            EXPECT_TRUE(tree.nativePath(item).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(item.ok()) << c.rel << ": " << item.problem.toStdString();
+        EXPECT_EQ(item.kind, c.kind) << c.rel;
+        EXPECT_EQ(tree.nativePath(item), tree.canonicalBase() + QString::fromLatin1(c.native)) << c.rel;
+    }
+    EXPECT_TRUE(tree.lookup("\\data.txt\\x.py").blocked);
+}
+
+TEST_F(FolderTreeTest, ReadsOnlyFilesInsideTheFolder)
+{
+    FolderTree tree(game);
+    struct Case {
+        const char* rel;
+        const char* content;  // null when refused
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"\\data\\MODELS\\ships\\Galaxy\\galaxy.nif", "nif", nullptr},
+        {"\\inside\\inner.py", "inner", nullptr},
+        {"\\absoluteInside\\inner.py", "inner", nullptr},
+        {"\\secret.txt", nullptr, "it leads out of"},
+        {"\\out\\secret.txt", nullptr, "it leads out of"},
+        {"\\..\\outside\\secret.txt", nullptr, "it leads out of"},
+        {"\\nothing.py", nullptr, "it does not exist"},
+        {"\\Data", nullptr, "it is a folder"},
+        {"\\broken", nullptr, "it leads through a broken link"},
+    };
+    for (const Case& c : cases) {
+        QString problem;
+        const int fd = tree.openForRead(QString::fromLatin1(c.rel), &problem);
+        if (c.content) {
+            EXPECT_EQ(readFd(fd), QByteArray(c.content)) << c.rel << ": " << problem.toStdString();
+        } else {
+            EXPECT_LT(fd, 0) << c.rel;
+            EXPECT_TRUE(problem.startsWith(QString::fromLatin1(c.problem))) << c.rel << ": " << problem.toStdString();
+        }
+    }
+}
+
+TEST_F(FolderTreeTest, WhatTheCommandMakesIsFoundAgainWithoutRegardToCase)
+{
+    FolderTree tree(game, FolderTree::Purpose::Write);
+    FolderTree::Item item = tree.lookup("\\Scripts\\Custom\\Ships\\Galaxy.py");
+    ASSERT_TRUE(item.ok());
+    EXPECT_EQ(item.kind, Kind::Missing);
+    ASSERT_EQ(item.missingFolders.size(), 2u);
+    QString reason;
+    ASSERT_TRUE(tree.makeFolders(item, &reason)) << reason.toStdString();
+    ReplacingFile out(tree.folderHandle(item), item.name);
+    ASSERT_TRUE(out.open(true, false) && out.write("plugin", 6) && out.commit());
+    tree.noteCreated(item);
+
+    // Made into the existing "scripts", not a twin "Scripts".
+    EXPECT_EQ(QDir(game).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("cripts"), QStringList{"scripts"});
+    const FolderTree::Item again = tree.lookup("\\SCRIPTS\\custom\\ships\\galaxy.PY");
+    EXPECT_EQ(again.kind, Kind::File);
+    EXPECT_EQ(tree.nativePath(again), tree.canonicalBase() + "/scripts/Custom/Ships/Galaxy.py");
+}
+
+TEST_F(FolderTreeTest, AWritingCommandTakesAwayStaleTemporaryFiles)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString stale = game + "/scripts/ships/" + QString::fromLatin1(kTempPrefix) + QString::number(ended)
+                          + "-00000000.tmp";
+    ASSERT_TRUE(writeFile(stale));
+    {
+        FolderTree reading(game);
+        EXPECT_EQ(reading.lookup("\\scripts\\ships\\twin.py").kind, Kind::File);
+        EXPECT_TRUE(QFile::exists(stale)) << "reading changes nothing";
+    }
+    FolderTree writing(game, FolderTree::Purpose::Write);
+    EXPECT_EQ(writing.lookup("\\scripts\\ships\\twin.py").kind, Kind::File);
+    EXPECT_FALSE(QFile::exists(stale));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "platform/ReplacingFile.h"
+
+#include "platform/SmallFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QStringList namesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+bool replaceWith(const QString& path, const QByteArray& bytes, QString* reason = nullptr)
+{
+    ReplacingFile out(path);
+    const bool ok = out.open() && out.write(bytes.constData(), bytes.size()) && out.commit();
+    if (!ok && reason)
+        *reason = out.errorString();
+    return ok;
+}
+
+class ReplacingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReplacingFileTest, ReplacesWholeKeepingModeAndOwner)
+{
+    ASSERT_TRUE(writeFile(path("t.py"), "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("t.py")).constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    // Another owner whose file this user may still write by its bits.
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(path("t.py")).constData(), 1234, 1234), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path("t.py")).constData(), 0646), 0);
+    }
+
+    const struct stat before = statOf(path("t.py"));
+    ASSERT_TRUE(replaceWith(path("t.py"), "new"));
+    EXPECT_EQ(readFile(path("t.py")), "new");
+    const struct stat after = statOf(path("t.py"));
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(namesIn(dir.path()), QStringList{"t.py"});
+}
+
+TEST_F(ReplacingFileTest, AFileThisUserMayNotWriteIsRefusedAndKept)
+{
+    struct Case {
+        mode_t mode;
+        uid_t owner;  // 0 stands for this user
+        bool refused;
+    };
+    const Case cases[] = {
+        {0444, 0, true},      // read-only, even for root
+        {0644, 0, false},
+        {0664, 1234, true},   // another owner, not writable for the others
+        {0606, 1234, false},  // another owner, writable for everybody
+    };
+    for (const Case& c : cases) {
+        if (c.owner != 0 && ::geteuid() != 0)
+            continue;  // only root can give a file to somebody else
+        ASSERT_TRUE(writeFile(path("t.py"), "old"));
+        const QByteArray native = QFile::encodeName(path("t.py"));
+        ASSERT_EQ(::chown(native.constData(), c.owner ? c.owner : ::geteuid(), c.owner ? c.owner : ::getegid()), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        QString reason;
+        EXPECT_EQ(replaceWith(path("t.py"), "new", &reason), !c.refused) << std::oct << c.mode;
+        EXPECT_EQ(readFile(path("t.py")), c.refused ? "old" : "new");
+        if (c.refused) {
+            EXPECT_EQ(reason, "Permission denied");
+        }
+        EXPECT_EQ(namesIn(dir.path()), QStringList{"t.py"});
+        ::unlink(native.constData());
+    }
+}
+
+TEST_F(ReplacingFileTest, AnAbandonedOrFailedWriteLeavesTheTargetAndNoTemporaryFile)
+{
+    ASSERT_TRUE(writeFile(path("t.py"), "old"));
+    {
+        ReplacingFile out(path("t.py"));
+        ASSERT_TRUE(out.open());
+        ASSERT_TRUE(out.write("half", 4));
+    }
+    {
+        ReplacingFile out(path("new.py"));
+        ASSERT_TRUE(out.openNamed());
+        EXPECT_TRUE(out.tempPath().contains("/" + QString::fromLatin1(kTempPrefix) + QString::number(::getpid()) + "-"))
+            << out.tempPath().toStdString();
+        ASSERT_TRUE(out.write("half", 4));
+    }
+    // A name that appeared meanwhile is not replaced by a new file.
+    ReplacingFile fresh(path("late.py"));
+    ASSERT_TRUE(fresh.open(true));
+    ASSERT_TRUE(writeFile(path("late.py"), "theirs"));
+    EXPECT_FALSE(fresh.commit());
+    EXPECT_EQ(fresh.errorString(), "File exists");
+    EXPECT_EQ(readFile(path("late.py")), "theirs");
+    EXPECT_EQ(readFile(path("t.py")), "old");
+    EXPECT_EQ(namesIn(dir.path()), (QStringList{"late.py", "t.py"}));
+}
+
+TEST_F(ReplacingFileTest, TheOldFileCanBePutBack)
+{
+    ASSERT_TRUE(writeFile(path("t.tgl"), "old"));
+    for (bool restore : {true, false}) {
+        ReplacingFile out(path("t.tgl"));
+        ASSERT_TRUE(out.openNamed() && out.write("new", 3) && out.commit(true));
+        EXPECT_EQ(readFile(path("t.tgl")), "new");
+        if (restore) {
+            EXPECT_TRUE(out.restoreOld());
+            EXPECT_EQ(readFile(path("t.tgl")), "old");
+        } else {
+            out.dropOld();
+            EXPECT_EQ(readFile(path("t.tgl")), "new");
+        }
+        EXPECT_EQ(namesIn(dir.path()), QStringList{"t.tgl"});
+    }
+}
+
+TEST_F(ReplacingFileTest, StaleTemporaryFilesGoWhenTheFolderIsWrittenNext)
+{
+    const QString prefix = QString::fromLatin1(kTempPrefix);
+    const QString stale = prefix + QString::number(endedProcess()) + "-0badf00d.tmp";
+    const QString running = prefix + "1-0badf00d.tmp";  // the first process runs as long as the system
+    const QString mine = prefix + QString::number(::getpid()) + "-0badf00d.tmp";
+    for (const QString& name : {stale, running, mine, QString("other.tmp")})
+        ASSERT_TRUE(writeFile(path(name), "x"));
+    ASSERT_TRUE(replaceWith(path("t.py"), "new"));
+    EXPECT_FALSE(QFile::exists(path(stale)));
+    for (const QString& name : {running, mine, QString("other.tmp"), QString("t.py")})
+        EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+}
+
+TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
+{
+    fstest::SmallFileSystem disk(path("disk"), 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+    const QString target = path("disk/Ships.TGL");
+    ASSERT_TRUE(writeFile(target, "old"));
+    ASSERT_TRUE(disk.fill());
+    QString reason;
+    EXPECT_FALSE(replaceWith(target, QByteArray(256 * 1024, 'x'), &reason));
+    EXPECT_EQ(reason, "No space left on device");
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(path("disk")), (QStringList{".filler", "Ships.TGL"}));
+
+    ASSERT_TRUE(disk.setReadOnly(true));
+    EXPECT_FALSE(replaceWith(target, "new", &reason));
+    EXPECT_EQ(reason, "Read-only file system");
+    EXPECT_EQ(readFile(target), "old");
+}
+
+}  // namespace
