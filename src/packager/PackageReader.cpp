@@ -6,14 +6,19 @@
 #include "assistant/Pac_Helper.h"
 #include "packager/PackageWriter.h"
 #include "packager/PathSafety.h"
-#include "packager/ReplacingFile.h"
+#include "platform/FolderTree.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
+#include <cerrno>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace packager {
 namespace {
@@ -45,42 +50,110 @@ QString refusal(const QString& packageName, const PackageLayout& layout)
     return QStringLiteral("Orvix \"%1\" is damaged: %2!!!").arg(packageName, layout.problem) + nothing;
 }
 
-void reportWriteFailure(const QString& path)
+void reportWriteFailure(const QString& path, const QString& reason)
 {
-    // The same report as any other failed write of a whole file.
+    // The report of any failed write of a whole file, with the system's reason.
     if (MessageBoxes* boxes = AppHooks::messageBoxes())
         boxes->show(QStringLiteral("Can't write to File ") + path
-                        + QStringLiteral("!!!  This File is Corrupted or Missing!"),
+                        + QStringLiteral("!!!  This File is Corrupted or Missing!  (") + reason + QLatin1Char(')'),
                     QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
 }
 
+// The package's blocks, read for writing: small ones through one buffer
+// that holds many of them (so that a mod of many small files costs a read
+// per megabyte, not per file), large ones copied by the system.
+class PackageSource {
+public:
+    explicit PackageSource(int fd) : m_fd(fd), m_buffer(size_t(kStreamBlock)) {}
+
+    platform::CopyResult copy(const PackageBlock& block, platform::ReplacingFile& out)
+    {
+        if (block.size > kStreamBlock / 4)
+            return out.append(m_fd, block.offset, block.size);
+        if (block.offset < m_start || block.offset + block.size > m_start + m_length) {
+            m_start = block.offset;
+            m_length = 0;
+            while (m_length < qint64(m_buffer.size())) {
+                const ssize_t n = ::pread(m_fd, m_buffer.data() + m_length, m_buffer.size() - size_t(m_length),
+                                          m_start + m_length);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                m_length += n;
+            }
+            if (block.offset + block.size > m_start + m_length)
+                return platform::CopyResult::ReadFailed;
+        }
+        return out.write(m_buffer.data() + (block.offset - m_start), block.size) ? platform::CopyResult::Done
+                                                                                   : platform::CopyResult::WriteFailed;
+    }
+
+private:
+    int m_fd;
+    std::vector<char> m_buffer;
+    qint64 m_start = 0;
+    qint64 m_length = 0;
+};
+
 enum class Written { Done, WriteFailed, ReadFailed };
 
-// Writes one block of the package to the resolved native Target. An empty
-// block writes nothing: a missing file is not created and an existing one is kept.
-Written writeBlock(QFile& package, const PackageBlock& block, const WriteTarget& target, std::vector<char>& buffer)
+// Writes one block to its target: a new file, or in place of the old one.
+// An empty block makes an empty file where there is none.
+Written writeBlock(platform::FolderTree& tree, platform::FolderTree::Item& item, const PackageBlock& block,
+                   PackageSource& source, bool makeFolders, QString* reason)
 {
-    if (block.size == 0)
-        return Written::Done;
-    if (!target.problem.isEmpty())
+    if (!item.missingFolders.empty() && !makeFolders) {
+        *reason = platform::systemReason(ENOENT);
         return Written::WriteFailed;
-    const QFileInfo existing(target.nativePath);
-    // A read-only file is not replaced, as on Windows.
-    if (existing.isDir() || (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)))
-        return Written::WriteFailed;
-    ReplacingFile out(target.nativePath);
-    if (!out.open())
-        return Written::WriteFailed;
-    QString error;
-    switch (out.append(package, block.offset, block.size, buffer, &error)) {
-    case CopyResult::ReadFailed:
-        return Written::ReadFailed;
-    case CopyResult::WriteFailed:
-        return Written::WriteFailed;
-    case CopyResult::Done:
-        break;
     }
-    return out.commit() ? Written::Done : Written::WriteFailed;
+    if (!tree.makeFolders(item, reason))
+        return Written::WriteFailed;
+    platform::ReplacingFile out(tree.folderHandle(item), item.name);
+    if (!out.open(item.kind == platform::FolderTree::Item::Kind::Missing, false)) {
+        *reason = out.errorString();
+        return Written::WriteFailed;
+    }
+    if (block.size > 0) {
+        switch (source.copy(block, out)) {
+        case platform::CopyResult::ReadFailed:
+            return Written::ReadFailed;
+        case platform::CopyResult::WriteFailed:
+            *reason = out.errorString();
+            return Written::WriteFailed;
+        case platform::CopyResult::Done:
+            break;
+        }
+    }
+    if (!out.commit()) {
+        *reason = out.errorString();
+        return Written::WriteFailed;
+    }
+    tree.noteCreated(item);
+    return Written::Done;
+}
+
+// The entries' files and the folders on their way, without regard to case:
+// a package may not need a folder where it also puts a file.
+QString collision(const QList<PackageBlock>& blocks, QString* entry)
+{
+    QHash<QByteArray, qsizetype> folders;  // folded folder -> first entry inside it
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QString& e = blocks[i].entry;
+        const QByteArray base = isProgramFolderEntry(e) ? "p" : "g";
+        for (qsizetype at = e.indexOf(QLatin1Char('\\'), 1); at > 0; at = e.indexOf(QLatin1Char('\\'), at + 1))
+            folders.insert(base + platform::foldName(e.left(at).toUtf8()), i);
+    }
+    for (const PackageBlock& block : blocks) {
+        const QByteArray base = isProgramFolderEntry(block.entry) ? "p" : "g";
+        const auto it = folders.constFind(base + platform::foldName(block.entry.toUtf8()));
+        if (it != folders.constEnd()) {
+            *entry = block.entry;
+            return QStringLiteral("the package also holds %1, which needs a folder in its place")
+                .arg(blocks[*it].entry);
+        }
+    }
+    return QString();
 }
 
 }  // namespace
@@ -110,12 +183,13 @@ void CreateFolderPath(const QString& entry)
     const qsizetype last = entry.lastIndexOf(QLatin1Char('\\'));
     if (last <= 0)
         return;  // a file right in the game folder
-    // The part that exists is checked (links included); what is missing
-    // below it is created folder by folder. A failure leaves the rest to the
-    // write, which then reports it.
-    const WriteTarget folder = resolveWriteTarget(gamePath, entry.left(last));
-    if (folder.problem.isEmpty() && !QFileInfo(folder.nativePath).isDir())
-        QDir().mkpath(folder.nativePath);
+    // What exists is followed (links only while they stay in the game
+    // folder); what is missing below it is made folder by folder.
+    platform::FolderTree tree(gamePath, platform::FolderTree::Purpose::Write);
+    platform::FolderTree::Item item = tree.lookup(entry);
+    QString reason;
+    if (item.ok())
+        tree.makeFolders(item, &reason);
 }
 
 InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, const QuestionFn& ask)
@@ -142,87 +216,137 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     LIB().ReadChunkSize = 1048576;
 
     // The whole package is read and checked before the first write, so a
-    // damaged or hostile package never half-installs.
+    // damaged or hostile package never half-installs. The two folders are
+    // resolved once; every entry is looked up in them once, and again (from
+    // memory) when it is written.
     const QString nativePackage = platform::nativePath(packagePath);
-    PackageLayout layout = readPackageLayout(nativePackage, packagePath, progress);
+    PackageLayout layout = readPackageLayout(nativePackage, platform::shownPath(packagePath), progress);
+    platform::FolderTree game(gamePath, platform::FolderTree::Purpose::Write);
+    platform::FolderTree program(ProgramFolder(), platform::FolderTree::Purpose::Write);
+    auto treeOf = [&](const QString& entry) -> platform::FolderTree& {
+        return isProgramFolderEntry(entry) ? program : game;
+    };
+    bool blocked = false;
     if (layout.ok()) {
-        for (const PackageBlock& block : layout.blocks) {
-            const QString problem = resolveWriteTarget(entryBase(block.entry), block.entry).problem;
-            if (!problem.isEmpty()) {
-                layout.badEntry = block.entry;
-                layout.problem = problem;
-                break;
-            }
+        QString entry;
+        const QString problem = collision(layout.blocks, &entry);
+        if (!problem.isEmpty()) {
+            layout.badEntry = entry;
+            layout.problem = problem;
+            blocked = true;
+        }
+    }
+    for (qsizetype i = 0; layout.ok() && i < layout.blocks.size(); ++i) {
+        const QString& entry = layout.blocks[i].entry;
+        const platform::FolderTree::Item item = treeOf(entry).lookup(entry);
+        QString problem = item.problem;
+        blocked = item.blocked;
+        if (problem.isEmpty() && item.kind != platform::FolderTree::Item::Kind::Missing
+            && item.kind != platform::FolderTree::Item::Kind::File) {
+            problem = QStringLiteral("a folder or other thing than a file has its name");
+            blocked = true;
+        }
+        if (!problem.isEmpty()) {
+            layout.badEntry = entry;
+            layout.problem = problem;
         }
     }
     PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
     if (!layout.ok()) {
-        Pac_Say(refusal(packageName, layout), QStringLiteral("Critical"));
+        Pac_Say(blocked ? QStringLiteral("Orvix \"%1\" can't be installed: %2 (%3)!!!  Nothing was installed.")
+                              .arg(packageName, shownEntry(layout.badEntry), layout.problem)
+                        : refusal(packageName, layout),
+                QStringLiteral("Critical"));
         return result;
     }
     for (const PackageBlock& block : layout.blocks)
         result.entries.append(block.entry);
 
-    QFile package(nativePackage);
-    if (!package.open(QIODevice::ReadOnly)) {
+    const int packageFd = ::open(QFile::encodeName(nativePackage).constData(), O_RDONLY | O_CLOEXEC);
+    if (packageFd < 0) {
         Pac_Say(QStringLiteral("An Error Occured while trying to extract!"), QStringLiteral("Critical"));
         return result;
     }
+    PackageSource source(packageFd);
     const QuestionFn question =
         ask ? ask : [](const QString& message) { return Pac_Question(message, QStringLiteral("Warning")); };
-    std::vector<char> buffer(static_cast<size_t>(kStreamBlock));
+    // Progress while writing: the file being written, as the user knows
+    // the path, and the bytes written of all the package's files.
+    const QString shownGame = platform::shownPath(gamePath);
+    const QString shownProgram = platform::shownPath(ProgramFolder());
+    qint64 total = 0, done = 0;
+    for (const PackageBlock& block : layout.blocks)
+        total += block.size;
     QString answer;  // the last answer; "All" lasts to the end of this install
     bool allWritten = true;
+    QStringList notMerged;
     for (const PackageBlock& block : layout.blocks) {
         const QString& entry = block.entry;
+        const bool programEntry = isProgramFolderEntry(entry);
+        const QString shown = (programEntry ? shownProgram : shownGame) + entry;
+        if (progress)
+            progress(shown, std::max<qint64>(done, 1), std::max<qint64>(total, 1));
+        platform::FolderTree& tree = treeOf(entry);
+        platform::FolderTree::Item item = tree.lookup(entry);
+        const bool missing = item.kind == platform::FolderTree::Item::Kind::Missing;
         Written written = Written::Done;
-        if (isProgramFolderEntry(entry)) {
-            // Ship TGL definitions are the program's own: replaced without a
-            // question, then merged (removed and added again when installed).
-            written = writeBlock(package, block, resolveWriteTarget(ProgramFolder(), entry), buffer);
-            if (written != Written::ReadFailed) {
-                const QString ship = shipNameOfEntry(entry);
-                const ShipTGLResult merged = InstallShipTGL(ship, QStringLiteral("Add"));
-                if (!merged.ok()) {
-                    ReportShipTGLResult(ship, merged);
-                    allWritten = false;
-                }
-            }
-        } else {
-            CreateFolderPath(entry);
-            const WriteTarget target = resolveWriteTarget(gamePath, entry);
-            // As CheckFile would: a folder is no file, and every miss counts.
-            const bool missing = !QFileInfo(target.nativePath).isFile();
+        QString reason;
+        bool write = true;
+        if (block.size == 0 && !missing) {
+            write = false;  // an empty block never empties a file
+        } else if (!programEntry) {
+            // As CheckFile would: every miss counts.
             if (missing)
                 ++LIB().MissingFileCount;
-            bool write = missing || answer == u"All";
+            write = missing || answer == u"All";
             if (!write) {
                 answer = question(QStringLiteral("File ") + entry
                                   + QStringLiteral(" already exists!!!  Would you like to Overwrite???"));
                 write = answer == u"Yes" || answer == u"All";
             }
-            if (write)
-                written = writeBlock(package, block, target, buffer);
         }
+        // Ship TGL definitions are the program's own: replaced without a
+        // question, in the folder as it is.
+        if (write)
+            written = writeBlock(tree, item, block, source, !programEntry, &reason);
         if (written == Written::ReadFailed) {
+            ::close(packageFd);
             Pac_Say(QStringLiteral("An Error Occured while trying to extract!"), QStringLiteral("Critical"));
             return result;
         }
         if (written == Written::WriteFailed) {
-            reportWriteFailure(entryBase(entry) + entry);
+            reportWriteFailure(shown, reason);
             allWritten = false;
         }
+        done += block.size;
+        // A definition is merged only as it was written: one that could not
+        // be written would merge whatever file was there before.
+        if (programEntry) {
+            const QString ship = shipNameOfEntry(entry);
+            const ShipTGLResult merged =
+                written == Written::Done ? InstallShipTGL(ship, QStringLiteral("Add")) : ShipTGLResult{};
+            if (written == Written::Done && !merged.ok())
+                ReportShipTGLResult(ship, merged);
+            if (!merged.ok())
+                notMerged << ship;
+        }
     }
+    ::close(packageFd);
+    if (progress)
+        progress(QString(), std::max<qint64>(total, 1), std::max<qint64>(total, 1));
 
-    if (allWritten)
+    if (allWritten && notMerged.isEmpty()) {
         Pac_Say(QStringLiteral("Orvix \"%1\" has been installed into your Game!").arg(packageName),
                 QStringLiteral("Information"));
-    else
-        Pac_Say(QStringLiteral("Orvix \"%1\" was NOT completely installed into your Game!  Some Files could not be "
-                               "written.")
-                    .arg(packageName),
-                QStringLiteral("Critical"));
-    result.installed = allWritten;
+    } else {
+        QString message = QStringLiteral("Orvix \"%1\" was NOT completely installed into your Game!").arg(packageName);
+        if (!allWritten)
+            message += QStringLiteral("  Some Files could not be written.");
+        if (!notMerged.isEmpty())
+            message += QStringLiteral("  The TGL entries of %1 could not be merged.").arg(notMerged.join(QStringLiteral(", ")));
+        Pac_Say(message, QStringLiteral("Critical"));
+    }
+    result.installed = allWritten && notMerged.isEmpty();
     return result;
 }
 

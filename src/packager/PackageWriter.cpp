@@ -3,19 +3,23 @@
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
 #include "packager/PathSafety.h"
-#include "packager/ReplacingFile.h"
 #include "platform/CodePage.h"
+#include "platform/FolderTree.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
-#include <limits>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace packager {
 namespace {
@@ -33,90 +37,184 @@ QString cantRead(const QString& path, const QString& reason)
     return QStringLiteral("Can't read the File %1!!!  (%2)").arg(path, reason) + kNotCreated;
 }
 
-// Why a listed file cannot be packed, or the empty text: it cannot be read,
-// or its bytes hold the separator (which would end its block early and shift
-// every later file when the package is installed). A missing file is packed
-// as an empty block.
-QString checkListedFile(const QString& native, const QString& path, std::vector<char>& buf,
-                        const std::atomic<bool>& stop)
-{
-    const QFileInfo info(native);
-    if (!info.exists())
-        return QString();
-    QFile in(native);
-    if (!info.isFile())
-        return cantRead(path, QStringLiteral("it is not a file"));
-    if (!in.open(QIODevice::ReadOnly))
-        return cantRead(path, in.errorString());
-    // The last bytes of each read stay in front of the next, so that a
-    // separator split across two reads is seen.
-    constexpr qint64 carryMax = kSeparatorSize - 1;
-    qint64 carry = 0;
-    for (;;) {
-        const qint64 n = in.read(buf.data() + carry, qint64(buf.size()) - carryMax);
-        if (n < 0)
-            return cantRead(path, in.errorString());
-        if (n == 0 || stop)
-            return QString();
-        if (findSeparator(buf.data(), carry + n) >= 0)
-            return QStringLiteral("The File %1 holds the line \"%2\" and can't be put into an Orvix File!!!")
-                       .arg(path, QString::fromLatin1(kSeparator))
-                   + kNotCreated;
-        const qint64 keep = std::min(carryMax, carry + n);
-        std::memmove(buf.data(), buf.data() + carry + n - keep, size_t(keep));
-        carry = keep;
-    }
-}
-
-// Checks the listed files, in list order, on a helper thread while the
-// command copies them: the copy is done by the system and never passes
-// through this process, so checking first would add a whole read of the mod
-// to the command. Nothing of the checker is shared but the texts it is given
-// and the result it leaves; the command waits for it before the package may
-// take its place.
-class ListedFileChecker {
+// The listed files' bytes as the package holds them, each followed by the
+// separator line, made on a helper thread: it opens each file once, reads it
+// into large buffers, looks for the separator in the bytes just read, and
+// hands those very buffers on to be written, small files gathered into one
+// buffer. So a file that changes while it is packed can never put other
+// bytes into the package than the ones checked, and reading overlaps
+// writing. Nothing is shared but the buffers handed over and the result.
+class BlockStream {
 public:
-    ListedFileChecker(QStringList natives, QStringList paths)
-        : m_natives(std::move(natives)), m_paths(std::move(paths)), m_thread([this] { run(); })
+    struct Source {
+        platform::FolderTree* tree;
+        QString entry;
+        QString shown;  // the file as the user is told it
+    };
+
+    explicit BlockStream(std::vector<Source> sources)
+        : m_sources(std::move(sources)), m_buffers(kBuffers), m_thread([this] { run(); })
     {
     }
-    ~ListedFileChecker() { finish(); }
-
-    // True when a file before or at Index was found unfit (seen without waiting).
-    bool refusedUpTo(qsizetype index) const { return m_refused.load() <= index; }
-    // Waits for the check to end (or stops it when Now is true); then the
-    // first unfit file's index (-1: none) and message.
-    std::pair<qsizetype, QString> finish(bool now = false)
+    ~BlockStream()
     {
-        if (now)
+        {
+            std::lock_guard lock(m_mutex);
             m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        const qsizetype index = m_refused.load();
-        return {index == kNone ? -1 : index, m_message};
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    struct Buffer {
+        std::vector<char> bytes = std::vector<char>(size_t(kStreamBlock));
+        qint64 length = 0;
+        qsizetype filesDone = 0;  // files whose bytes end in or before this buffer
+        bool full = false;
+    };
+    // The next buffer to write, in order; null at the end or after a refusal.
+    Buffer* next()
+    {
+        std::unique_lock lock(m_mutex);
+        Buffer& b = m_buffers[m_read % kBuffers];
+        m_changed.wait(lock, [&] { return b.full || m_finished; });
+        return b.full ? &b : nullptr;
+    }
+    void release(Buffer* b)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            b->full = false;
+            b->length = 0;
+            ++m_read;
+        }
+        m_changed.notify_all();
+    }
+    // After next() answered null: the refusal, if there was one.
+    QString refusal()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_refusal;
     }
 
 private:
-    static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();
+    static constexpr size_t kBuffers = 4;
+
+    Buffer* freeBuffer()
+    {
+        std::unique_lock lock(m_mutex);
+        Buffer& b = m_buffers[m_write % kBuffers];
+        m_changed.wait(lock, [&] { return !b.full || m_stop; });
+        return m_stop ? nullptr : &b;
+    }
+    void hand(Buffer* b, qsizetype filesDone)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            b->filesDone = filesDone;
+            b->full = true;
+            ++m_write;
+        }
+        m_changed.notify_all();
+    }
+    void finish(const QString& refusal)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_refusal = refusal;
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
 
     void run()
     {
-        std::vector<char> buf(static_cast<size_t>(kStreamBlock));
-        for (qsizetype i = 0; i < m_natives.size() && !m_stop; ++i) {
-            QString message = checkListedFile(m_natives[i], m_paths[i], buf, m_stop);
-            if (!message.isEmpty()) {
-                m_message = std::move(message);
-                m_refused = i;
-                return;
+        static const QByteArray kBlockEnd = QByteArrayLiteral("\r\n") + kSeparator + "\r\n";
+        Buffer* b = freeBuffer();
+        qsizetype done = 0;
+        // Appends Size bytes at Data; false when the command was stopped.
+        auto put = [&](const char* data, qint64 size) {
+            while (size > 0 && b) {
+                const qint64 n = std::min(size, qint64(b->bytes.size()) - b->length);
+                std::memcpy(b->bytes.data() + b->length, data, size_t(n));
+                b->length += n;
+                data += n;
+                size -= n;
+                if (b->length == qint64(b->bytes.size())) {
+                    hand(b, done);
+                    b = freeBuffer();
+                }
             }
+            return b != nullptr;
+        };
+        for (const Source& source : m_sources) {
+            if (!b)
+                return;
+            QString problem;
+            const int fd = source.tree->openForRead(source.entry, &problem);
+            if (fd < 0)
+                return finish(cantRead(source.shown, problem));
+            // The last bytes of the file's previous read, so that a separator
+            // split across two reads is seen.
+            char carry[2 * kSeparatorSize];
+            qint64 carried = 0;
+            for (;;) {
+                if (b->length == qint64(b->bytes.size())) {
+                    hand(b, done);
+                    if (!(b = freeBuffer())) {
+                        ::close(fd);
+                        return;
+                    }
+                }
+                char* at = b->bytes.data() + b->length;
+                const ssize_t n = ::read(fd, at, b->bytes.size() - size_t(b->length));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    const int code = errno;
+                    ::close(fd);
+                    return finish(cantRead(source.shown, platform::systemReason(code)));
+                }
+                if (n == 0)
+                    break;
+                const qint64 edge = std::min<qint64>(n, kSeparatorSize - 1);
+                std::memcpy(carry + carried, at, size_t(edge));
+                if (findSeparator(at, n) >= 0 || findSeparator(carry, carried + edge) >= 0) {
+                    ::close(fd);
+                    return finish(QStringLiteral("The File %1 holds the line \"%2\" and can't be put into an Orvix "
+                                                 "File!!!")
+                                      .arg(source.shown, QString::fromLatin1(kSeparator))
+                                  + kNotCreated);
+                }
+                // Keep the last bytes read, across reads however short.
+                const qint64 keep = kSeparatorSize - 1;
+                if (n >= keep) {
+                    std::memcpy(carry, at + n - keep, size_t(keep));
+                    carried = keep;
+                } else {
+                    const qint64 total = carried + n;
+                    carried = std::min(total, keep);
+                    std::memmove(carry, carry + total - carried, size_t(carried));
+                }
+                b->length += n;
+            }
+            ::close(fd);
+            ++done;
+            if (!put(kBlockEnd.constData(), kBlockEnd.size()))
+                return;
         }
+        if (b && b->length > 0)
+            hand(b, done);
+        finish(QString());
     }
 
-    const QStringList m_natives;
-    const QStringList m_paths;
-    QString m_message;
-    std::atomic<qsizetype> m_refused{kNone};
-    std::atomic<bool> m_stop{false};
+    const std::vector<Source> m_sources;
+    std::vector<Buffer> m_buffers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_read = 0, m_write = 0;
+    bool m_stop = false, m_finished = false;
+    QString m_refusal;
     std::thread m_thread;
 };
 
@@ -152,66 +250,45 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
     if (progress)
         progress(QString(), 1, max);
 
-    QStringList paths, natives;
+    // Each base folder is resolved once, and no file is read from outside it.
+    platform::FolderTree game(LIB().GamePath), program(ProgramFolder());
+    const QString shownGame = platform::shownPath(LIB().GamePath);
+    const QString shownProgram = platform::shownPath(ProgramFolder());
+    std::vector<BlockStream::Source> sources;
+    sources.reserve(size_t(entries.size()));
     for (const QString& entry : entries) {
-        paths << entryFullPath(entry);
-        natives << platform::nativePath(paths.back());
+        const bool programEntry = isProgramFolderEntry(entry);
+        sources.push_back({programEntry ? &program : &game, entry, (programEntry ? shownProgram : shownGame) + entry});
     }
-    ListedFileChecker checker(natives, paths);
-    // A file the checker refused before the one the copy failed at is the one to tell.
-    auto refusedAt = [&](qsizetype index, const QString& message) {
-        const auto [first, firstMessage] = checker.finish(true);
-        return refused(first >= 0 && first <= index ? firstMessage : message);
-    };
 
-    ReplacingFile out(platform::nativePath(packagePath));
-    auto writeFailed = [&](qsizetype index) {
-        return refusedAt(index,
-                         QStringLiteral("Can't write the Orvix File %1!!!  (%2)").arg(packagePath, out.errorString()));
+    platform::ReplacingFile out(platform::nativePath(packagePath));
+    auto writeFailed = [&] {
+        return refused(QStringLiteral("Can't write the Orvix File %1!!!  (%2)")
+                           .arg(platform::shownPath(packagePath), out.errorString())
+                       + kNotCreated);
     };
-    const QByteArray header = packageHeader(date);
-    QByteArray list;
+    QByteArray head = packageHeader(date);
     for (const QString& entry : entries)
-        list += platform::toAnsi(entry) + "\r\n";
-    list += ";\r\n";
-    if (!out.open() || !out.write(header.constData(), header.size()) || !out.write(list.constData(), list.size()))
-        return writeFailed(-1);
+        head += platform::toAnsi(entry) + "\r\n";
+    head += ";\r\n";
+    if (!out.open() || !out.write(head.constData(), head.size()))
+        return writeFailed();
 
-    static const QByteArray kBlockEnd = QByteArrayLiteral("\r\n") + kSeparator + "\r\n";
-    std::vector<char> buf(static_cast<size_t>(kStreamBlock));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString& entry = entries[i];
-        if (progress)
-            progress(entry, i + 1, max);
-        if (checker.refusedUpTo(i))
-            return refusedAt(i, QString());
-        const QFileInfo info(natives[i]);
-        if (info.exists()) {
-            QFile in(natives[i]);
-            if (!info.isFile())
-                return refusedAt(i, cantRead(paths[i], QStringLiteral("it is not a file")));
-            if (!in.open(QIODevice::ReadOnly))
-                return refusedAt(i, cantRead(paths[i], in.errorString()));
-            QString error;
-            switch (out.append(in, 0, in.size(), buf, &error)) {
-            case CopyResult::Done:
-                break;
-            case CopyResult::ReadFailed:
-                return refusedAt(i, cantRead(paths[i], error));
-            case CopyResult::WriteFailed:
-                return writeFailed(i);
-            }
-        }
-        if (!out.write(kBlockEnd.constData(), kBlockEnd.size()))
-            return writeFailed(i);
-        if (progress)
-            progress(entry, i + 2, max);
+    BlockStream stream(std::move(sources));
+    qsizetype reported = 0;
+    while (BlockStream::Buffer* b = stream.next()) {
+        const bool written = out.write(b->bytes.data(), b->length);
+        const qsizetype filesDone = b->filesDone;
+        stream.release(b);
+        if (!written)
+            return writeFailed();
+        for (; progress && reported < filesDone; ++reported)
+            progress(entries[reported], reported + 2, max);
     }
-    const auto [first, firstMessage] = checker.finish();
-    if (first >= 0)
-        return refused(firstMessage);
+    if (const QString refusal = stream.refusal(); !refusal.isEmpty())
+        return refused(refusal);
     if (!out.commit())
-        return writeFailed(entries.size());
+        return writeFailed();
     return PackResult{true, QString()};
 }
 

@@ -2,8 +2,11 @@
 #include "packager/PackageReader.h"
 #include "packager/PackageWriter.h"
 #include "packager/PackagerTestKit.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
+
+#include <tuple>
 
 using namespace packager;
 using packtest::craftPackage;
@@ -61,29 +64,47 @@ TEST_F(PackageReaderTest, WriteListInstallKeepsEveryByte)
     ASSERT_TRUE(QDir(game + "/data").removeRecursively());
     ASSERT_TRUE(QDir(game + "/scripts").removeRecursively());
     pac.said.clear();
-    qint64 lastValue = 0, max = 0;
     const InstallResult r = UnpakTest("mod", {}, {});
     EXPECT_TRUE(r.installed);
     EXPECT_EQ(r.entries, entries);
     EXPECT_EQ(pac.said, QStringList{kInstalled});
     EXPECT_TRUE(pac.asked.isEmpty());
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        const QString path = game + QString(it.key()).replace('\\', '/');
-        if (it.value().isEmpty())
-            EXPECT_FALSE(QFile::exists(path)) << "an empty block creates no file";
-        else
-            EXPECT_EQ(readFile(path), it.value()) << it.key().toStdString();
-    }
+    for (auto it = files.begin(); it != files.end(); ++it)
+        EXPECT_EQ(readFile(game + QString(it.key()).replace('\\', '/')), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(QFileInfo(gameFile("/data/empty.txt")).isFile()) << "an empty block makes an empty file";
 
-    // The read moves the bar from 1 to the package's size.
-    UnpakTest("mod", [&](const QString& current, qint64 value, qint64 m) {
-        EXPECT_EQ(current, program + "\\Orvixs\\mod.Orvix");
-        EXPECT_GE(value, lastValue);
-        lastValue = value;
-        max = m;
-    }, [](const QString&) { return QStringLiteral("No"); });
-    EXPECT_EQ(max, QFileInfo(orvix("mod")).size());
-    EXPECT_EQ(lastValue, max);
+    // The read moves the bar from 1 to the package's size, with the
+    // package's path in Windows form; then the writing moves it by the bytes
+    // written, showing each file where it goes.
+    std::vector<std::tuple<QString, qint64, qint64>> steps;
+    UnpakTest("mod", [&](const QString& current, qint64 value, qint64 m) { steps.emplace_back(current, value, m); },
+              [](const QString&) { return QStringLiteral("All"); });
+    const QString package = platform::shownPath(orvix("mod"));
+    EXPECT_TRUE(package.startsWith("z:\\")) << package.toStdString();
+    qsizetype i = 0;
+    for (qint64 last = 0; i < qsizetype(steps.size()) && std::get<0>(steps[i]) == package; ++i) {
+        EXPECT_GE(std::get<1>(steps[i]), last);
+        last = std::get<1>(steps[i]);
+        EXPECT_EQ(std::get<2>(steps[i]), QFileInfo(orvix("mod")).size());
+    }
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(std::get<1>(steps[i - 1]), QFileInfo(orvix("mod")).size());
+    qint64 total = 0;
+    for (const QByteArray& bytes : files)
+        total += bytes.size();
+    QStringList shown;
+    for (qint64 last = 1; i < qsizetype(steps.size()); ++i) {
+        shown << std::get<0>(steps[i]);
+        EXPECT_GE(std::get<1>(steps[i]), last);
+        last = std::get<1>(steps[i]);
+        EXPECT_EQ(std::get<2>(steps[i]), total);
+    }
+    EXPECT_EQ(std::get<1>(steps.back()), total);
+    QStringList wanted;
+    for (const QString& entry : entries)
+        wanted << platform::shownPath(game) + entry;
+    wanted << QString();
+    EXPECT_EQ(shown, wanted);
 }
 
 TEST_F(PackageReaderTest, SeparatorLinesAroundTheReadBoundary)
@@ -175,13 +196,52 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
     }
 }
 
-TEST_F(PackageReaderTest, EmptyBlockLeavesAnExistingFileEvenAfterYes)
+TEST_F(PackageReaderTest, AnEmptyBlockMakesAMissingFileAndNeverEmptiesOne)
 {
     ASSERT_TRUE(writeFile(gameFile("/scripts/x.py"), "kept"));
-    putPackage(craftPackage({"\\scripts\\x.py"}, {""}));
+    putPackage(craftPackage({"\\scripts\\x.py", "\\scripts\\Custom\\Ships\\__init__.py"}, {"", ""}));
     pac.answers = {"Yes"};
     EXPECT_TRUE(UnpakTest("mod").installed);
     EXPECT_EQ(readFile(gameFile("/scripts/x.py")), "kept");
+    EXPECT_TRUE(pac.asked.isEmpty()) << "nothing would be written, so nothing is asked";
+    EXPECT_TRUE(QFileInfo(gameFile("/scripts/Custom/Ships/__init__.py")).isFile());
+    EXPECT_EQ(QFileInfo(gameFile("/scripts/Custom/Ships/__init__.py")).size(), 0);
+}
+
+TEST_F(PackageReaderTest, EntriesThatCannotAllBeFilesRefuseThePackage)
+{
+    struct Case {
+        QList<QByteArray> entries;
+        const char* onDisk;  // a file (or, ending in "/", a folder) the game folder holds
+        QString says;
+    };
+    const Case cases[] = {
+        {{"\\a", "\\a\\b"}, nullptr, "\\a (the package also holds \\a\\b, which needs a folder in its place)"},
+        {{"\\Data\\X\\y.tga", "\\data\\x"}, nullptr,
+         "\\data\\x (the package also holds \\Data\\X\\y.tga, which needs a folder in its place)"},
+        {{"\\scripts\\ok.py", "\\data\\Models\\Ships\\x.nif"}, "data/models",
+         "\\data\\Models\\Ships\\x.nif (\\data\\models is a file, where a folder is needed)"},
+        {{"\\scripts\\ok.py", "\\scripts\\ships\\G.py"}, "scripts/Ships/g.py/",
+         "\\scripts\\ships\\G.py (a folder or other thing than a file has its name)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir(game + "/data").removeRecursively() && QDir(game + "/scripts").removeRecursively());
+        if (c.onDisk) {
+            const QString path = game + "/" + c.onDisk;
+            ASSERT_TRUE(path.endsWith('/') ? QDir().mkpath(path) : writeFile(path, "x"));
+        }
+        QList<QByteArray> blocks;
+        for (qsizetype i = 0; i < c.entries.size(); ++i)
+            blocks << "data";
+        putPackage(craftPackage(c.entries, blocks));
+        const auto before = snapshot(root);
+        pac.said.clear();
+        pac.answers = {"All"};
+        EXPECT_FALSE(UnpakTest("mod").installed);
+        EXPECT_EQ(snapshot(root), before);
+        EXPECT_EQ(pac.said, QStringList{"Critical: Orvix \"mod\" can't be installed: " + c.says
+                                        + "!!!  Nothing was installed."});
+    }
 }
 
 TEST_F(PackageReaderTest, HostileEntriesRefuseTheWholePackage)
@@ -304,15 +364,22 @@ TEST_F(PackageReaderTest, RefusesWithoutAGameFolderOrAPackage)
 
 TEST_F(PackageReaderTest, FailedWriteIsReportedAndNoSuccessClaimed)
 {
-    ASSERT_TRUE(QDir().mkpath(gameFile("/scripts/ships/G.py")));  // a folder where the file goes
+    // A read-only file is not replaced, as on Windows, whoever runs the program.
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/G.py"), "old"));
+    ASSERT_TRUE(QFile::setPermissions(gameFile("/scripts/ships/G.py"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
     putPackage(craftPackage({"\\scripts\\ships\\G.py", "\\scripts\\ships\\H.py"}, {"g", "h"}));
+    pac.answers = {"Yes"};
     const InstallResult r = UnpakTest("mod");
     EXPECT_FALSE(r.installed);
-    EXPECT_EQ(boxes.shown, QStringList{"Can't write to File " + game
-                                       + "\\scripts\\ships\\G.py!!!  This File is Corrupted or Missing!"});
+    EXPECT_EQ(boxes.shown, QStringList{"Can't write to File " + platform::shownPath(game)
+                                       + "\\scripts\\ships\\G.py!!!  This File is Corrupted or Missing!  "
+                                         "(Permission denied)"});
+    EXPECT_EQ(readFile(gameFile("/scripts/ships/G.py")), "old");
     EXPECT_EQ(readFile(gameFile("/scripts/ships/H.py")), "h");  // the install went on
-    ASSERT_EQ(pac.said.size(), 1);
-    EXPECT_TRUE(pac.said[0].startsWith("Critical: Orvix \"mod\" was NOT completely installed into your Game!"));
+    EXPECT_EQ(pac.said, QStringList{"Critical: Orvix \"mod\" was NOT completely installed into your Game!  Some "
+                                    "Files could not be written."});
+    EXPECT_EQ(QDir(gameFile("/scripts/ships")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"G.py", "H.py"}));
 }
 
 TEST_F(PackageReaderTest, ShipDefinitionsGoToTheProgramFolderAndAreMergedOnce)

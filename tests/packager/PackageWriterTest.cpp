@@ -1,6 +1,7 @@
 #include "packager/PackageFormat.h"
 #include "packager/PackageWriter.h"
 #include "packager/PackagerTestKit.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 
@@ -42,22 +43,21 @@ TEST_F(PackageWriterTest, TwoEntriesByteForByte)
     EXPECT_EQ(lines[2].size(), 88);
     EXPECT_EQ(lines[3].size(), 9 + 8 + 68 + 1 + 1);
 
-    const std::vector<std::pair<QString, qint64>> wanted = {{"", 1},
-                                                            {"\\scripts\\ships\\X.py", 1},
-                                                            {"\\scripts\\ships\\X.py", 2},
-                                                            {"\\ShipTGLs\\X.TGL", 2},
-                                                            {"\\ShipTGLs\\X.TGL", 3}};
+    // The bar moves as each file is in the package.
+    const std::vector<std::pair<QString, qint64>> wanted = {
+        {"", 1}, {"\\scripts\\ships\\X.py", 2}, {"\\ShipTGLs\\X.TGL", 3}};
     EXPECT_EQ(steps, wanted);
     EXPECT_EQ(orvixFolder(), QStringList{"t.Orvix"});
 }
 
-TEST_F(PackageWriterTest, MissingFileGivesAnEmptyBlockAndLowerCaseTglIsAGameFile)
+TEST_F(PackageWriterTest, LowerCaseTglIsAGameFileAndNamesMatchWithoutRegardToCase)
 {
     ASSERT_TRUE(writeFile(gameFile("/data/x.tgl"), "game"));
     ASSERT_TRUE(writeFile(programFile("/data/x.tgl"), "program"));
-    const PackResult r = writePackage(orvix("t"), {"\\scripts\\gone.py", "\\data\\x.tgl"}, "d");
+    ASSERT_TRUE(writeFile(gameFile("/Scripts/Ships/Empty.py"), ""));
+    const PackResult r = writePackage(orvix("t"), {"\\scripts\\ships\\empty.PY", "\\data\\x.tgl"}, "d");
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_TRUE(readFile(orvix("t")).endsWith("\\scripts\\gone.py\r\n\\data\\x.tgl\r\n;\r\n"
+    EXPECT_TRUE(readFile(orvix("t")).endsWith("\\scripts\\ships\\empty.PY\r\n\\data\\x.tgl\r\n;\r\n"
                                               "\r\n===Next File===\r\ngame\r\n===Next File===\r\n"));
 }
 
@@ -78,7 +78,7 @@ TEST_F(PackageWriterTest, SeparatorInsideAFileIsFoundAcrossReadBlocks)
     const QByteArray old = readFile(orvix("near"));
     const PackResult r = writePackage(orvix("near"), {"\\data\\near.bin", "\\data\\split.bin"}, "d");
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains(game + "\\data\\split.bin")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(platform::shownPath(game) + "\\data\\split.bin")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("===Next File==="));
     // The old package is whole and no partial file is left beside it.
     EXPECT_EQ(readFile(orvix("near")), old);
@@ -98,7 +98,10 @@ TEST_F(PackageWriterTest, RefusalsNameTheEntryOrFileAndWriteNothing)
         {"\\scripts\\a;b.py", "\\scripts\\a;b.py"},
         {"\\..\\outside\\secret.txt", "\\..\\outside\\secret.txt"},
         {"\\QBMenus\\Species.TGL", "\\QBMenus\\Species.TGL"},
-        {"\\scripts\\folder.py", game + "\\scripts\\folder.py"},  // exists, but cannot be read as a file
+        // Exists, but cannot be read as a file; does not exist (a package
+        // with a silently empty file is never made).
+        {"\\scripts\\folder.py", platform::shownPath(game) + "\\scripts\\folder.py!!!  (it is a folder)"},
+        {"\\scripts\\gone.py", platform::shownPath(game) + "\\scripts\\gone.py!!!  (it does not exist)"},
     };
     for (const Case& c : cases) {
         const PackResult r = writePackage(orvix("t"), {"\\scripts\\ok.py", c.entry}, "d");
@@ -115,7 +118,8 @@ TEST_F(PackageWriterTest, UnwritablePackageIsReportedWithItsPath)
     const QString path = program + "/NoSuchFolder/t.Orvix";
     const PackResult r = writePackage(path, {"\\scripts\\ok.py"}, "d");
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.startsWith("Can't write the Orvix File " + path + "!!!  (")) << r.message.toStdString();
+    EXPECT_EQ(r.message, "Can't write the Orvix File " + platform::shownPath(path)
+                             + "!!!  (No such file or directory)  The Orvix File was not Created!");
 }
 
 TEST_F(PackageWriterTest, GameEntriesNeedAGameFolder)

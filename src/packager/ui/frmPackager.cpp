@@ -573,10 +573,15 @@ void frmPackager::moveProgress(const QString& text, qint64 value, qint64 max)
 
 void frmPackager::keepPainted()
 {
-    fraProgress->repaint();
-    // Now and then the rest of the window paints too; no click or key is
-    // handled until the command has ended.
+    // The frame is painted as it moves, at most every few hundredths of a
+    // second (a command may move it for each of many thousands of small
+    // files), and now and then the rest of the window paints too; no click
+    // or key is handled until the command has ended.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastPaint != 0 && now - m_lastFramePaint < 30)
+        return;
+    m_lastFramePaint = now;
+    fraProgress->repaint();
     if (now - m_lastPaint >= 100) {
         m_lastPaint = now;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

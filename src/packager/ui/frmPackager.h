@@ -152,4 +152,5 @@ private:
 
     Unfold* m_unfold = nullptr;
     qint64 m_lastPaint = 0;
+    qint64 m_lastFramePaint = 0;
 };

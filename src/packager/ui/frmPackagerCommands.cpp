@@ -25,12 +25,6 @@
 
 namespace {
 
-// A path as the user reads it on this system.
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(platform::nativePath(path));
-}
-
 // A failure inside a command ends that command, never the program.
 template <typename F>
 bool guarded(F&& command)
@@ -150,7 +144,7 @@ void frmPackager::cboFileName_Click()
     const QString name = cboFileName->currentText();
     lstFile->clear();
     PackageFileList.clear();
-    showProgress(shownPath(packager::orvixPath(name)) + QStringLiteral("...  Please Wait..."), false);
+    showProgress(platform::shownPath(packager::orvixPath(name)) + QStringLiteral("...  Please Wait..."), false);
     // The loader gives only entries that are safe to pack again: a package
     // whose list names a file elsewhere gives none.
     QStringList entries;
@@ -179,7 +173,7 @@ void frmPackager::lblTest_Click()
     // The installer keeps its own list: the screen's lists stay as they are.
     const bool ended = guarded([&] {
         packager::UnpakTest(name, [this](const QString& current, qint64 value, qint64 max) {
-            moveProgress(shownPath(current), value, max);
+            moveProgress(current, value, max);
         });
     });
     fraProgress->hide();
@@ -227,7 +221,7 @@ void frmPackager::lblAuto_Click()
         skipped += plan.skipped;
         for (const packager::AutoAddStep& step : plan.steps) {
             if (!pointAt(step.folder)) {
-                skipped << QStringLiteral("%1: the folder %2 could not be opened").arg(plugin, shownPath(step.folder));
+                skipped << QStringLiteral("%1: the folder %2 could not be opened").arg(plugin, platform::shownPath(step.folder));
                 continue;
             }
             if (!step.match) {

@@ -395,7 +395,11 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     EXPECT_EQ(texts(p->lstFile), QStringList{"B.py"});
     EXPECT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\B.py"});
     EXPECT_TRUE(p->fraProgress->isHidden());
-    EXPECT_EQ(p->OrvixProgress->Max(), QFileInfo(orvix("Ship")).size());
+    // The bar ends at the bytes written, the label at the last file written,
+    // as the user knows its path.
+    EXPECT_EQ(p->OrvixProgress->Max(), 13);
+    EXPECT_EQ(p->OrvixProgress->Value(), 13);
+    EXPECT_EQ(p->lblFile->text(), platform::shownPath(game) + "\\scripts\\ships\\B.py");
 
     // A name that names no package installs nothing.
     p->cboFileName->setEditText("Nothing");
