@@ -137,18 +137,24 @@ Written writeBlock(platform::FolderTree& tree, platform::FolderTree::Item& item,
 // a package may not need a folder where it also puts a file.
 QString collision(const QList<PackageBlock>& blocks, QString* entry)
 {
-    QHash<QByteArray, qsizetype> folders;  // folded folder -> first entry inside it
+    // Each entry folded once, its base marked in front; the folders on its
+    // way are the parts of that text before each "\".
+    std::vector<QByteArray> folded(size_t(blocks.size()));
+    QHash<QByteArrayView, qsizetype> folders;  // -> the first entry inside it
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& e = blocks[i].entry;
-        const QByteArray base = isProgramFolderEntry(e) ? "p" : "g";
-        for (qsizetype at = e.indexOf(QLatin1Char('\\'), 1); at > 0; at = e.indexOf(QLatin1Char('\\'), at + 1))
-            folders.insert(base + platform::foldName(e.left(at).toUtf8()), i);
+        QByteArray& f = folded[size_t(i)];
+        f = (isProgramFolderEntry(e) ? "p" : "g") + platform::foldName(e.toUtf8());
+        for (qsizetype at = f.indexOf('\\', 2); at > 0; at = f.indexOf('\\', at + 1)) {
+            const QByteArrayView folder(f.constData(), at);
+            if (!folders.contains(folder))
+                folders.insert(folder, i);
+        }
     }
-    for (const PackageBlock& block : blocks) {
-        const QByteArray base = isProgramFolderEntry(block.entry) ? "p" : "g";
-        const auto it = folders.constFind(base + platform::foldName(block.entry.toUtf8()));
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const auto it = folders.constFind(QByteArrayView(folded[size_t(i)]));
         if (it != folders.constEnd()) {
-            *entry = block.entry;
+            *entry = blocks[i].entry;
             return QStringLiteral("the package also holds %1, which needs a folder in its place")
                 .arg(blocks[*it].entry);
         }
@@ -283,9 +289,10 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     for (const PackageBlock& block : layout.blocks) {
         const QString& entry = block.entry;
         const bool programEntry = isProgramFolderEntry(entry);
-        const QString shown = (programEntry ? shownProgram : shownGame) + entry;
+        auto shown = [&] { return (programEntry ? shownProgram : shownGame) + entry; };
         if (progress)
-            progress(shown, std::max<qint64>(done, 1), std::max<qint64>(total, 1));
+            progress(shown(), std::max<qint64>(done, 1), std::max<qint64>(total, 1));
+        // Looked up again: an earlier entry may have made its folders or the file.
         platform::FolderTree& tree = treeOf(entry);
         platform::FolderTree::Item item = tree.lookup(entry);
         const bool missing = item.kind == platform::FolderTree::Item::Kind::Missing;
@@ -315,7 +322,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
             return result;
         }
         if (written == Written::WriteFailed) {
-            reportWriteFailure(shown, reason);
+            reportWriteFailure(shown(), reason);
             allWritten = false;
         }
         done += block.size;

@@ -46,14 +46,12 @@ QString cantRead(const QString& path, const QString& reason)
 // writing. Nothing is shared but the buffers handed over and the result.
 class BlockStream {
 public:
-    struct Source {
-        platform::FolderTree* tree;
-        QString entry;
-        QString shown;  // the file as the user is told it
-    };
-
-    explicit BlockStream(std::vector<Source> sources)
-        : m_sources(std::move(sources)), m_buffers(kBuffers), m_thread([this] { run(); })
+    // Entries, read from Game or Program by their kind; Shown... are the
+    // folders as the user is told them.
+    BlockStream(const QStringList& entries, platform::FolderTree& game, platform::FolderTree& program,
+                QString shownGame, QString shownProgram)
+        : m_entries(entries), m_game(game), m_program(program), m_shownGame(std::move(shownGame)),
+          m_shownProgram(std::move(shownProgram)), m_buffers(kBuffers), m_thread([this] { run(); })
     {
     }
     ~BlockStream()
@@ -67,7 +65,7 @@ public:
     }
 
     struct Buffer {
-        std::vector<char> bytes = std::vector<char>(size_t(kStreamBlock));
+        std::vector<char> bytes = std::vector<char>(kBufferSize);
         qint64 length = 0;
         qsizetype filesDone = 0;  // files whose bytes end in or before this buffer
         bool full = false;
@@ -98,7 +96,10 @@ public:
     }
 
 private:
+    // Four buffers of half a megabyte: reading one while another is written,
+    // in little memory.
     static constexpr size_t kBuffers = 4;
+    static constexpr size_t kBufferSize = 512 * 1024;
 
     Buffer* freeBuffer()
     {
@@ -147,13 +148,15 @@ private:
             }
             return b != nullptr;
         };
-        for (const Source& source : m_sources) {
+        for (const QString& entry : m_entries) {
             if (!b)
                 return;
+            const bool programEntry = isProgramFolderEntry(entry);
+            auto shown = [&] { return (programEntry ? m_shownProgram : m_shownGame) + entry; };
             QString problem;
-            const int fd = source.tree->openForRead(source.entry, &problem);
+            const int fd = (programEntry ? m_program : m_game).openForRead(entry, &problem);
             if (fd < 0)
-                return finish(cantRead(source.shown, problem));
+                return finish(cantRead(shown(), problem));
             // The last bytes of the file's previous read, so that a separator
             // split across two reads is seen.
             char carry[2 * kSeparatorSize];
@@ -167,13 +170,14 @@ private:
                     }
                 }
                 char* at = b->bytes.data() + b->length;
-                const ssize_t n = ::read(fd, at, b->bytes.size() - size_t(b->length));
+                const size_t room = b->bytes.size() - size_t(b->length);
+                const ssize_t n = ::read(fd, at, room);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0) {
                     const int code = errno;
                     ::close(fd);
-                    return finish(cantRead(source.shown, platform::systemReason(code)));
+                    return finish(cantRead(shown(), platform::systemReason(code)));
                 }
                 if (n == 0)
                     break;
@@ -183,7 +187,7 @@ private:
                     ::close(fd);
                     return finish(QStringLiteral("The File %1 holds the line \"%2\" and can't be put into an Orvix "
                                                  "File!!!")
-                                      .arg(source.shown, QString::fromLatin1(kSeparator))
+                                      .arg(shown(), QString::fromLatin1(kSeparator))
                                   + kNotCreated);
                 }
                 // Keep the last bytes read, across reads however short.
@@ -197,6 +201,9 @@ private:
                     std::memmove(carry, carry + total - carried, size_t(carried));
                 }
                 b->length += n;
+                // A file read short has ended: what was there is what is packed.
+                if (size_t(n) < room)
+                    break;
             }
             ::close(fd);
             ++done;
@@ -208,7 +215,10 @@ private:
         finish(QString());
     }
 
-    const std::vector<Source> m_sources;
+    const QStringList m_entries;
+    platform::FolderTree& m_game;
+    platform::FolderTree& m_program;
+    const QString m_shownGame, m_shownProgram;
     std::vector<Buffer> m_buffers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -252,14 +262,6 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
 
     // Each base folder is resolved once, and no file is read from outside it.
     platform::FolderTree game(LIB().GamePath), program(ProgramFolder());
-    const QString shownGame = platform::shownPath(LIB().GamePath);
-    const QString shownProgram = platform::shownPath(ProgramFolder());
-    std::vector<BlockStream::Source> sources;
-    sources.reserve(size_t(entries.size()));
-    for (const QString& entry : entries) {
-        const bool programEntry = isProgramFolderEntry(entry);
-        sources.push_back({programEntry ? &program : &game, entry, (programEntry ? shownProgram : shownGame) + entry});
-    }
 
     platform::ReplacingFile out(platform::nativePath(packagePath));
     auto writeFailed = [&] {
@@ -274,7 +276,7 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
     if (!out.open() || !out.write(head.constData(), head.size()))
         return writeFailed();
 
-    BlockStream stream(std::move(sources));
+    BlockStream stream(entries, game, program, platform::shownPath(LIB().GamePath), platform::shownPath(ProgramFolder()));
     qsizetype reported = 0;
     while (BlockStream::Buffer* b = stream.next()) {
         const bool written = out.write(b->bytes.data(), b->length);

@@ -15,34 +15,43 @@ namespace {
 const QString kShipTGLs = QStringLiteral("\\ShipTGLs\\");
 const QString kTglExtension = QStringLiteral(".TGL");
 
-bool isDeviceName(const QString& name)
+bool isDeviceName(QStringView name)
 {
     // Windows opens the device whatever follows the first dot, and ignores
     // blanks before it.
-    QString stem = name.left(name.indexOf(QLatin1Char('.')));
-    while (stem.endsWith(QLatin1Char(' ')))
-        stem.chop(1);
-    stem = stem.toUpper();
-    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL")
+    qsizetype stem = name.indexOf(QLatin1Char('.'));
+    if (stem < 0)
+        stem = name.size();
+    while (stem > 0 && name[stem - 1] == QLatin1Char(' '))
+        --stem;
+    if (stem != 3 && stem != 4)
+        return false;
+    const QString upper = name.left(stem).toString().toUpper();
+    if (upper == u"CON" || upper == u"PRN" || upper == u"AUX" || upper == u"NUL")
         return true;
-    if (stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT"))) {
-        const QChar d = stem[3];
+    if (stem == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
+        const QChar d = upper[3];
         return (d >= u'1' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';
     }
     return false;
 }
 
-QString componentProblem(const QString& name)
+QString componentProblem(QStringView name)
 {
     if (name.isEmpty())
         return QStringLiteral("it holds an empty name");
     if (name == u"." || name == u"..")
         return QStringLiteral("it holds \"%1\"").arg(name);
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
             return QStringLiteral("it holds a control character");
-        if (QStringView(u"\\/:*?\"<>|").contains(c))
+        switch (u) {
+        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
             return QStringLiteral("it holds the character \"%1\"").arg(c);
+        default:
+            break;
+        }
     }
     if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
         return QStringLiteral("a name in it ends with a dot or a blank");
@@ -55,7 +64,7 @@ QString componentProblem(const QString& name)
 QString componentsProblem(QStringView rest)
 {
     for (QStringView part : rest.split(QLatin1Char('\\'))) {
-        const QString problem = componentProblem(part.toString());
+        const QString problem = componentProblem(part);
         if (!problem.isEmpty())
             return problem;
     }

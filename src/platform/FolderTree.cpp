@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_map>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +41,15 @@ unsigned char typeOf(mode_t mode)
     return DT_UNKNOWN + 100;  // something else: a device, a pipe
 }
 
-std::vector<QByteArray> splitRel(const QString& rel)
+// A relative path in Windows or native form as the bytes of a native one.
+QByteArray diskPath(const QString& rel)
 {
-    std::vector<QByteArray> parts;
-    QString r = rel;
-    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (const QString& part : r.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        parts.push_back(QFile::encodeName(part));
-    return parts;
+    QByteArray path = QFile::encodeName(rel);
+    path.replace('\\', '/');
+    qsizetype lead = 0;
+    while (lead < path.size() && path[lead] == '/')
+        ++lead;
+    return path.mid(lead);
 }
 
 QByteArray joinRel(const QByteArray& folder, const QByteArray& name)
@@ -79,56 +81,73 @@ QByteArray foldName(const QByteArray& name)
     return QFile::decodeName(name).toCaseFolded().toUtf8();
 }
 
-// The names of one folder by their case-folded form. Among names that
+namespace {
+
+// Hashing and comparing names without regard to case. Names in ASCII, nearly
+// all of them, are folded byte by byte as they are compared; any other name
+// through its case-folded form.
+struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(QByteArrayView name) const
+    {
+        if (!isAsciiView(name)) {
+            const QByteArray folded = foldName(name.toByteArray());
+            return qHash(folded);
+        }
+        size_t h = 1469598103934665603ull;
+        for (char c : name) {
+            h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+    static bool isAsciiView(QByteArrayView name)
+    {
+        return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+};
+
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(QByteArrayView a, QByteArrayView b) const
+    {
+        if (FoldedHash::isAsciiView(a) && FoldedHash::isAsciiView(b))
+            return a.size() == b.size() && qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
+        return foldName(a.toByteArray()) == foldName(b.toByteArray());
+    }
+};
+
+}  // namespace
+
+// The names of one folder, found without regard to case. Among names that
 // differ only by case the exact spelling wins, else the first in byte order.
 struct FolderTree::Listing {
-    struct Name {
-        QByteArray name;
-        unsigned char type = DT_UNKNOWN;
-    };
     bool filled = false;
-    QHash<QByteArray, Name> names;
-    QHash<QByteArray, std::vector<Name>> twins;
+    std::unordered_multimap<QByteArray, unsigned char, FoldedHash, FoldedEqual> names;
 
-    const Name* find(const QByteArray& wanted) const
+    // The name on disk and its type, or null.
+    const std::pair<const QByteArray, unsigned char>* find(QByteArrayView wanted) const
     {
-        const QByteArray folded = foldName(wanted);
-        const auto it = names.constFind(folded);
-        if (it == names.constEnd())
-            return nullptr;
-        const auto twin = twins.constFind(folded);
-        if (twin != twins.constEnd()) {
-            for (const Name& n : *twin)
-                if (n.name == wanted)
-                    return &n;
-            return &twin->front();
+        const auto [first, last] = names.equal_range(wanted);
+        const std::pair<const QByteArray, unsigned char>* best = nullptr;
+        for (auto it = first; it != last; ++it) {
+            if (it->first == wanted)
+                return &*it;
+            if (!best || it->first < best->first)
+                best = &*it;
         }
-        return &*it;
+        return best;
     }
 
     void insert(const QByteArray& name, unsigned char type)
     {
-        const QByteArray folded = foldName(name);
-        const auto it = names.find(folded);
-        if (it == names.end()) {
-            names.insert(folded, Name{name, type});
-            return;
-        }
-        if (it->name == name) {
-            it->type = type;
-            return;
-        }
-        std::vector<Name>& group = twins[folded];
-        if (group.empty())
-            group.push_back(*it);
-        for (Name& n : group)
-            if (n.name == name) {
-                n.type = type;
+        const auto [first, last] = names.equal_range(QByteArrayView(name));
+        for (auto it = first; it != last; ++it)
+            if (it->first == name) {
+                it->second = type;
                 return;
             }
-        group.push_back(Name{name, type});
-        std::sort(group.begin(), group.end(), [](const Name& a, const Name& b) { return a.name < b.name; });
-        *it = group.front();
+        names.emplace(name, type);
     }
 };
 
@@ -137,6 +156,7 @@ struct FolderTree::Node {
     int fd = -1;
     bool fresh = false;  // made by this command: known to be empty
     std::shared_ptr<Listing> listing;
+    QHash<QByteArray, int> children;  // by the name on disk
 };
 
 FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_purpose(purpose)
@@ -176,7 +196,17 @@ FolderTree::Node* FolderTree::node(int index)
     return m_nodes[size_t(index)].get();
 }
 
-int FolderTree::childNode(const QByteArray& diskRel)
+int FolderTree::childNode(int parent, const QByteArray& name)
+{
+    const auto it = node(parent)->children.constFind(name);
+    if (it != node(parent)->children.constEnd())
+        return *it;
+    const int child = nodeFor(joinRel(node(parent)->rel, name));
+    node(parent)->children.insert(name, child);
+    return child;
+}
+
+int FolderTree::nodeFor(const QByteArray& diskRel)
 {
     const auto it = m_nodeByRel.constFind(diskRel);
     if (it != m_nodeByRel.constEnd())
@@ -293,7 +323,6 @@ FolderTree::Listing& FolderTree::listing(int index)
         return l;
     }
     const bool clean = m_purpose == Purpose::Write;
-    l.names.reserve(64);
     while (const dirent* e = ::readdir(d)) {
         const char* name = e->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
@@ -302,18 +331,27 @@ FolderTree::Listing& FolderTree::listing(int index)
             ::unlinkat(fd, name, 0);
             continue;
         }
-        l.insert(QByteArray(name), e->d_type);
+        l.names.emplace(QByteArray(name), e->d_type);  // a folder holds each name once
     }
     ::closedir(d);
     return l;
 }
 
-FolderTree::Item FolderTree::resolve(const std::vector<QByteArray>& parts)
+FolderTree::Item FolderTree::resolve(const QByteArray& path)
 {
     Item item;
     if (!isOpen()) {
         item.problem = m_error;
         return item;
+    }
+    std::vector<QByteArrayView> parts;
+    for (qsizetype from = 0; from < path.size();) {
+        qsizetype to = path.indexOf('/', from);
+        if (to < 0)
+            to = path.size();
+        if (to > from)
+            parts.emplace_back(path.constData() + from, to - from);
+        from = to + 1;
     }
     if (parts.empty()) {
         item.problem = QStringLiteral("it names no file");
@@ -322,18 +360,22 @@ FolderTree::Item FolderTree::resolve(const std::vector<QByteArray>& parts)
     int current = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
-        const Listing::Name* found = listing(current).find(parts[i]);
+        const auto* found = listing(current).find(parts[i]);
         if (!found) {
             item.folder = current;
             for (size_t k = i; k + 1 < parts.size(); ++k)
-                item.missingFolders.push_back(parts[k]);
-            item.name = parts.back();
+                item.missingFolders.push_back(parts[k].toByteArray());
+            item.name = parts.back().toByteArray();
             item.kind = Item::Kind::Missing;
             return item;
         }
-        const QByteArray name = found->name;
+        const QByteArray& name = found->first;
+        unsigned char type = found->second;
+        if (type == DT_DIR && !last) {
+            current = childNode(current, name);
+            continue;
+        }
         const QByteArray rel = joinRel(node(current)->rel, name);
-        unsigned char type = found->type;
         QByteArray target = rel;  // where the name really leads, below the base
         if (type == DT_UNKNOWN || type == DT_LNK) {
             struct stat st;
@@ -375,11 +417,11 @@ FolderTree::Item FolderTree::resolve(const std::vector<QByteArray>& parts)
                 item.blocked = true;
                 return item;
             }
-            current = childNode(target);
+            current = nodeFor(target);
             continue;
         }
         const qsizetype slash = target.lastIndexOf('/');
-        item.folder = target == rel ? current : childNode(slash < 0 ? QByteArray() : target.left(slash));
+        item.folder = target == rel ? current : nodeFor(slash < 0 ? QByteArray() : target.left(slash));
         item.name = target.mid(slash + 1);
         item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
     }
@@ -388,7 +430,7 @@ FolderTree::Item FolderTree::resolve(const std::vector<QByteArray>& parts)
 
 FolderTree::Item FolderTree::lookup(const QString& rel)
 {
-    return resolve(splitRel(rel));
+    return resolve(diskPath(rel));
 }
 
 QString FolderTree::nativePath(const Item& item) const
@@ -412,6 +454,12 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
     }
     while (!item.missingFolders.empty()) {
         const QByteArray name = item.missingFolders.front();
+        // Made meanwhile, maybe spelled otherwise: that one is used.
+        if (const auto* found = listing(item.folder).find(name); found && found->second == DT_DIR) {
+            item.folder = childNode(item.folder, found->first);
+            item.missingFolders.erase(item.missingFolders.begin());
+            continue;
+        }
         const int fd = ensureOpen(item.folder);
         const int made = fd < 0 ? -1 : ::mkdirat(fd, name.constData(), 0777);
         if (made != 0 && (fd < 0 || errno != EEXIST)) {
@@ -419,7 +467,7 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
             return false;
         }
         listing(item.folder).insert(name, DT_DIR);
-        const int child = childNode(joinRel(node(item.folder)->rel, name));
+        const int child = childNode(item.folder, name);
         if (made == 0)
             node(child)->fresh = true;
         item.folder = child;
@@ -448,14 +496,11 @@ int FolderTree::openForRead(const QString& rel, QString* problem)
         *problem = m_error;
         return -1;
     }
-    const std::vector<QByteArray> parts = splitRel(rel);
-    QByteArray exact;
-    for (const QByteArray& part : parts)
-        exact = joinRel(exact, part);
+    const QByteArray path = diskPath(rel);
     // Nearly every file is named as it is spelled on disk.
-    int fd = openBeneath(exact, O_RDONLY | O_NONBLOCK | O_NOCTTY, problem);
+    int fd = openBeneath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, problem);
     if (fd < 0 && problem->isEmpty() && (errno == ENOENT || errno == ENOTDIR)) {
-        const Item item = resolve(parts);
+        const Item item = resolve(path);
         if (!item.ok()) {
             *problem = item.problem;
             return -1;

@@ -83,11 +83,12 @@ private:
     struct Listing;
     struct Node;
     Node* node(int index);
-    int childNode(const QByteArray& diskRel);
+    int childNode(int parent, const QByteArray& name);
+    int nodeFor(const QByteArray& diskRel);
     int openBeneath(const QByteArray& rel, int flags, QString* problem);
     Listing& listing(int index);
     int ensureOpen(int index);
-    Item resolve(const std::vector<QByteArray>& parts);
+    Item resolve(const QByteArray& path);
 
     QString m_base;
     QString m_canonical;

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -188,15 +189,17 @@ bool ReplacingFile::prepare(bool mustBeNew)
         return fail(m_error ? m_error : EBADF);
     if (m_name.isEmpty())
         return fail(ENOENT);
+    m_replacing = false;
+    m_inPlace = false;
+    // A new file is put in place only where no name is: nothing to look at.
+    if (mustBeNew)
+        return true;
     struct stat st;
     if (::fstatat(m_dirFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return fail(errno);
-        m_replacing = false;
         return true;
     }
-    if (mustBeNew)
-        return fail(EEXIST);
     if (S_ISDIR(st.st_mode))
         return fail(EISDIR);
     // A link gives way to the new file, which takes the mode of what it named.
@@ -219,9 +222,10 @@ bool ReplacingFile::prepare(bool mustBeNew)
     return true;
 }
 
-bool ReplacingFile::createNamedTemp()
+bool ReplacingFile::createNamedTemp(bool ownerOnly)
 {
-    const mode_t mode = m_replacing ? 0600 : 0666;
+    // A replacing file is made with the old one's mode where it can be.
+    const mode_t mode = !m_replacing ? 0666 : ownerOnly ? 0600 : m_mode;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name = tempName();
         m_fd = ::openat(m_dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
@@ -257,7 +261,7 @@ bool ReplacingFile::open(bool mustBeNew, bool cleanFolder)
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return fail(errno);
     }
-    return createNamedTemp();
+    return createNamedTemp(false);
 }
 
 bool ReplacingFile::openNamed(bool mustBeNew)
@@ -269,7 +273,8 @@ bool ReplacingFile::openNamed(bool mustBeNew)
         removeStaleTemps(m_dirFd);
     if (!prepare(mustBeNew))
         return false;
-    return createNamedTemp();
+    // The writer opens it again by its name, for reading and writing.
+    return createNamedTemp(true);
 }
 
 bool ReplacingFile::write(const char* data, qint64 size)
@@ -366,19 +371,33 @@ bool ReplacingFile::commit(bool keepOld)
 
     if (m_replacing) {
         struct stat mine;
-        if (::fchmod(m_fd, m_mode) != 0 || ::fstat(m_fd, &mine) != 0)
+        if (::fstat(m_fd, &mine) != 0)
             return fail(errno);
         if ((mine.st_uid != m_uid || mine.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0)
             return fail(errno);
+        // After the owner: a change of owner takes the set-id bits away.
+        if ((mine.st_mode & 07777) != m_mode || (m_mode & 06000) != 0) {
+            if (::fchmod(m_fd, m_mode) != 0)
+                return fail(errno);
+        }
     }
 
     if (m_temp.isEmpty()) {
-        // An unnamed file gets its name in one step.
-        char proc[64];
-        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
-        int linked = ::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
-        if (linked != 0 && errno == ENOENT)
+        // An unnamed file gets its name in one step: by its descriptor where
+        // the system lets this process (it asks for a right root has), else
+        // through its name under /proc.
+        static std::atomic<bool> byDescriptor{true};
+        int linked = -1;
+        if (byDescriptor) {
             linked = ::linkat(m_fd, "", m_dirFd, m_name.constData(), AT_EMPTY_PATH);
+            if (linked != 0 && (errno == ENOENT || errno == EPERM || errno == EINVAL))
+                byDescriptor = false;
+        }
+        if (linked != 0 && !byDescriptor) {
+            char proc[64];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
+            linked = ::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
+        }
         if (linked != 0)
             return fail(errno);
         const int closed = ::close(m_fd);
@@ -396,6 +415,23 @@ bool ReplacingFile::commit(bool keepOld)
     m_fd = -1;
     if (closed != 0)
         return fail(errno);
+    if (m_replacing) {
+        // The two swap names in one step; the old file, now under the
+        // temporary name, then goes (or stays for restoreOld). Unlike a
+        // rename over the old file, this does not make the file system
+        // write the new one out at once.
+        if (::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_EXCHANGE) == 0) {
+            if (keepOld)
+                m_old = m_temp;
+            else
+                ::unlinkat(m_dirFd, m_temp.constData(), 0);
+            m_temp.clear();
+            m_committed = true;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
+            return fail(errno);
+    }
     if (keepOld && m_replacing) {
         m_old = tempName();
         if (::linkat(m_dirFd, m_name.constData(), m_dirFd, m_old.constData(), 0) != 0) {

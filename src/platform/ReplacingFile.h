@@ -52,7 +52,8 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // Starts the write. Refused: a target that is a folder, a file this user
-    // may not write, an existing target when MustBeNew is set (EEXIST).
+    // may not write. With MustBeNew the target is not looked at: the new
+    // file is put in place only where no name is (commit fails with EEXIST).
     // Stale temporary files of the folder are removed first when
     // CleanFolder is set (callers that keep their own listing do that).
     bool open(bool mustBeNew = false, bool cleanFolder = true);
@@ -82,7 +83,7 @@ public:
 private:
     bool fail(int code);
     bool prepare(bool mustBeNew);
-    bool createNamedTemp();
+    bool createNamedTemp(bool ownerOnly);
     void discard();
 
     int m_dirFd = -1;

@@ -196,6 +196,27 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
     }
 }
 
+TEST_F(PackageReaderTest, EntriesSpelledOtherwiseLandWhereTheGameFolderHasThem)
+{
+    ASSERT_TRUE(QDir().mkpath(gameFile("/Scripts/Ships")));
+    putPackage(craftPackage({"\\scripts\\ships\\A.py", "\\SCRIPTS\\SHIPS\\a.PY", "\\Data\\New\\x.tga",
+                             "\\data\\new\\y.tga"},
+                            {"first", "second", "x", "y"}));
+    pac.answers = {"No"};
+    EXPECT_TRUE(UnpakTest("mod").installed);
+    // The second spelling of one file is that file, made a moment before.
+    EXPECT_EQ(pac.asked, QStringList{"File \\SCRIPTS\\SHIPS\\a.PY already exists!!!  Would you like to Overwrite???"});
+    EXPECT_EQ(readFile(gameFile("/Scripts/Ships/A.py")), "first");
+    // No twin folders: what exists, or was made first, takes in the rest.
+    const auto names = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    EXPECT_EQ(names(game), (QStringList{"Data", "Scripts", "stbc.exe"}));
+    EXPECT_EQ(names(gameFile("/Scripts/Ships")), QStringList{"A.py"});
+    EXPECT_EQ(names(gameFile("/Data")), QStringList{"New"});
+    EXPECT_EQ(names(gameFile("/Data/New")), (QStringList{"x.tga", "y.tga"}));
+}
+
 TEST_F(PackageReaderTest, AnEmptyBlockMakesAMissingFileAndNeverEmptiesOne)
 {
     ASSERT_TRUE(writeFile(gameFile("/scripts/x.py"), "kept"));

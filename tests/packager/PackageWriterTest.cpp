@@ -5,6 +5,10 @@
 
 #include <QDir>
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 using namespace packager;
 using packtest::readFile;
 using packtest::writeFile;
@@ -162,4 +166,41 @@ TEST_F(PackageWriterTest, MakeOrvixMessages)
     }
     EXPECT_FALSE(QFile::exists(program + "/t.Orvix"));
     EXPECT_FALSE(QFile::exists(root + "/t.Orvix"));
+}
+
+TEST_F(PackageWriterTest, AFileChangingWhileItIsPackedNeverGivesAPackageThatFailsToInstall)
+{
+    // Another program writes the separator line into a file, somewhere in it
+    // or at its end, at some moment while the package is made: either the
+    // package is refused, or it holds the bytes that were checked and reads
+    // back whole.
+    const QByteArray start(32 << 20, 'm');
+    const QByteArray line = "\r\n===Next File===\r\n";
+    std::mt19937 random(7);
+    int refused = 0;
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(writeFile(gameFile("/data/Models/Ships/G/G.nif"), start));
+        ASSERT_TRUE(writeFile(gameFile("/scripts/ships/G.py"), "g"));
+        const int delayUs = int(random() % 60000);
+        const qint64 at = round % 2 ? start.size() : qint64(random() % quint32(start.size() - line.size()));
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            QFile f(gameFile("/data/Models/Ships/G/G.nif"));
+            if (f.open(QIODevice::ReadWrite) && f.seek(at))
+                f.write(line);
+        });
+        const PackResult r =
+            writePackage(orvix("t"), {"\\data\\Models\\Ships\\G\\G.nif", "\\scripts\\ships\\G.py"}, "d");
+        other.join();
+        if (!r.ok) {
+            ++refused;
+            EXPECT_TRUE(r.message.contains("===Next File===")) << r.message.toStdString();
+            continue;
+        }
+        const PackageLayout layout = readPackageLayout(orvix("t"));
+        ASSERT_TRUE(layout.ok()) << round << ": " << layout.problem.toStdString();
+        ASSERT_EQ(layout.blocks.size(), 2);
+        EXPECT_EQ(layout.blocks[1].size, 1);
+    }
+    EXPECT_LT(refused, 20) << "every change came before the file was read: the test tried nothing";
 }
