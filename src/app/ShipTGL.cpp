@@ -5,6 +5,10 @@
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
 #include "packager/PathSafety.h"
+#include "platform/ReplacingFile.h"
+#include "platform/WinPath.h"
+
+#include <memory>
 
 namespace {
 
@@ -29,9 +33,20 @@ ShipTGLResult failure(Outcome outcome, const QString& path, const QString& reaso
 {
     ShipTGLResult result;
     result.outcome = outcome;
-    result.path = path;
+    result.path = platform::shownPath(path);
     result.reason = reason;
     return result;
+}
+
+// What went wrong, as the user is told it: the system's reason where the
+// error carries one ("No space left on device"), else its description.
+QString reasonOf(const ErrorObject& e)
+{
+    const QString marker = QStringLiteral("Reason: ");
+    const qsizetype at = e.description().lastIndexOf(marker);
+    QString reason = at >= 0 ? e.description().mid(at + marker.size()) : e.description();
+    reason.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return reason.trimmed();
 }
 
 // Removes the entry under Name when the table has it; true when it did.
@@ -62,7 +77,7 @@ bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& ref
     try {
         file.Load();
     } catch (const ErrorObject& e) {
-        refusal = failure(Outcome::Refused, path, e.description());
+        refusal = failure(Outcome::Refused, path, reasonOf(e));
         return false;
     }
     const TGLStrings& defined = *file.Strings();
@@ -115,19 +130,33 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
     }
     if (!any)
         return results;
+    // Every usable ship fails alike when a table cannot be read or written.
+    auto failAll = [&](const QString& path, const QString& reason) {
+        for (size_t i = 0; i < results.size(); ++i)
+            if (usable[i]) {
+                const bool wasInGame = results[i].wasInGame;
+                results[i] = failure(Outcome::Failed, path, reason);
+                results[i].wasInGame = wasInGame;
+            }
+        return results;
+    };
 
     TGLFile ships, quickBattle;
     ships.setFilename(shipsTablePath());
     quickBattle.setFilename(quickBattleTablePath());
+    // Another program merging into the same tables waits for this one's
+    // read, change and write, and this one for its: no change is lost. The
+    // locks are taken in one order by everybody.
+    std::vector<std::unique_ptr<platform::LockFile>> locks;
     for (TGLFile* table : {&ships, &quickBattle}) {
+        locks.push_back(std::make_unique<platform::LockFile>(platform::nativePath(table->Filename())));
         try {
             table->Load();
         } catch (const ErrorObject& e) {
-            for (size_t i = 0; i < results.size(); ++i)
-                if (usable[i])
-                    results[i] = failure(Outcome::Failed, table->Filename(), e.description());
-            return results;
+            return failAll(table->Filename(), reasonOf(e));
         }
+        if (!locks.back()->locked())
+            return failAll(table->Filename(), locks.back()->errorString());
     }
 
     bool changed = false;
@@ -140,18 +169,24 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
     if (!changed)
         return results;
 
-    for (TGLFile* table : {&ships, &quickBattle}) {
+    // Both new tables are written completely before either takes its
+    // file's place; when the second cannot, the first goes back.
+    const TGLFile* step = &ships;
+    try {
+        TGLPendingUpdate newShips = ships.PrepareUpdate(ships.Filename(), true);
+        step = &quickBattle;
+        TGLPendingUpdate newQuickBattle = quickBattle.PrepareUpdate(quickBattle.Filename(), true);
+        step = &ships;
+        newShips.Commit(true);
+        step = &quickBattle;
         try {
-            table->Update(table->Filename(), true);
-        } catch (const ErrorObject& e) {
-            for (size_t i = 0; i < results.size(); ++i)
-                if (usable[i]) {
-                    const bool wasInGame = results[i].wasInGame;
-                    results[i] = failure(Outcome::Failed, table->Filename(), e.description());
-                    results[i].wasInGame = wasInGame;
-                }
-            return results;
+            newQuickBattle.Commit();
+        } catch (const ErrorObject&) {
+            newShips.Undo();
+            throw;
         }
+    } catch (const ErrorObject& e) {
+        return failAll(step->Filename(), reasonOf(e));
     }
     return results;
 }

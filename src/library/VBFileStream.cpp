@@ -185,8 +185,14 @@ void VBFileStream::flushWrites()
     m_writeBuffer.clear();
     if (!m_file->seek(m_writeStart))
         raisePlatformError("VBFileStream.Write");
-    if (m_file->write(pending) != pending.size())
-        raisePlatformError("VBFileStream.Write");
+    // A short write (a disk filling up) is followed by one for the rest,
+    // which fails with the system's reason.
+    for (qint64 done = 0; done < pending.size();) {
+        const qint64 n = m_file->write(pending.constData() + done, pending.size() - done);
+        if (n <= 0)
+            raisePlatformError("VBFileStream.Write");
+        done += n;
+    }
 }
 
 qint32 VBFileStream::ReadLong(qint32 pos)

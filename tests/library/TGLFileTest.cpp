@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "platform/SmallFileSystem.h"
+
+#include <functional>
+
 using namespace tgltest;
 
 namespace {
@@ -142,7 +146,7 @@ TEST_F(TGLFileTest, AFailedUpdateLeavesTheTargetAndNoTemporaryFile)
     } cases[] = {
         {&emptyTable, true, "TGLFile.Update", "There are no TGL strings in the Strings() collection!  Update failed."},
         {&collision, true, "TGLFileRep.Write_SortString", "An error occurred in while hashing the strings.  Error: "},
-        {&fine, false, "helper_CopyFile", "Failed to copy file '"},
+        {&fine, false, "TGLFile.Update", "Output file '"},
     };
     for (const auto& c : cases) {
         try {
@@ -154,6 +158,7 @@ TEST_F(TGLFileTest, AFailedUpdateLeavesTheTargetAndNoTemporaryFile)
         }
         EXPECT_EQ(readBytes(target), original);
         EXPECT_TRUE(tempFiles().isEmpty()) << u8(tempFiles().join(' '));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ships.TGL"});
     }
     // Overwrite false is no obstacle when the target does not exist yet.
     fine.Update(path("New.TGL"), false);
@@ -161,4 +166,45 @@ TEST_F(TGLFileTest, AFailedUpdateLeavesTheTargetAndNoTemporaryFile)
     written.setFilename(path("New.TGL"));
     written.Load();
     EXPECT_EQ(written.Strings()->Count(), 1);
+}
+
+TEST_F(TGLFileTest, AFileThatCannotBeReplacedKeepsItAndSaysWhy)
+{
+    fstest::SmallFileSystem disk(path("disk"), 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+    const QString target = path("disk/Ships.TGL");
+    const QByteArray original = bytesOf({"Old"});
+    ASSERT_TRUE(writeBytes(target, original));
+    TGLFile big;
+    for (int i = 0; i < 2000; ++i)
+        big.Strings()->Add(QString("Ship%1").arg(i), QString(100, 'd'), "m.wav");
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        QString reason;
+    };
+    const Case cases[] = {
+        // Full when the table is half written, then full from the start.
+        {"nearly full", [&] { ASSERT_TRUE(disk.fill(16 * 1024)); }, "No space left on device"},
+        {"full", [&] { ASSERT_TRUE(disk.fill()); }, "No space left on device"},
+        {"read-only file",
+         [&] { ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadOther)); },
+         "Permission denied"},
+        {"read-only disk", [&] { ASSERT_TRUE(disk.setReadOnly(true)); }, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        c.fault();
+        try {
+            big.Update(target, true);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ErrorObject& e) {
+            EXPECT_TRUE(e.description().contains(c.reason)) << c.what << ": " << u8(e.description());
+            EXPECT_FALSE(e.description().contains("Unknown error")) << c.what;
+        }
+        EXPECT_EQ(readBytes(target), original) << c.what;
+        EXPECT_EQ(QDir(path("disk")).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "Ships.TGL"}))
+            << c.what;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <functional>
 #include <tuple>
 
 using namespace packager;
@@ -439,4 +440,58 @@ TEST_F(PackageReaderTest, ShipDefinitionsGoToTheProgramFolderAndAreMergedOnce)
     for (const Entry3& e : packtest::readTable(gameFile("/data/TGL/QuickBattle/QuickBattle.TGL")))
         two += e.name == "Galaxy" && e.data == "USS Two";
     EXPECT_EQ(two, 1);
+}
+
+TEST_F(PackageReaderTest, AShipWhoseEntriesAreNotMergedIsNotCompletelyInstalled)
+{
+    const QString ships = gameFile("/data/TGL/Ships.TGL"), quickBattle = gameFile("/data/TGL/QuickBattle/QuickBattle.TGL");
+    const QString definition = programFile("/ShipTGLs/Galaxy.TGL");
+    const std::vector<packtest::Entry3> good = {{"Galaxy", "USS Galaxy", "Galaxy.wav"},
+                                                {"Galaxy Description", "Description: d", "GalaxyDescription.wav"},
+                                                {"QBGalaxy", "USS Galaxy", "sfx/QuickBattle/Galaxy.mp3"}};
+    packtest::writeTable(definition, good);
+    const QByteArray goodBytes = readFile(definition);
+    const QString notMerged = "Critical: Orvix \"mod\" was NOT completely installed into your Game!";
+    struct Case {
+        const char* what;
+        QByteArray block;                // the definition the package holds
+        std::function<void()> fault;
+        QStringList said;                // besides the ending message
+        QString ending;
+    };
+    const Case cases[] = {
+        // The old definition stays, and is not merged in the new one's place.
+        {"definition not written", goodBytes,
+         [&] {
+             ASSERT_TRUE(writeFile(definition, "old"));
+             QFile::setPermissions(definition, QFileDevice::ReadOwner);
+         },
+         {}, notMerged + "  Some Files could not be written.  The TGL entries of Galaxy could not be merged."},
+        {"definition not valid", "no TGL table", [] {},
+         {"Critical: Your Galaxy.TGL file is not Valid with BETA v4.4, Please make a new one!"},
+         notMerged + "  The TGL entries of Galaxy could not be merged."},
+        {"game table not written", goodBytes,
+         [&] { QFile::setPermissions(quickBattle, QFileDevice::ReadOwner); },
+         {"Critical: The TGL entries of \"Galaxy\" could not be merged into your Game: "
+          + platform::shownPath(quickBattle) + " (Permission denied)."},
+         notMerged + "  The TGL entries of Galaxy could not be merged."},
+    };
+    for (const Case& c : cases) {
+        packtest::writeTable(ships, {{"Akira", "Akira class", "Akira.wav"}});
+        packtest::writeTable(quickBattle, {{"Akira", "Akira class", "a.mp3"}});
+        QFile::remove(definition);
+        putPackage(craftPackage({"\\scripts\\ships\\Galaxy.py", "\\ShipTGLs\\Galaxy.TGL"}, {"script", c.block}));
+        c.fault();
+        const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+        pac.said.clear();
+        boxes.shown.clear();
+        EXPECT_FALSE(UnpakTest("mod").installed) << c.what;
+        EXPECT_EQ(pac.said, c.said + QStringList{c.ending}) << c.what;
+        EXPECT_EQ(readFile(ships), shipsBefore) << c.what;
+        EXPECT_EQ(readFile(quickBattle), qbBefore) << c.what;
+        EXPECT_EQ(readFile(gameFile("/scripts/ships/Galaxy.py")), "script") << c.what;
+        QFile::setPermissions(definition, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(quickBattle, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(gameFile("/scripts/ships/Galaxy.py"));
+    }
 }

@@ -1,0 +1,207 @@
+// The ship TGL merge with its faults made to happen: a full or read-only
+// disk under the game's tables, a kill at a random moment of a merge in
+// another process, two processes merging at once.
+
+#include "app/ShipTGL.h"
+#include "packager/PackagerTestKit.h"
+#include "platform/ReplacingFile.h"
+#include "platform/SmallFileSystem.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+using packtest::Entry3;
+using packtest::readFile;
+using packtest::readTable;
+using packtest::writeTable;
+using Outcome = ShipTGLResult::Outcome;
+
+namespace {
+
+std::vector<Entry3> definitionOf(const QString& ship, const QString& longName)
+{
+    return {{ship, longName, ship + ".wav"},
+            {ship + " Description", "Description: " + longName, ship + "Description.wav"},
+            {"QB" + ship, longName, "sfx/QuickBattle/" + ship + ".mp3"}};
+}
+
+// The names in a table, sorted; empty when it cannot be read whole.
+QStringList namesIn(const QString& table, bool* whole = nullptr)
+{
+    QStringList names;
+    try {
+        for (const Entry3& e : readTable(table))
+            names << e.name;
+        if (whole)
+            *whole = true;
+    } catch (...) {
+        if (whole)
+            *whole = false;
+    }
+    names.sort();
+    return names;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+class ShipTGLFaultTest : public packtest::Sandbox {
+protected:
+    QString ships, quickBattle;
+    std::vector<Entry3> stockShips, stockQB;
+
+    void SetUp() override
+    {
+        Sandbox::SetUp();
+        ships = gameFile("/data/TGL/Ships.TGL");
+        quickBattle = gameFile("/data/TGL/QuickBattle/QuickBattle.TGL");
+        // Enough stock entries that writing a table takes a moment to kill into.
+        for (int i = 0; i < 4000; ++i)
+            stockShips.push_back({QString("Stock%1").arg(i), QString("A stock ship, number %1.").arg(i), "s.wav"});
+        stockQB = {{"Akira", "Akira class", "sfx/QuickBattle/Akira.mp3"}};
+        writeTable(ships, stockShips);
+        writeTable(quickBattle, stockQB);
+        for (const char* ship : {"Galaxy", "Nova"})
+            writeTable(programFile(QString("/ShipTGLs/%1.TGL").arg(ship)), definitionOf(ship, QString("USS ") + ship));
+    }
+
+    QProcess* startMerge(const QString& ship, int times, const QString& how = QString())
+    {
+        auto* p = new QProcess;
+        QStringList args{"merge", program, game, ship, QString::number(times)};
+        if (!how.isEmpty())
+            args << how;
+        p->start(QStringLiteral(VANTREL_TEST_CHILD), args);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+
+    QStringList stockNames() const
+    {
+        QStringList names;
+        for (const Entry3& e : stockShips)
+            names << e.name;
+        names.sort();
+        return names;
+    }
+    QStringList withShip(QStringList names, const QString& ship, bool qb) const
+    {
+        if (qb)
+            names << ship;
+        else
+            names << ship << ship + " Description";
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(ShipTGLFaultTest, ATableThatCannotBeWrittenLeavesBothAsTheyWere)
+{
+    // The game's TGL folder on a small disk of its own.
+    const QString tgl = gameFile("/data/TGL");
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    ASSERT_TRUE(QDir(tgl).removeRecursively());
+    fstest::SmallFileSystem disk(tgl, 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+    ASSERT_TRUE(packtest::writeFile(ships, shipsBefore));
+    ASSERT_TRUE(packtest::writeFile(quickBattle, qbBefore));
+
+    struct Case {
+        const char* what;
+        std::function<void()> fault, undo;
+        const char* path;  // the table named
+        QString reason;
+    };
+    const Case cases[] = {
+        {"full disk", [&] { ASSERT_TRUE(disk.fill(4096)); }, [&] { QFile::remove(tgl + "/.filler"); },
+         "\\data\\TGL\\Ships.TGL", "No space left on device"},
+        {"read-only Ships.TGL", [&] { QFile::setPermissions(ships, QFileDevice::ReadOwner); },
+         [&] { QFile::setPermissions(ships, QFileDevice::ReadOwner | QFileDevice::WriteOwner); },
+         "\\data\\TGL\\Ships.TGL", "Permission denied"},
+        // Ships.TGL could be written: it is put back when the other cannot.
+        {"read-only QuickBattle.TGL", [&] { QFile::setPermissions(quickBattle, QFileDevice::ReadOwner); },
+         [&] { QFile::setPermissions(quickBattle, QFileDevice::ReadOwner | QFileDevice::WriteOwner); },
+         "\\data\\TGL\\QuickBattle\\QuickBattle.TGL", "Permission denied"},
+        {"read-only disk", [&] { ASSERT_TRUE(disk.setReadOnly(true)); }, [&] { disk.setReadOnly(false); },
+         "\\data\\TGL\\Ships.TGL", "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        c.fault();
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        EXPECT_EQ(r.outcome, Outcome::Failed) << c.what;
+        EXPECT_TRUE(r.path.endsWith(QString::fromLatin1(c.path))) << c.what << ": " << r.path.toStdString();
+        EXPECT_EQ(r.reason, c.reason) << c.what;
+        EXPECT_EQ(readFile(ships), shipsBefore) << c.what;
+        EXPECT_EQ(readFile(quickBattle), qbBefore) << c.what;
+        pac.said.clear();
+        ReportShipTGLResult("Galaxy", r);
+        ASSERT_EQ(pac.said.size(), 1);
+        EXPECT_EQ(pac.said[0], "Critical: " + ShipTGLFailureText("Galaxy", r));
+        EXPECT_TRUE(pac.said[0].contains(c.reason)) << pac.said[0].toStdString();
+        EXPECT_FALSE(pac.said[0].contains("not Valid"));
+        c.undo();
+        // Nothing but the tables and their lock files stays behind.
+        EXPECT_EQ(filesIn(tgl), (QStringList{".Ships.TGL.lock", "Ships.TGL"})) << c.what;
+        EXPECT_EQ(filesIn(tgl + "/QuickBattle"), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"})) << c.what;
+    }
+    EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
+}
+
+TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableOldOrNewAndWhole)
+{
+    const QStringList stock = stockNames();
+    const QStringList qbStock{"Akira"};
+    std::mt19937 random(12345);
+    int killedMidway = 0;
+    for (int round = 0; round < 25; ++round) {
+        // Merging and taking out again, over and over, killed at some moment.
+        std::unique_ptr<QProcess> child(startMerge("Galaxy", 1000, "Delete"));
+        QThread::usleep(random() % 60000);
+        child->kill();
+        child->waitForFinished();
+        killedMidway += child->exitStatus() == QProcess::CrashExit;
+
+        bool shipsWhole = false, qbWhole = false;
+        const QStringList shipNames = namesIn(ships, &shipsWhole);
+        const QStringList qbNames = namesIn(quickBattle, &qbWhole);
+        ASSERT_TRUE(shipsWhole && qbWhole) << "round " << round;
+        EXPECT_TRUE(shipNames == stock || shipNames == withShip(stock, "Galaxy", false)) << "round " << round;
+        EXPECT_TRUE(qbNames == qbStock || qbNames == withShip(qbStock, "Galaxy", true)) << "round " << round;
+    }
+    EXPECT_GT(killedMidway, 0);
+    // What the killed merges left in the folders goes with the next merge.
+    ASSERT_TRUE(InstallShipTGL("Galaxy", "Add").ok());
+    EXPECT_EQ(filesIn(gameFile("/data/TGL")), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
+    EXPECT_EQ(filesIn(gameFile("/data/TGL/QuickBattle")), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
+}
+
+TEST_F(ShipTGLFaultTest, TwoProgramsMergingAtOnceLoseNoChange)
+{
+    // Each adds ships of its own, one merge at a time; at the end all are in.
+    const int count = 20;
+    QStringList wantShips = stockNames(), wantQB{"Akira"};
+    for (const char* fleet : {"Galaxy", "Nova"})
+        for (int i = 0; i < count; ++i) {
+            const QString ship = fleet + QString::number(i);
+            writeTable(programFile("/ShipTGLs/" + ship + ".TGL"), definitionOf(ship, "USS " + ship));
+            wantShips = withShip(wantShips, ship, false);
+            wantQB = withShip(wantQB, ship, true);
+        }
+    std::unique_ptr<QProcess> galaxy(startMerge("Galaxy", count, "Series"));
+    std::unique_ptr<QProcess> nova(startMerge("Nova", count, "Series"));
+    for (QProcess* p : {galaxy.get(), nova.get()}) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(namesIn(ships), wantShips);
+    EXPECT_EQ(namesIn(quickBattle), wantQB);
+}

@@ -1,0 +1,49 @@
+// A program the tests start as a process of its own, to make faults happen
+// for real: killed at a random moment, or running beside another one.
+//
+//   vantrel_test_child merge <program folder> <game folder> <ship> <times> [Delete|Series]
+//       merges the ship's definition Times times ("Add"; with Delete, "Add"
+//       and "Delete" in turn; with Series the ships <ship>0, <ship>1 ...
+//       once each); exits 1 when a merge failed.
+//   vantrel_test_child replace <native path> <text>
+//       replaces the file with the text, as the program replaces game files.
+
+#include "app/LIB_Vantrel.h"
+#include "app/ShipTGL.h"
+#include "platform/ReplacingFile.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == "merge" && args.size() >= 5) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        LIB().AppVersion = "BETA v4.4";
+        const bool alternate = args.value(5) == "Delete";
+        const bool series = args.value(5) == "Series";
+        bool ok = true;
+        for (int i = 0; i < args[4].toInt(); ++i) {
+            const QString ship = series ? args[3] + QString::number(i) : args[3];
+            const ShipTGLResult r = InstallShipTGL(ship, alternate && i % 2 ? "Delete" : "Add");
+            if (!r.ok())
+                std::fprintf(stderr, "%s: %s\n", qPrintable(r.path), qPrintable(r.reason));
+            ok = ok && r.ok();
+        }
+        return ok ? 0 : 1;
+    }
+    if (args.value(0) == "replace" && args.size() == 3) {
+        platform::ReplacingFile out(args[1]);
+        const QByteArray text = args[2].toUtf8();
+        if (out.open() && out.write(text.constData(), text.size()) && out.commit())
+            return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(out.errorString()));
+        return 1;
+    }
+    return 2;
+}
