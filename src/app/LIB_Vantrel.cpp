@@ -2,14 +2,15 @@
 
 #include "app/AppHooks.h"
 #include "platform/FileOps.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -222,26 +223,21 @@ bool WriteTextFile(const QString& path, const QByteArray& text)
 {
     if (text.isEmpty())
         return true;
-    const QString native = platform::nativePath(path);
+    // Written beside the file and put in its place in one step: a failure
+    // at any point leaves the old file whole. A read-only file is not
+    // replaced, as on Windows; a replaced one keeps its mode and owner.
+    QString reason = platform::systemReason(ENOENT);
     bool written = false;
     if (!path.isEmpty()) {
-        const QFileInfo info(native);
-        // A read-only file (no owner write permission) is not replaced, as on
-        // Windows, even for a user whom the system would let through.
-        const bool readOnly = info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-        if (!readOnly && !info.isDir()) {
-            // Written beside the file and renamed over it: a failure at any
-            // point leaves the old file whole. Unbuffered, because a short
-            // write (disk full) would otherwise pass unnoticed into commit().
-            QSaveFile out(native);
-            written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(text) == text.size()
-                && out.commit();
-        }
+        platform::ReplacingFile out(platform::nativePath(path));
+        written = out.open() && out.write(text.constData(), text.size()) && out.commit();
+        if (!written)
+            reason = out.errorString();
     }
     if (!written) {
         if (MessageBoxes* boxes = AppHooks::messageBoxes())
-            boxes->show(QStringLiteral("Can't write to File ") + path
-                            + QStringLiteral("!!!  This File is Corrupted or Missing!"),
+            boxes->show(QStringLiteral("Can't write to File ") + platform::shownPath(path)
+                            + QStringLiteral("!!!  This File is Corrupted or Missing!  (") + reason + QLatin1Char(')'),
                         QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
     }
     return written;

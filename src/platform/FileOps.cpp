@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -55,60 +56,6 @@ int createUnique(const QByteArray& head, const QByteArray& tail, mode_t mode, QB
     return -1;
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Copies the rest of In to Out; false with errno set on failure.
-bool copyData(int in, int out)
-{
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return true;
-        if (!writeAll(out, buffer.data(), size_t(n)))
-            return false;
-    }
-}
-
-// Moves Temp to Destination unless Destination exists (EEXIST then).
-int renameNoReplace(const QByteArray& temp, const QByteArray& destination)
-{
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-    // File systems without the flag: a hard link refuses an existing name too.
-    if (::link(temp.constData(), destination.constData()) == 0) {
-        ::unlink(temp.constData());
-        return 0;
-    }
-    if (errno == EEXIST)
-        return EEXIST;
-    // Neither is supported here: the last resort leaves a small window.
-    struct stat st;
-    if (::lstat(destination.constData(), &st) == 0)
-        return EEXIST;
-    return ::rename(temp.constData(), destination.constData()) == 0 ? 0 : errno;
-}
-
 bool hasWildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
@@ -156,7 +103,14 @@ int deleteFile(const QString& path)
     const QString native = nativePath(path);
     if (native.isEmpty())
         return fail(ENOENT);
-    if (::unlink(encoded(native).constData()) != 0)
+    const QByteArray name = encoded(native);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return fail(errno);
+    // A read-only file is not deleted, as on Windows (whoever asks).
+    if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && !writableByBits(st.st_mode, st.st_uid, st.st_gid))
+        return fail(EACCES);
+    if (::unlink(name.constData()) != 0)
         return fail(errno);
     return 0;
 }
@@ -164,30 +118,12 @@ int deleteFile(const QString& path)
 int copyFile(const QString& source, const QString& destination, bool failIfExists)
 {
     const QString sourceNative = nativePath(source);
-    QString destNative = nativePath(destination);
+    const QString destNative = nativePath(destination);
     if (sourceNative.isEmpty() || destNative.isEmpty())
         return fail(ENOENT);
-
-    // A link as Destination: its target is what gets replaced.
     struct stat destStat;
-    bool replacing = ::lstat(encoded(destNative).constData(), &destStat) == 0;
-    if (replacing && failIfExists)
+    if (failIfExists && ::lstat(encoded(destNative).constData(), &destStat) == 0)
         return fail(EEXIST);
-    if (replacing && S_ISLNK(destStat.st_mode)) {
-        char real[PATH_MAX];
-        if (::realpath(encoded(destNative).constData(), real))
-            destNative = QFile::decodeName(real);
-        replacing = ::stat(encoded(destNative).constData(), &destStat) == 0;
-    }
-    if (replacing) {
-        if (S_ISDIR(destStat.st_mode))
-            return fail(EISDIR);
-        // A read-only file stays as it is, as on Windows (even for root).
-        if ((destStat.st_mode & 0222) == 0)
-            return fail(EACCES);
-        if (::access(encoded(destNative).constData(), W_OK) != 0)
-            return fail(errno);
-    }
 
     const int in = ::open(encoded(sourceNative).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -199,46 +135,20 @@ int copyFile(const QString& source, const QString& destination, bool failIfExist
         ::close(in);
         return fail(code);
     }
-
-    // Write beside Destination, then move it into place in one step.
-    const QByteArray dest = encoded(destNative);
-    const qsizetype slash = dest.lastIndexOf('/');
-    const QByteArray head = dest.left(slash + 1) + '.' + dest.mid(slash + 1) + ".vtmp-";
-    QByteArray temp;
-    const mode_t mode = replacing ? (destStat.st_mode & 07777) : (sourceStat.st_mode & 0777);
-    const int out = createUnique(head, QByteArray(), replacing ? 0600 : mode, &temp);
-    if (out < 0) {
-        const int code = errno;
-        ::close(in);
-        return fail(code);
-    }
-
+    // Written beside Destination and put in its place in one step; a
+    // replaced file keeps its mode and owner, a new one takes Source's mode.
+    ReplacingFile out(destNative);
+    out.setNewFileMode(sourceStat.st_mode & 0777);
+    const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     int code = 0;
-    if (!copyData(in, out))
-        code = errno;
-    if (!code && replacing && ::fchmod(out, mode) != 0)
-        code = errno;
-    if (!code) {
-        const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-        ::futimens(out, times);  // the time stamps are a courtesy
-    }
-    // The old content must not be swapped for data still in flight.
-    if (!code && replacing && ::fsync(out) != 0)
-        code = errno;
-    if (::close(out) != 0 && !code)
-        code = errno;
+    if (!out.open(failIfExists))
+        code = out.error();
+    else if (out.append(in, 0, sourceStat.st_size) != CopyResult::Done)
+        code = out.error();
+    else if (out.setTimes(times); !out.commit())  // the time stamps are a courtesy
+        code = out.error();
     ::close(in);
-    if (!code) {
-        if (failIfExists)
-            code = renameNoReplace(temp, dest);
-        else if (::rename(temp.constData(), dest.constData()) != 0)
-            code = errno;
-    }
-    if (code) {
-        ::unlink(temp.constData());
-        return fail(code);
-    }
-    return 0;
+    return code ? fail(code) : 0;
 }
 
 bool existsLiteral(const QString& path)

@@ -75,6 +75,17 @@ pid_t writerOf(const char* name)
     return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
 }
 
+// The process's file mode mask, read once.
+mode_t processUmask()
+{
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
 }  // namespace
 
 QString systemReason(int code)
@@ -225,7 +236,8 @@ bool ReplacingFile::prepare(bool mustBeNew)
 bool ReplacingFile::createNamedTemp(bool ownerOnly)
 {
     // A replacing file is made with the old one's mode where it can be.
-    const mode_t mode = !m_replacing ? 0666 : ownerOnly ? 0600 : m_mode;
+    const mode_t mode = !m_replacing ? (ownerOnly ? 0600 : m_newMode) : ownerOnly ? 0600 : m_mode;
+    m_ownerOnly = ownerOnly;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name = tempName();
         m_fd = ::openat(m_dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
@@ -255,7 +267,7 @@ bool ReplacingFile::open(bool mustBeNew, bool cleanFolder)
     if (!m_replacing) {
         // An unnamed file: a kill leaves nothing behind, and linking it in
         // refuses a name that appeared meanwhile.
-        m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
         if (m_fd >= 0)
             return true;
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
@@ -284,6 +296,13 @@ bool ReplacingFile::write(const char* data, qint64 size)
     if (!writeAll(m_fd, data, size, &m_written))
         return fail(errno);
     return true;
+}
+
+bool ReplacingFile::setTimes(const struct timespec (&times)[2])
+{
+    if (m_fd < 0)
+        return fail(m_error ? m_error : EBADF);
+    return ::futimens(m_fd, times) == 0 || fail(errno);
 }
 
 CopyResult ReplacingFile::append(int in, qint64 offset, qint64 size)
@@ -369,6 +388,8 @@ bool ReplacingFile::commit(bool keepOld)
         return true;
     }
 
+    if (!m_replacing && m_ownerOnly && ::fchmod(m_fd, m_newMode & ~processUmask()) != 0)
+        return fail(errno);
     if (m_replacing) {
         struct stat mine;
         if (::fstat(m_fd, &mine) != 0)

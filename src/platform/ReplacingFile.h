@@ -51,6 +51,9 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    // The mode a new file gets (before the process's umask); by default
+    // 0666. A replaced file keeps its own.
+    void setNewFileMode(mode_t mode) { m_newMode = mode; }
     // Starts the write. Refused: a target that is a folder, a file this user
     // may not write. With MustBeNew the target is not looked at: the new
     // file is put in place only where no name is (commit fails with EEXIST).
@@ -61,6 +64,8 @@ public:
     // writers that must open the file by name themselves.
     bool openNamed(bool mustBeNew = false);
     bool write(const char* data, qint64 size);
+    // Gives the new file these access and modification times.
+    bool setTimes(const struct timespec (&times)[2]);
     // Appends Size bytes of the file In from Offset, unchanged; where the
     // system can copy between files itself the bytes never pass through here.
     CopyResult append(int in, qint64 offset, qint64 size);
@@ -94,9 +99,11 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_replacing = false;
-    bool m_inPlace = false;  // the owner could not be kept by a new file: written into the old one
+    bool m_inPlace = false;
+    bool m_ownerOnly = false;  // the temporary file was made for its owner only  // the owner could not be kept by a new file: written into the old one
     bool m_committed = false;
     mode_t m_mode = 0;
+    mode_t m_newMode = 0666;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     qint64 m_written = 0;

@@ -1,6 +1,7 @@
 #include "app/LIB_Vantrel.h"
 
 #include "AppFakes.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -211,13 +212,14 @@ TEST_F(LibVantrelTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
 {
     const QString target = path("scripts/Ship.py");
     ASSERT_TRUE(writeFile(target, "old content"));
-    auto expectFailure = [&](const QString& winPath, const char* why) {
+    auto expectFailure = [&](const QString& winPath, const char* why, const QString& reason) {
         SCOPED_TRACE(why);
         hooks.boxes.boxes.clear();
         EXPECT_FALSE(WriteTextFile(winPath, QByteArray(4096, 'n')));
         ASSERT_EQ(hooks.boxes.boxes.size(), 1u);
-        EXPECT_EQ(hooks.boxes.boxes[0].text,
-                  "Can't write to File " + winPath + "!!!  This File is Corrupted or Missing!");
+        // The path as the user knows it, and the system's reason.
+        EXPECT_EQ(hooks.boxes.boxes[0].text, "Can't write to File " + platform::shownPath(winPath)
+                                                 + "!!!  This File is Corrupted or Missing!  (" + reason + ")");
         EXPECT_EQ(hooks.boxes.boxes[0].title, QStringLiteral("Vantrel"));
         EXPECT_EQ(hooks.boxes.boxes[0].icon, MessageBoxes::Icon::Critical);
         EXPECT_EQ(readFile(target), "old content");
@@ -226,7 +228,7 @@ TEST_F(LibVantrelTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
 
     // A read-only file is not replaced.
     QFile::setPermissions(target, QFileDevice::ReadOwner);
-    expectFailure(path("scripts") + "\\Ship.py", "read-only file");
+    expectFailure(path("scripts") + "\\Ship.py", "read-only file", "Permission denied");
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
 #ifdef Q_OS_LINUX
@@ -238,14 +240,14 @@ TEST_F(LibVantrelTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
         rlimit small = old;
         small.rlim_cur = 1000;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        expectFailure(path("scripts") + "\\Ship.py", "disk full");
+        expectFailure(path("scripts") + "\\Ship.py", "disk full", "File too large");
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
     }
     // A folder nobody may write to (the system lets its administrator through).
     if (geteuid() != 0) {
         QFile::setPermissions(path("scripts"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        expectFailure(path("scripts") + "\\Ship.py", "read-only folder");
+        expectFailure(path("scripts") + "\\Ship.py", "read-only folder", "Permission denied");
         QFile::setPermissions(path("scripts"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace tgltest;
 
 namespace {
@@ -75,6 +77,12 @@ TEST_F(TGLFileTest, UpdateWritesANewFileAndLoadReadsItBack)
     f.Update(f.Filename(), true);
     EXPECT_EQ(f.Strings()->Count(), 2);
     EXPECT_TRUE(tempFiles().isEmpty());
+    // A new table is readable by the game's other users as any new file is.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("Ships.TGL")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
     TGLFile g;
     g.setFilename(path("Ships.TGL"));

@@ -133,6 +133,12 @@ TEST_F(FileOpsTest, DeleteFile)
     ASSERT_TRUE(QDir().mkdir(root_ + "/folder"));
     EXPECT_NE(deleteFile(root_ + "/folder"), 0);
     EXPECT_TRUE(QFileInfo(root_ + "/folder").isDir());
+
+    // A read-only file stays, as on Windows, whoever asks.
+    writeFile(root_ + "/kept.txt", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(root_ + "/kept.txt").constData(), 0444), 0);
+    EXPECT_EQ(deleteFile(root_ + "/kept.txt"), EACCES);
+    EXPECT_TRUE(QFileInfo::exists(root_ + "/kept.txt"));
 }
 
 TEST_F(FileOpsTest, LastErrorBelongsToItsThread)

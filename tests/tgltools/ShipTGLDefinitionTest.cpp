@@ -99,6 +99,12 @@ TEST_F(ShipTGLDefinitionTest, ShipNamesStayInTheDefinitionFolder)
     EXPECT_FALSE(DeleteShipTGL("..\\outside\\secret.txt", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFile::exists(outside + "/secret.txt"));
+    // A read-only definition is not deleted, as on Windows, whoever asks.
+    ASSERT_TRUE(QFile::setPermissions(program + "/ShipTGLs/Galaxy.TGL", QFileDevice::ReadOwner));
+    EXPECT_FALSE(DeleteShipTGL("Galaxy.TGL", &error));
+    EXPECT_EQ(error, "Permission denied");
+    EXPECT_TRUE(QFile::exists(program + "/ShipTGLs/Galaxy.TGL"));
+    ASSERT_TRUE(QFile::setPermissions(program + "/ShipTGLs/Galaxy.TGL", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_TRUE(DeleteShipTGL("Galaxy.TGL"));
     EXPECT_FALSE(QFile::exists(program + "/ShipTGLs/Galaxy.TGL"));
     EXPECT_FALSE(DeleteShipTGL("Galaxy.TGL", &error));

@@ -68,12 +68,10 @@ void showStoredSwitch(QCheckBox* box, const QString& key, const QString& absent)
         box->setChecked(true);
 }
 
-// Stores a check box as "1" or "0" and returns the switch it stands for.
-bool storeSwitch(const QCheckBox* box, const QString& key)
+// Stores a check box as "1" or "0"; false (and *Why) when it could not be.
+bool storeSwitch(const QCheckBox* box, const QString& key, QString* why)
 {
-    const bool on = box->isChecked();
-    SaveSetting(key, on ? QStringLiteral("1") : QStringLiteral("0"));
-    return on;
+    return SaveSetting(key, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), why);
 }
 
 }  // namespace
@@ -268,12 +266,23 @@ void frmOptions::lblSave_Click()
         Pac_Say(QStringLiteral("This is not a Valid Bridge Commander Folder to edit!!!"), QStringLiteral("Critical"));
         return;
     }
-    SaveSetting(QStringLiteral("GamePath"), folder);
+    // Said to be saved only when the store took every value; otherwise the
+    // user is told why and the screen stays, with nothing changed in use.
+    QString why;
+    const bool saved = SaveSetting(QStringLiteral("GamePath"), folder, &why)
+                       && storeSwitch(chkPacHelper, QStringLiteral("PacHelper"), &why)
+                       && storeSwitch(chkSoundFX, QStringLiteral("SoundFX"), &why)
+                       && storeSwitch(chkVideoFX, QStringLiteral("VideoFX"), &why);
+    if (!saved) {
+        Pac_Say(QStringLiteral("Your Settings could not be saved!!!  (") + why + QLatin1Char(')'),
+                QStringLiteral("Critical"));
+        return;
+    }
     LIB().GamePath = folder;
-    PAC().PacHelperOn = storeSwitch(chkPacHelper, QStringLiteral("PacHelper"));
-    LIB().SoundFXOn = storeSwitch(chkSoundFX, QStringLiteral("SoundFX"));
+    PAC().PacHelperOn = chkPacHelper->isChecked();
+    LIB().SoundFXOn = chkSoundFX->isChecked();
+    LIB().VideoFXOn = chkVideoFX->isChecked();
     Pac_Say(QStringLiteral("Your Settings have been saved!"), QStringLiteral("Information"));
-    LIB().VideoFXOn = storeSwitch(chkVideoFX, QStringLiteral("VideoFX"));
 
     // A fresh start: the menu unfolds anew and the start-up runs again.
     if (frmMainMenu* menu = frmMainMenu::instance())

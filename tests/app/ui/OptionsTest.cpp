@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -249,3 +250,27 @@ TEST_F(OptionsTest, AnotherDriveOpensItsRootForTheNextSave)
 }
 
 }  // namespace
+
+TEST_F(OptionsTest, SaveSaysSoOnlyWhenTheSettingsWereWritten)
+{
+    const QString game = makeGame("Games/BC");
+    LIB().GamePath = dir.filePath("Games");
+    // The store's folder is a file: nothing can be written there.
+    const QString store = QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
+    const QString storeFolder = QFileInfo(store).path();
+    ASSERT_TRUE(QDir(storeFolder).removeRecursively());
+    ASSERT_TRUE(apptest::writeFile(storeFolder, "in the way"));
+    frmOptions* options = openFromMenu();
+    options->lstDir->setListIndex(indexOf(options->lstDir, "BC"));
+    options->chkSoundFX->setChecked(false);
+
+    click(options->lblSave);
+
+    EXPECT_EQ(hooks.pac.said, QStringList{"Critical: Your Settings could not be saved!!!  (" + platform::shownPath(store)
+                                          + " can't be written: Not a directory)"});
+    // Nothing changed in use, and the screen stays for another try.
+    EXPECT_EQ(LIB().GamePath, dir.filePath("Games"));
+    EXPECT_EQ(frmOptions::instance(), options);
+    ASSERT_TRUE(QFile::remove(storeFolder));
+    apptest::clearSettings();
+}
