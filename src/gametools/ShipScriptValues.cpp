@@ -25,6 +25,8 @@ std::optional<QString> value(const QString& script, const QString& keyName)
         return std::nullopt;
     QString result = script.mid(v, q - 1 - v);
     result.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    // A backslash in a Python string is written twice; it means one.
+    result.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
     return result;
 }
 

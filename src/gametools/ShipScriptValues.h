@@ -6,7 +6,7 @@
 //   value's opening double quote ("FilenameHigh": "); its first occurrence in
 //   the script (exact comparison) is taken; the value runs from there to the
 //   next "," less the one character before it (the closing quote); every "/"
-//   in it becomes "\".
+//   in it becomes "\", and every "\\" (a backslash as Python writes it) one "\".
 //
 // So a blank between the closing quote and the comma keeps the quote in the
 // value, and a key that first occurs in a comment is read from there.

@@ -38,6 +38,19 @@ Folder browseFolder(const QString& base, const QString& rel)
     return {target.nativePath, QString()};
 }
 
+// The file of Folder (native) named Name without regard to case, as the
+// folder spells it (the exact spelling first); empty when there is none.
+QString fileOnDisk(const QString& folder, const QString& name)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (files.contains(name))
+        return name;
+    for (const QString& file : files)
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return file;
+    return QString();
+}
+
 QString stepName(AutoAddStep::Kind kind)
 {
     switch (kind) {
@@ -94,13 +107,12 @@ public:
             return;
         }
         // The model's folder: the value less its file name.
-        const qsizetype cut = model->lastIndexOf(QLatin1Char('\\'));
-        if (cut < 0) {
-            // The game folder itself is no ship's model folder.
-            skip(kind, QStringLiteral("\"FilenameHigh\" names no folder"));
+        const QString rel = QLatin1Char('\\') + model->left(model->lastIndexOf(QLatin1Char('\\')) + 1);
+        if (QStringLiteral("\\data\\models\\ships\\").startsWith(rel.toCaseFolded())) {
+            // Every ship's models live here or below: only this one's files.
+            namedModels(script);
             return;
         }
-        const QString rel = QLatin1Char('\\') + model->left(cut + 1);
         if (!add(kind, LIB().GamePath, rel, std::nullopt))
             return;
         // Its direct subfolders, in the order the folder list shows them.
@@ -112,6 +124,39 @@ public:
                 continue;
             }
             add(kind, LIB().GamePath, rel + name + QLatin1Char('\\'), std::nullopt);
+        }
+    }
+
+    // The model files the script names, each alone, in its folder's spelling.
+    void namedModels(const QString& script)
+    {
+        const auto kind = AutoAddStep::Kind::Models;
+        QStringList done;
+        for (const QString& key : {shipscript::kFilenameHigh, shipscript::kFilenameMed, shipscript::kFilenameLow}) {
+            const std::optional<QString> value = given(shipscript::value(script, key));
+            if (!value || done.contains(*value, Qt::CaseInsensitive))
+                continue;
+            done << *value;
+            const qsizetype cut = value->lastIndexOf(QLatin1Char('\\'));
+            const QString folder = QLatin1Char('\\') + value->left(cut + 1);
+            const QString name = value->mid(cut + 1);
+            if (const QString problem = plainFileNameProblem(name); !problem.isEmpty()) {
+                skip(kind, QStringLiteral("the file %1%2 can't be used: %3").arg(folder, name, problem));
+                continue;
+            }
+            const Folder found = browseFolder(LIB().GamePath, folder);
+            if (!found.problem.isEmpty()) {
+                skip(kind, found.problem);
+                continue;
+            }
+            const QString onDisk = fileOnDisk(found.native, name);
+            if (onDisk.isEmpty()) {
+                skip(kind, QStringLiteral("the file %1%2 does not exist").arg(folder, name));
+                continue;
+            }
+            AutoAddStep step{kind, found.native, onDisk};
+            step.wholeName = true;
+            m_plan.steps.append(step);
         }
     }
 

@@ -5,7 +5,10 @@
 //
 // For a plugin S.py of the game's "\scripts\Custom\Ships\":
 //  - Models: the folder of the ship script's "FilenameHigh" model and each
-//    of its direct subfolders, every file;
+//    of its direct subfolders, every file; but when that folder is the
+//    game's "\data\Models\Ships\" itself or above it, where other ships
+//    live, only the model files the script names ("FilenameHigh",
+//    "FilenameMed", "FilenameLow") and no subfolder;
 //  - Scripts: the files whose name contains the script's "Name" in
 //    "\scripts\Custom\Ships\" and "\scripts\ships\", then those containing
 //    its "HardpointFile" in "\scripts\ships\Hardpoints\";
@@ -39,6 +42,7 @@ struct AutoAddStep {
     Kind kind = Kind::Models;
     QString folder;                // native path of the folder to browse
     std::optional<QString> match;  // add the files whose name contains it; none: every file
+    bool wholeName = false;        // add only the file named Match (as the folder spells it)
 };
 
 struct AutoAddPlan {

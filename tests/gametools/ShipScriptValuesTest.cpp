@@ -24,6 +24,9 @@ TEST(ShipScriptValues, TheValueRule)
         {R"("Name": "Galaxy")", kName, std::nullopt},                   // no comma after it
         {R"("Name": ",)", kName, std::nullopt},                         // no room for a closing quote
         {R"("Name": "",)", kName, QString()},
+        // Backslashes as Python writes them stand for one each.
+        {R"("FilenameHigh": "data\\Models\\Ships\\X.nif",)", kFilenameHigh, QString("data\\Models\\Ships\\X.nif")},
+        {R"("FilenameHigh": "data\Models/Ships\X.nif",)", kFilenameHigh, QString("data\\Models\\Ships\\X.nif")},
         {"", kFilenameMed, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -20,10 +20,12 @@ struct Step {
     Kind kind;
     QString folder;
     QString match;
+    bool wholeName = false;
     friend bool operator==(const Step&, const Step&) = default;
     friend void PrintTo(const Step& s, std::ostream* out)
     {
-        *out << int(s.kind) << " " << s.folder.toStdString() << " [" << s.match.toStdString() << "]";
+        *out << int(s.kind) << " " << s.folder.toStdString() << " [" << s.match.toStdString() << "]"
+             << (s.wholeName ? " whole" : "");
     }
 };
 
@@ -48,7 +50,8 @@ protected:
         std::vector<Step> out;
         for (const packager::AutoAddStep& s : plan.steps) {
             EXPECT_TRUE(s.folder.startsWith(root + "/")) << s.folder.toStdString();
-            out.push_back({s.kind, s.folder.mid(root.size() + 1), s.match ? *s.match : QStringLiteral("*")});
+            out.push_back(
+                {s.kind, s.folder.mid(root.size() + 1), s.match ? *s.match : QStringLiteral("*"), s.wholeName});
         }
         return out;
     }
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ModelWithoutFolder",
                    "\"FilenameHigh\": \"Galaxy.nif\",\r\n\"Name\": \"Galaxy\",\r\n\"HardpointFile\": \"galaxy\",\r\n",
                    kGalaxyPlugin,
-                   {"Models: \"FilenameHigh\" names no folder"},
+                   {"Models: the file \\Galaxy.nif does not exist"},
                    {Kind::Scripts, Kind::Scripts, Kind::Hardpoints, Kind::ShipTGL, Kind::Icon}},
         ScriptCase{"ModelFolderMissing",
                    "\"FilenameHigh\": \"data/Models/Ships/Nova/Nova.nif\",\r\n\"Name\": \"Galaxy\",\r\n",
@@ -168,6 +171,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Models: the folder \\c:\\outside\\ can't be used"},
                    {Kind::Scripts, Kind::Scripts, Kind::Hardpoints, Kind::ShipTGL, Kind::Icon}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoAddTest, WhereEveryShipsModelsLieOnlyTheNamedFilesAreTaken)
+{
+    // The models folder itself, or a folder above it, holds other ships:
+    // only the files the script names, and no subfolder.
+    struct Case {
+        const char* high;
+        const char* med;
+        std::vector<Step> steps;
+        QStringList skipped;
+    };
+    ASSERT_TRUE(writeFile(game + "/data/Models/Ships/Defiant.nif", "x"));
+    ASSERT_TRUE(writeFile(game + "/data/Models/Defiant_Med.NIF", "x"));
+    ASSERT_TRUE(writeFile(game + "/Galaxy.nif", "x"));
+    const Case cases[] = {
+        {"data\\\\Models\\\\Ships\\\\Defiant.nif", "data/models/defiant_med.nif",
+         {{Kind::Models, "game/data/Models/Ships", "Defiant.nif", true},
+          {Kind::Models, "game/data/Models", "Defiant_Med.NIF", true}},
+         {}},
+        {"Galaxy.nif", "data/Models/Ships/Gone.nif",
+         {{Kind::Models, "game", "Galaxy.nif", true}},
+         {"Galaxy.py Models: the file \\data\\Models\\Ships\\Gone.nif does not exist"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeFile(game + "/Scripts/Ships/Galaxy.py",
+                              QByteArray("\"FilenameHigh\": \"") + c.high + "\",\r\n\"FilenameMed\": \"" + c.med
+                                  + "\",\r\n"));
+        const packager::AutoAddPlan plan = packager::planAutoAdd("Galaxy.py", {true, false, false, false});
+        EXPECT_EQ(steps(plan), c.steps) << c.high;
+        EXPECT_EQ(plan.skipped, c.skipped) << c.high;
+    }
+}
 
 TEST_F(AutoAddTest, FoldersThatLeadOutThroughALinkAreNotBrowsed)
 {

@@ -230,8 +230,11 @@ void frmPackager::lblAuto_Click()
                 continue;
             }
             // Exact comparison: "s" does not select "S.py".
-            for (int f = 0; f < lstFileSelect->ListCount(); ++f)
-                lstFileSelect->setSelected(f, lstFileSelect->List(f).contains(*step.match, Qt::CaseSensitive));
+            for (int f = 0; f < lstFileSelect->ListCount(); ++f) {
+                const QString file = lstFileSelect->List(f);
+                lstFileSelect->setSelected(f, step.wholeName ? file == *step.match
+                                                             : file.contains(*step.match, Qt::CaseSensitive));
+            }
             lblAdd_Click();
         }
     }

@@ -496,6 +496,29 @@ TEST_F(PackagerAutoAddTest, APluginThatGivesLessTakesNothingFromTheOneBefore)
                           "Nova.py Icon: no iconName in the Plugin"});
 }
 
+TEST_F(PackagerAutoAddTest, AShipWhoseModelsLieAmongAllShipsAddsOnlyItsOwnModels)
+{
+    // Defiant's models lie right in "\data\Models\Ships\", beside every
+    // other ship's folder; its script writes backslashes as Python does.
+    for (const char* file : {"/data/Models/Ships/Defiant.nif", "/data/Models/Ships/Defiant_Low.NIF",
+                             "/data/Models/Ships/DefiantX.nif", "/Scripts/Custom/Ships/Defiant.py"})
+        ASSERT_TRUE(writeFile(game + file));
+    ASSERT_TRUE(writeFile(game + "/Scripts/Ships/Defiant.py",
+                          "\"FilenameHigh\": \"data\\\\Models\\\\Ships\\\\Defiant.nif\",\r\n"
+                          "\"FilenameMed\": \"data\\\\Models\\\\Ships\\\\Defiant.nif\",\r\n"
+                          "\"FilenameLow\": \"data/models/ships/defiant_low.nif\",\r\n"));
+    frmPackager* p = openFromMenu();
+    click(p->lblAutoAdd);
+    p->chkScripts->setChecked(false);
+    select(p->lstPlugins, {"Defiant.py"});
+
+    click(p->lblAuto);
+
+    EXPECT_EQ(p->PackageFileList,
+              (QStringList{"\\data\\Models\\Ships\\Defiant.nif", "\\data\\Models\\Ships\\Defiant_Low.NIF"}));
+    EXPECT_TRUE(hooks.pac.said.isEmpty());
+}
+
 TEST_F(PackagerAutoAddTest, CancelClosesThePanelAndNothingSelectedAddsNothing)
 {
     frmPackager* p = openFromMenu();
