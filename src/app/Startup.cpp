@@ -54,30 +54,30 @@ void readSwitch(const QString& key, bool absentValue, bool& target)
     throw ErrorObject(QStringLiteral("UpgradePluginFolders"), description);
 }
 
-// Copies the "*.py" files lying directly in FromWin into the existing folder
-// ToWin, replacing files of the same name. Returns the names copied.
-QStringList copyPlugins(const QString& fromWin, const QString& toWin)
+// Copies the "*.py" files lying directly in FromWin (but those named in
+// Except) into the existing folder ToWin, replacing files of the same name.
+// A file that cannot be copied stays where it is. Returns the names copied.
+QStringList copyPlugins(const QString& fromWin, const QString& toWin, const QStringList& except = {})
 {
-    if (!QFileInfo(platform::nativePath(toWin)).isDir())
-        fail(QStringLiteral("Path not found: ") + toWin);
     const QString fromNative = platform::nativePath(fromWin);
     // Name filters match without regard to case, as Windows does.
     const QStringList names =
         QDir(fromNative).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    if (names.isEmpty())
-        fail(QStringLiteral("File not found: ") + fromWin + QStringLiteral("\\*.py"));
+    QStringList copied;
     for (const QString& name : names) {
-        if (platform::copyFile(fromNative + QLatin1Char('/') + name, toWin + QLatin1Char('\\') + name, false) != 0)
-            fail(QStringLiteral("Cannot copy ") + fromWin + QLatin1Char('\\') + name);
+        if (except.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (platform::copyFile(fromNative + QLatin1Char('/') + name, toWin + QLatin1Char('\\') + name, false) == 0)
+            copied << name;
     }
-    return names;
+    return copied;
 }
 
-// Removes an old plugin folder: the files copied out of it and its compiled
-// ".pyc" copies are deleted, and the folder goes only when nothing else is
-// left in it (anything else was never copied, so it stays where it is). A
-// read-only file is not deleted, as on Windows.
-void removeOldFolder(const QString& folderWin, const QStringList& copied)
+// Removes from an old plugin folder the files copied out of it and its
+// compiled ".pyc" copies; the folder goes only when nothing else is left in
+// it. Anything else was never copied, so it stays where it is. A read-only
+// file is not deleted, as on Windows.
+void removeOldFiles(const QString& folderWin, const QStringList& copied)
 {
     const QString native = platform::nativePath(folderWin);
     const QFileInfoList entries =
@@ -86,15 +86,11 @@ void removeOldFolder(const QString& folderWin, const QStringList& copied)
         if (!entry.isFile())
             continue;
         const bool compiled = entry.suffix().compare(QLatin1String("pyc"), Qt::CaseInsensitive) == 0;
-        if (!compiled && !copied.contains(entry.fileName()))
-            continue;
-        if (!(entry.permissions() & QFileDevice::WriteOwner) || platform::deleteFile(entry.filePath()) != 0)
-            fail(QStringLiteral("Permission denied: ") + folderWin + QLatin1Char('\\') + entry.fileName());
+        if (compiled || copied.contains(entry.fileName()))
+            platform::deleteFile(entry.filePath());
     }
-    if (!QDir(native).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        fail(QStringLiteral("The folder ") + folderWin + QStringLiteral(" holds files that were not moved"));
-    if (!QDir().rmdir(native))
-        fail(QStringLiteral("Cannot delete the folder ") + folderWin);
+    if (QDir(native).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        QDir().rmdir(native);
 }
 
 }  // namespace
@@ -252,13 +248,29 @@ void UpgradePluginFolders()
         fail(QStringLiteral("No game folder"));
     const QString scripts = lib.GamePath + QStringLiteral("\\scripts");
     const QString plugins = scripts + QStringLiteral("\\Plugins");
+    const QString ships = scripts + QStringLiteral("\\Custom\\Ships");
+    const QString loader = QStringLiteral("Custom.py");
+    // Without the new layout nothing is moved, and the next start tries again.
+    if (!QFileInfo(platform::nativePath(ships)).isDir())
+        fail(QStringLiteral("Path not found: ") + ships);
 
-    const QStringList ships = copyPlugins(plugins + QStringLiteral("\\Custom"), scripts + QStringLiteral("\\Custom\\Ships"));
-    removeOldFolder(plugins + QStringLiteral("\\Custom"), ships);
-    if (platform::deleteFile(scripts + QStringLiteral("\\Custom\\Ships\\Custom.py")) != 0)
-        fail(QStringLiteral("Cannot delete ") + scripts + QStringLiteral("\\Custom\\Ships\\Custom.py"));
-    const QStringList autoload = copyPlugins(plugins, scripts + QStringLiteral("\\Custom\\AutoLoad"));
-    removeOldFolder(plugins, autoload);
+    // Once begun, every step runs: a file that cannot be moved stays where
+    // it is and the rest goes on. The old loader is not copied among the
+    // ship plugins (a copy from an earlier start is taken out), and its old
+    // copy goes last, so that while a ship folder still holds a loader the
+    // next start tries again.
+    const QStringList shipPlugins = copyPlugins(plugins + QStringLiteral("\\Custom"), ships, {loader});
+    removeOldFiles(plugins + QStringLiteral("\\Custom"), shipPlugins);
+    const QString copiedLoader = ships + QLatin1Char('\\') + loader;
+    const bool loaderGone = !QFileInfo::exists(platform::nativePath(copiedLoader))
+                            || platform::deleteFile(copiedLoader) == 0;
+    const QString autoLoad = scripts + QStringLiteral("\\Custom\\AutoLoad");
+    if (QFileInfo(platform::nativePath(autoLoad)).isDir())
+        removeOldFiles(plugins, copyPlugins(plugins, autoLoad));
+    if (!loaderGone)
+        fail(QStringLiteral("Cannot delete ") + copiedLoader);
+    removeOldFiles(plugins + QStringLiteral("\\Custom"), {loader});
+    removeOldFiles(plugins, {});
 
     if (MessageBoxes* boxes = AppHooks::messageBoxes())
         boxes->show(QStringLiteral("Vantrel ") + lib.AppVersion + QStringLiteral(" has upgraded your files!"), kTitle,

@@ -302,7 +302,7 @@ TEST_F(UpgradeTest, MovesAnOldLayoutWhole)
     EXPECT_EQ(hooks.boxes.boxes.size(), 1u);
 }
 
-TEST_F(UpgradeTest, WithoutPluginsAtTheTopStopsAfterTheShipsAndIsNotTriedAgain)
+TEST_F(UpgradeTest, WithoutPluginsAtTheTopMovesTheShipsAndKeepsTheRest)
 {
     ASSERT_TRUE(writeFile(game("scripts/Plugins/readme.txt"), "notes"));
     InitProgram();
@@ -310,28 +310,55 @@ TEST_F(UpgradeTest, WithoutPluginsAtTheTopStopsAfterTheShipsAndIsNotTriedAgain)
     EXPECT_FALSE(QFileInfo::exists(game("scripts/Custom/Ships/Custom.py")));
     EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins/Custom")));
     EXPECT_EQ(readFile(game("scripts/Plugins/readme.txt")), "notes");
-    EXPECT_FALSE(upgradedBox());
-    EXPECT_TRUE(hooks.boxes.boxes.empty());
+    EXPECT_TRUE(upgradedBox());
 
+    hooks.boxes.boxes.clear();
     InitProgram();  // the next start finds no old layout
     EXPECT_TRUE(hooks.boxes.boxes.empty());
     EXPECT_EQ(readFile(game("scripts/Plugins/readme.txt")), "notes");
 }
 
-TEST_F(UpgradeTest, LeavesAFileItDidNotCopyInPlace)
+// What was not moved stays where it is, and the upgrade still runs to its
+// end: no old loader is left among the ship plugins, and the next start
+// has nothing to do.
+TEST_F(UpgradeTest, LeavesWhatItDidNotMoveAndStillEndsTheUpgrade)
 {
     ASSERT_TRUE(writeFile(game("scripts/Plugins/Custom/Warbird.Disabled"), "switched off"));
     ASSERT_TRUE(writeFile(game("scripts/Plugins/Custom/Data/model.nif"), "model"));
     ASSERT_TRUE(writeFile(game("scripts/Plugins/Sounds.py"), "sounds"));
+    for (int start = 0; start < 2; ++start) {
+        hooks.boxes.boxes.clear();
+        InitProgram();
+        EXPECT_EQ(readFile(game("scripts/Custom/Ships/Galaxy.py")), "galaxy");
+        EXPECT_FALSE(QFileInfo::exists(game("scripts/Custom/Ships/Custom.py")));
+        EXPECT_EQ(readFile(game("scripts/Plugins/Custom/Warbird.Disabled")), "switched off");
+        EXPECT_EQ(readFile(game("scripts/Plugins/Custom/Data/model.nif")), "model");
+        EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins/Custom/Galaxy.py")));
+        EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins/Custom/Galaxy.pyc")));
+        EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins/Custom/Custom.py")));
+        EXPECT_EQ(readFile(game("scripts/Custom/Autoload/Sounds.py")), "sounds");
+        EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins/Sounds.py")));
+        // Said once, by the start that upgraded.
+        EXPECT_EQ(upgradedBox(), start == 0) << "start " << start;
+    }
+}
+
+TEST_F(UpgradeTest, ALoaderThatCannotBeTakenOutIsTriedAgainAtTheNextStart)
+{
+    // Left among the ship plugins by an earlier start, read-only.
+    ASSERT_TRUE(writeFile(game("scripts/Custom/Ships/Custom.py"), "loader"));
+    ASSERT_TRUE(QFile::setPermissions(game("scripts/Custom/Ships/Custom.py"), QFileDevice::ReadOwner));
     InitProgram();
     EXPECT_EQ(readFile(game("scripts/Custom/Ships/Galaxy.py")), "galaxy");
-    EXPECT_EQ(readFile(game("scripts/Plugins/Custom/Warbird.Disabled")), "switched off");
-    EXPECT_EQ(readFile(game("scripts/Plugins/Custom/Data/model.nif")), "model");
-    EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins/Custom/Galaxy.pyc")));
-    // The routine stopped there: the rest of the old layout is untouched.
-    EXPECT_EQ(readFile(game("scripts/Plugins/Sounds.py")), "sounds");
-    EXPECT_FALSE(QFileInfo::exists(game("scripts/Custom/Autoload/Sounds.py")));
+    EXPECT_TRUE(QFileInfo::exists(game("scripts/Plugins/Custom/Custom.py")));
     EXPECT_FALSE(upgradedBox());
+
+    ASSERT_TRUE(QFile::setPermissions(game("scripts/Custom/Ships/Custom.py"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    InitProgram();
+    EXPECT_FALSE(QFileInfo::exists(game("scripts/Custom/Ships/Custom.py")));
+    EXPECT_FALSE(QFileInfo::exists(game("scripts/Plugins")));
+    EXPECT_TRUE(upgradedBox());
 }
 
 TEST_F(UpgradeTest, FailsWhenTheNewLayoutIsMissing)
