@@ -30,7 +30,7 @@ Folder browseFolder(const QString& base, const QString& rel)
         entry.chop(1);
     if (QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
         return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
-    const WriteTarget target = resolveWriteTarget(base, entry);
+    const ConfinedPath target = resolveConfined(base, entry);
     if (!target.problem.isEmpty())
         return {QString(), QStringLiteral("the folder %1 can't be used: %2").arg(rel, target.problem)};
     if (!QFileInfo(target.nativePath).isDir())

@@ -69,7 +69,7 @@ BrowsedFolder::Entry BrowsedFolder::entryFor(const QString& fileName) const
         return {QString(), problem};
     // The folder lies in its base; the file itself may be a link that leads elsewhere.
     if (QFileInfo(m_folder + QLatin1Char('/') + fileName).isSymLink()) {
-        const WriteTarget target = resolveWriteTarget(programFile ? ProgramFolder() : LIB().GamePath, entry);
+        const ConfinedPath target = resolveConfined(programFile ? ProgramFolder() : LIB().GamePath, entry);
         if (!target.problem.isEmpty())
             return {QString(), target.problem};
     }

@@ -147,7 +147,7 @@ QString folderProblem(const QString& folder)
     return rest.isEmpty() ? QString() : componentsProblem(rest);
 }
 
-WriteTarget resolveWriteTarget(const QString& base, const QString& entry)
+ConfinedPath resolveConfined(const QString& base, const QString& entry)
 {
     const QString canonicalBase = resolvedPath(platform::nativePath(base));
     if (canonicalBase.isEmpty())

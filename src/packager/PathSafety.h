@@ -45,17 +45,19 @@ QString resolvedPath(const QString& nativePath);
 // trailing "\" are allowed, and the TGL rule does not apply.
 QString folderProblem(const QString& folder);
 
-// Where a write of Base + Entry really lands. Base is a folder in Windows or
+// Where Base + Entry really leads, kept inside Base: what a write lands on,
+// a read takes from, or the browser shows. Base is a folder in Windows or
 // native form, Entry a relative path beginning with "\" (checked by the
 // caller). Every part of the path that exists is followed through links;
 // when that leads out of Base, or through a link that cannot be resolved (a
 // broken one, a loop), Problem says so and NativePath is empty. Otherwise
-// NativePath is the native path to write: links resolved, parts that do not
-// exist yet in the entry's spelling.
-struct WriteTarget {
+// NativePath is the native path to use: links resolved, parts that do not
+// exist yet in the entry's spelling. (A command that touches many files
+// opens Base once instead: platform/FolderTree.h.)
+struct ConfinedPath {
     QString nativePath;
     QString problem;
 };
-WriteTarget resolveWriteTarget(const QString& base, const QString& entry);
+ConfinedPath resolveConfined(const QString& base, const QString& entry);
 
 }  // namespace packager

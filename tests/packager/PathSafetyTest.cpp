@@ -102,18 +102,18 @@ TEST_F(WriteTargetTest, FollowsLinksOnlyInsideTheBase)
     ASSERT_TRUE(QFile::link(outside + "/gone.txt", game + "/data/broken.py"));
 
     // A new file in a new folder: the path as spelled under the base.
-    WriteTarget t = resolveWriteTarget(game, "\\scripts\\ships\\x.py");
+    ConfinedPath t = resolveConfined(game, "\\scripts\\ships\\x.py");
     EXPECT_TRUE(t.problem.isEmpty());
     EXPECT_EQ(t.nativePath, QFileInfo(game).canonicalFilePath() + "/scripts/ships/x.py");
 
-    t = resolveWriteTarget(game, "\\data\\inside\\x.py");
+    t = resolveConfined(game, "\\data\\inside\\x.py");
     EXPECT_TRUE(t.problem.isEmpty());
     EXPECT_EQ(t.nativePath, QFileInfo(game).canonicalFilePath() + "/data/real/x.py");
 
     for (const char* escape : {"\\data\\out\\x.py", "\\data\\out\\new\\x.py", "\\data\\file.py", "\\data\\broken.py"}) {
-        t = resolveWriteTarget(game, QString::fromLatin1(escape));
+        t = resolveConfined(game, QString::fromLatin1(escape));
         EXPECT_FALSE(t.problem.isEmpty()) << escape;
         EXPECT_TRUE(t.nativePath.isEmpty()) << escape;
     }
-    EXPECT_FALSE(resolveWriteTarget(root + "/missing", "\\x.py").problem.isEmpty());
+    EXPECT_FALSE(resolveConfined(root + "/missing", "\\x.py").problem.isEmpty());
 }

@@ -45,7 +45,7 @@ QString linkProblem(const QString& entry)
     const QString base = packager::entryBase(entry);
     if (base.isEmpty() || QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
         return QString();
-    return packager::resolveWriteTarget(base, entry).problem;
+    return packager::resolveConfined(base, entry).problem;
 }
 
 }  // namespace
