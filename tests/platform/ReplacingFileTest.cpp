@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -197,3 +199,52 @@ TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the test helper as another user; false when this machine cannot.
+bool replaceAsNobody(const QString& path, const QString& text, QString* said)
+{
+    QProcess p;
+    p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(VANTREL_TEST_CHILD),
+                        "replace", path, text});
+    if (!p.waitForFinished(30000))
+        return false;
+    *said = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+TEST(ReplacingFileOwnerTest, AnotherUsersFileKeepsItsOwnerOrIsRefused)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    // A folder everybody may write, outside the tests' own private folder.
+    QTemporaryDir dir(QStringLiteral("/tmp/vantrel-owner-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    struct Case {
+        mode_t mode;
+        bool written;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0666, true, ""},  // others may write it: written, and still root's
+        {0644, false, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const QString target = dir.path() + "/Ships.TGL";
+        ASSERT_TRUE(writeFile(target, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        QString said;
+        EXPECT_EQ(replaceAsNobody(target, "new", &said), c.written) << said.toStdString();
+        EXPECT_EQ(said, QString::fromLatin1(c.said));
+        EXPECT_EQ(readFile(target), c.written ? "new" : "old");
+        const struct stat st = statOf(target);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_gid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(namesIn(dir.path()), QStringList{"Ships.TGL"});
+    }
+}
