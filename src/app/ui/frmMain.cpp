@@ -6,6 +6,7 @@
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
 #include "platform/Twips.h"
 
@@ -101,6 +102,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     if (frmPackager* packager = frmPackager::instance())
         packager->unload();
+    if (frmGameTools* gameTools = frmGameTools::instance())
+        gameTools->unload();
     if (frmOptions* options = frmOptions::instance())
         options->unload();
     if (frmMainMenu* menu = frmMainMenu::instance())

@@ -6,6 +6,7 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
 #include "platform/Twips.h"
 
@@ -160,8 +161,9 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
         connect(caption(i), &SkinCaption::mouseMoved, this, [this, i] { imgButton_MouseMove(i); });
     }
     connect(imgMenuBorders, &SkinImage::mouseMoved, this, &frmMainMenu::imgMenuBorders_MouseMove);
-    // Game Tools, TGL Tools, Help and the logo open screens that the program
-    // does not have yet; until then they do nothing.
+    // TGL Tools, Help and the logo open screens that the program does not
+    // have yet; until then they do nothing.
+    connect(lblGameTools, &SkinCaption::clicked, this, &frmMainMenu::lblGameTools_Click);
     connect(lblPackager, &SkinCaption::clicked, this, &frmMainMenu::lblPackager_Click);
     connect(lblOptions, &SkinCaption::clicked, this, &frmMainMenu::lblOptions_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmMainMenu::lblExit_Click);
@@ -267,6 +269,11 @@ void frmMainMenu::imgButton_MouseMove(int Index)
 }
 
 void frmMainMenu::imgMenuBorders_MouseMove() { Hover.reset(hoverButtons()); }
+
+void frmMainMenu::lblGameTools_Click()
+{
+    OpenSection(MenuSection::GameTools, [] { frmGameTools::open(); });
+}
 
 void frmMainMenu::lblPackager_Click()
 {

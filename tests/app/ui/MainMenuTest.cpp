@@ -159,7 +159,7 @@ TEST_F(MainMenuTest, OptionsOpensAsASectionAndItsExitHandsTheMenuBack)
 TEST_F(MainMenuTest, ButtonsOfScreensStillToComeDoNothing)
 {
     frmMainMenu* menu = loadSkinnedMenu();
-    for (QWidget* w : std::initializer_list<QWidget*>{menu->lblGameTools, menu->lblTGLTools, menu->lblHelp,
+    for (QWidget* w : std::initializer_list<QWidget*>{menu->lblTGLTools, menu->lblHelp,
                                                       menu->imgLogo})
         click(w);
     EXPECT_TRUE(menu->isEnabled());
