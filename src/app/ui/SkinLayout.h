@@ -68,8 +68,10 @@ inline QFont listFont()
 inline void styleField(QWidget* widget)
 {
     widget->setFont(listFont());
-    widget->setStyleSheet(QStringLiteral("%1 { border: 1px solid #666699; background: #000000; color: #FFCC99;"
-                                         " selection-background-color: #FF9900; selection-color: #000000; }")
+    // A combo box's list drops down in the same colours.
+    widget->setStyleSheet(QStringLiteral("%1, %1 QAbstractItemView { border: 1px solid #666699; background: #000000;"
+                                         " color: #FFCC99; selection-background-color: #FF9900;"
+                                         " selection-color: #000000; }")
                               .arg(QLatin1String(widget->metaObject()->className())));
 }
 

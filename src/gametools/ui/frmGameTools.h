@@ -14,8 +14,9 @@
 //    a page creates its elements (its commands at their fixed indices, its
 //    caption plates and end caps at the indices noted here, its arrows and
 //    file lists) and stores them there. After the pages are made the screen
-//    wires every element it finds; what no page made, it makes hidden, so
-//    that the load, the skin and the arrows work with any set of pages.
+//    wires every element it finds. File lists and arrows that no page made
+//    it makes hidden, so that the load and the arrow timer work with any set
+//    of pages; other elements no page made are simply not there.
 //  - The page's tab runs tabOpened() after the page is shown; the screen's
 //    load runs formLoad() of every page at the species-list step; a held
 //    arrow calls arrowStep() of the page that holds it (Up and Down: Menus,
@@ -25,12 +26,12 @@
 //    lblExit2_Click(). lblMenus_Click() opens the Menus page (the Ship
 //    Plugin page's "Make Plugin" runs it after making a ship script).
 //
-// Element indices taken so far: imgCommand 5, 6 (Ship Plugin), 7 (Checker);
-// imgCommandBorder 1, 2, 3 (progress panel); imgLabel 0 to 7, imgBoxL and
-// imgBoxR 0 to 1, imgLongLabel 0 (Ship Plugin); imgLongLabel 1, imgBoxL and
-// imgBoxR 2 (Checker); imgLongLabel 2 (progress panel); imgBorder 0 (the
-// screen's bottom bar). Free: imgLabel 8 to 10, imgLongLabel 3 to 9 (10
-// lies in Frame1), imgBoxL/R 3 to 8, imgBorder 1 and 2, imgQBMenu 0 to 7.
+// Element indices taken so far: imgCommand 5, 6, imgCommandBorder 1,
+// imgLabel 0 to 7, imgLongLabel 0 (Ship Plugin); imgCommand 7,
+// imgCommandBorder 2, imgLongLabel 1 (Checker); imgCommandBorder 3,
+// imgLongLabel 2 (progress panel). Free for the other pages: imgLabel 8 to
+// 10, imgLongLabel 3 to 9 (10 lies in Frame1), imgBoxL/R 0 to 8, imgBorder
+// 0 to 2, imgQBMenu 0 to 7.
 
 #include "app/ui/SkinChrome.h"
 

@@ -52,6 +52,20 @@ CheckerPage::CheckerPage(frmGameTools* screen) : GameToolsPage(screen)
     connect(lblExit1, &SkinCaption::clicked, &s, &frmGameTools::lblExit1_Click);
 }
 
+CheckerPage::~CheckerPage() = default;
+
+CheckerPage::CheckRun::CheckRun(CheckerPage* page) : m_page(page), m_outer(!page->m_run)
+{
+    if (m_outer)
+        m_page->m_run = std::make_unique<gametools::IntegrityChecker>();
+}
+
+CheckerPage::CheckRun::~CheckRun()
+{
+    if (m_outer)
+        m_page->m_run.reset();
+}
+
 void CheckerPage::FileList3_Click()
 {
     LIB().MissingFileCount = 0;
@@ -59,7 +73,9 @@ void CheckerPage::FileList3_Click()
     const QList<QListWidgetItem*> selected = FileList3->selectedItems();
     if (selected.isEmpty())
         return;
-    gametools::IntegrityChecker checker;
+    // One click sees the disk as it is now; a run shares its listings.
+    gametools::IntegrityChecker single;
+    gametools::IntegrityChecker& checker = m_run ? *m_run : single;
     const gametools::IntegrityReport result = checker.check(selected.first()->text());
     txtFileDisplay->setPlainText(shown(result.report));
     txtErrorDisplay->setPlainText(shown(result.verdict));

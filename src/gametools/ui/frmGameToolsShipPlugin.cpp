@@ -73,25 +73,20 @@ void ShipPluginPage::buildFields()
                                  QStringLiteral("Author"),    QStringLiteral("Version"),
                                  QStringLiteral("Sources"),   QStringLiteral("Comments")};
     for (size_t i = 0; i < 8; ++i) {
-        const int y = 4 + int(i) * 34;
+        const int y = 4 + int(i) * 36;
         s.imgLabel[i] = skin::stretchedImage(page, 202, y, 100, 24);
         skin::plateText(page, captions[i], 202, y, 100, 24);
     }
     cboShipName = editableCombo(page, 4);
-    cboSpecies = editableCombo(page, 38);
+    cboSpecies = editableCombo(page, 40);
     setSpecies({});
-    txtIconName = field(page, QString(), 72);
-    txtModName = field(page, QString(), 106);
-    txtAuthor = field(page, QString(), 140);
-    txtVersion = field(page, QStringLiteral("1.0"), 174);
-    txtSources = field(page, QStringLiteral("http://"), 208);
-    txtComments = field(page, QString(), 242);
+    txtIconName = field(page, QString(), 76);
+    txtModName = field(page, QString(), 112);
+    txtAuthor = field(page, QString(), 148);
+    txtVersion = field(page, QStringLiteral("1.0"), 184);
+    txtSources = field(page, QStringLiteral("http://"), 220);
+    txtComments = field(page, QString(), 256);
 
-    // End caps of the band under the fields.
-    s.imgBoxL[0] = skin::stretchedImage(page, 202, 274, 14, 20);
-    s.imgBoxR[0] = skin::stretchedImage(page, 442, 274, 14, 20);
-    s.imgBoxL[1] = skin::stretchedImage(page, 218, 280, 8, 8);
-    s.imgBoxR[1] = skin::stretchedImage(page, 432, 280, 8, 8);
 }
 
 void ShipPluginPage::buildCommands()

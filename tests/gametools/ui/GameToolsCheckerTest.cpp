@@ -4,6 +4,7 @@
 #include "app/ui/FileControls.h"
 #include "gametools/ui/frmGameToolsChecker.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 
 using namespace gametoolstest;
@@ -43,6 +44,21 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
               "List of Possible Problems...\n\n2 Critical Error(s):  Please check your File Names and Folder Paths "
               "for all Failed Items!!!");
     EXPECT_EQ(LIB().MissingFileCount, 2);
+
+    // Each click looks at the disk as it is then; a run of checks shares
+    // what it listed first.
+    writeGame("/scripts/ships/nothing.PY");
+    writeGame("/scripts/ships/Hardpoints/Nothing.py");
+    {
+        CheckerPage::CheckRun run(checker);
+        clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
+        EXPECT_EQ(LIB().MissingFileCount, 0);
+        QFile::remove(game + "/scripts/ships/nothing.PY");
+        clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
+        EXPECT_EQ(LIB().MissingFileCount, 0);
+    }
+    clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
+    EXPECT_EQ(LIB().MissingFileCount, 1);
 }
 
 }  // namespace
