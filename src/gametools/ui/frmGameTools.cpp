@@ -137,17 +137,17 @@ void frmGameTools::buildProgress()
 
     fraUpdateProgress = new QFrame(fraProgress);
     skin::setBlackBackground(fraUpdateProgress);
-    skin::place(fraUpdateProgress, 12, 56, 436, 200);
+    skin::place(fraUpdateProgress, 28, 60, 404, 200);
     auto* progressLabel = new QLabel(QStringLiteral("Progress:"), fraUpdateProgress);
     progressLabel->setFont(skin::captionFont(9));
     skin::applyLcarsPalette(progressLabel);
-    skin::place(progressLabel, 0, 0, 436, 20);
+    skin::place(progressLabel, 0, 0, 404, 20);
     const auto bar = [&](int y) {
         auto* b = new ProgressBarQt(fraUpdateProgress);
         b->setStyleSheet(QStringLiteral("QProgressBar { border: 2px solid #9999FF; border-radius: 4px;"
                                         " background: #000000; } QProgressBar::chunk { background: #FF9900; }"));
         b->setTextVisible(false);
-        skin::place(b, 0, y, 436, 25);
+        skin::place(b, 0, y, 404, 25);
         return b;
     };
     ProgressBar2 = bar(24);
@@ -158,7 +158,7 @@ void frmGameTools::buildProgress()
     lblFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFile->setFont(skin::readoutFont(8));
     skin::applyLcarsPalette(lblFile);
-    skin::place(lblFile, 0, 56, 436, 48);
+    skin::place(lblFile, 0, 56, 404, 48);
 }
 
 void frmGameTools::makePages()
@@ -257,13 +257,23 @@ void frmGameTools::connectHandlers()
     for (const auto& [index, reset] : borders)
         if (imgCommandBorder[index])
             connect(imgCommandBorder[index], &SkinImage::mouseMoved, this, reset);
+    // A long caption plate ends the highlight of its own page (the Sound
+    // Plugin page's reset for a plate elsewhere would leave that page's
+    // button lit); the one in Frame1 also restores the tree's arrows.
     for (size_t i = 0; i < imgLongLabel.size(); ++i) {
-        if (!imgLongLabel[i])
+        SkinImage* plate = imgLongLabel[i];
+        if (!plate)
             continue;
-        connect(imgLongLabel[i], &SkinImage::mouseMoved, this, [this, i] {
-            fraSound_MouseMove();
-            if (i == 10)
+        void (frmGameTools::*reset)() = &frmGameTools::fraSound_MouseMove;
+        for (const auto& [frame, pageReset] : pages)
+            if (frame->isAncestorOf(plate))
+                reset = pageReset;
+        connect(plate, &SkinImage::mouseMoved, this, [this, i, reset] {
+            (this->*reset)();
+            if (i == 10) {
+                fraSound_MouseMove();
                 Frame1_MouseMove();
+            }
         });
     }
 }

@@ -159,9 +159,8 @@ public:
     void imgButton_MouseMove(int Index);
     void imgCommand_MouseMove(int Index);
     void arrow_MouseMove(SkinImage* arrow);
-    // Hover resets: the background and the tab strip; the Sound Plugin page
-    // (also every long caption plate); the Ship Plugin, Checker and Menus
-    // pages; the Menus page's Frame1.
+    // Hover resets: the background and the tab strip; each page, with its
+    // command frame and caption plates; the Menus page's Frame1.
     void Form_MouseMove();
     void fraSound_MouseMove();
     void fraShipInfo_MouseMove();

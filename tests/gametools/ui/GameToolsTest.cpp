@@ -173,6 +173,12 @@ TEST_F(GameToolsTest, OnlyTheFirstElementTouchedAfterAResetLightsUpAndBeeps)
         EXPECT_TRUE(shows(tools->imgCommand[i], "ButtonBlue.bmp"));
         EXPECT_EQ(tools->lblCommand[i]->foreColor(), skin::Black);
     }
+    // The page's caption plate ends its highlight too.
+    moveOver(tools->lblCommand[5]);
+    moveOver(tools->imgLongLabel[0]);
+    EXPECT_TRUE(shows(tools->imgCommand[5], "ButtonBlue.bmp"));
+    EXPECT_EQ(tools->lblCommand[5]->foreColor(), skin::Black);
+    takeSounds();
 
     // Arrows: the menu tree's are restored by Frame1 whether lit or not.
     moveOver(tools->imgButtonU);
