@@ -191,21 +191,25 @@ const QStringList& StockSpecies()
     return species;
 }
 
+// The two stock menus that plugins name in short.
+const std::pair<QString, QString> kShortGroups[] = {
+    {QStringLiteral("Federation Ships"), QStringLiteral("Fed Ships")},
+    {QStringLiteral("Cardassian Ships"), QStringLiteral("Card Ships")},
+};
+
 QString PluginMenuGroup(const QString& species)
 {
-    if (species == QLatin1String("Federation Ships"))
-        return QStringLiteral("Fed Ships");
-    if (species == QLatin1String("Cardassian Ships"))
-        return QStringLiteral("Card Ships");
+    for (const auto& [caption, group] : kShortGroups)
+        if (species == caption)
+            return group;
     return species;
 }
 
 QString SpeciesOfMenuGroup(const QString& menuGroup)
 {
-    if (menuGroup == QLatin1String("Fed Ships"))
-        return QStringLiteral("Federation Ships");
-    if (menuGroup == QLatin1String("Card Ships"))
-        return QStringLiteral("Cardassian Ships");
+    for (const auto& [caption, group] : kShortGroups)
+        if (menuGroup == group)
+            return caption;
     return menuGroup;
 }
 

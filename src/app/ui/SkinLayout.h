@@ -44,6 +44,15 @@ inline QLabel* plateText(QWidget* parent, const QString& text, int x, int y, int
     return label;
 }
 
+// A caption plate: its image, scaled to its place, with the text on it.
+inline SkinImage* captionPlate(QWidget* parent, const QString& text, int x, int y, int width, int height,
+                               double pointSize = 9)
+{
+    SkinImage* plate = stretchedImage(parent, x, y, width, height);
+    plateText(parent, text, x, y, width, height, pointSize);
+    return plate;
+}
+
 // The caption label of a button, centred on it.
 inline SkinCaption* buttonCaption(QWidget* parent, const QString& text, int x, int y, int width, int height,
                                   double pointSize = 9)

@@ -132,8 +132,7 @@ void frmGameTools::buildProgress()
     fraProgress = newPage(this, 6975, 4695);
     fraProgress->hide();
     imgCommandBorder[3] = skin::stretchedImage(fraProgress, 4, 4, 452, 290);
-    imgLongLabel[2] = skin::stretchedImage(fraProgress, 90, 24, 280, 24);
-    skin::plateText(fraProgress, QStringLiteral("Scanning"), 90, 24, 280, 24, 10);
+    imgLongLabel[2] = skin::captionPlate(fraProgress, QStringLiteral("Scanning"), 90, 24, 280, 24, 10);
 
     fraUpdateProgress = new QFrame(fraProgress);
     skin::setBlackBackground(fraUpdateProgress);

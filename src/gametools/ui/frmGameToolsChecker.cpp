@@ -31,13 +31,9 @@ CheckerPage::CheckerPage(frmGameTools* screen) : GameToolsPage(screen)
     frmGameTools& s = this->screen();
     QFrame* page = s.fraIntegrity;
 
-    s.imgLongLabel[1] = skin::stretchedImage(page, 4, 4, 452, 24);
-    skin::plateText(page, QStringLiteral("Choose a Ship to Test for Missing Files!"), 4, 4, 452, 24);
-
-    FileList3 = new FileListBox(page);
-    FileList3->setSelectionMode(QAbstractItemView::SingleSelection);
-    skin::styleField(FileList3);
-    skin::place(FileList3, 4, 32, 152, 176);
+    s.imgLongLabel[1] =
+        skin::captionPlate(page, QStringLiteral("Choose a Ship to Test for Missing Files!"), 4, 4, 452, 24);
+    FileList3 = shipScriptList(page, 4, 32, 152, 176);
     s.FileList3 = FileList3;
 
     txtFileDisplay = textBox(page, 162, 32, 294, 176);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class FileListBox;
+class QWidget;
 class frmGameTools;
 
 class GameToolsPage : public QObject {
@@ -28,6 +30,8 @@ public:
 
 protected:
     frmGameTools& screen() const { return *m_screen; }
+    // A list of the game's ship scripts on a page, one chosen at a time.
+    static FileListBox* shipScriptList(QWidget* page, int x, int y, int width, int height);
 
 private:
     frmGameTools* m_screen;

@@ -60,12 +60,8 @@ void ShipPluginPage::buildFields()
     frmGameTools& s = screen();
     QFrame* page = s.fraShipInfo;
 
-    s.imgLongLabel[0] = skin::stretchedImage(page, 4, 4, 190, 24);
-    skin::plateText(page, QStringLiteral("Ship Scripts"), 4, 4, 190, 24);
-    FileList2 = new FileListBox(page);
-    FileList2->setSelectionMode(QAbstractItemView::SingleSelection);
-    skin::styleField(FileList2);
-    skin::place(FileList2, 4, 32, 190, 176);
+    s.imgLongLabel[0] = skin::captionPlate(page, QStringLiteral("Ship Scripts"), 4, 4, 190, 24);
+    FileList2 = shipScriptList(page, 4, 32, 190, 176);
     s.FileList2 = FileList2;
 
     const QString captions[8] = {QStringLiteral("Ship Name"), QStringLiteral("Species"),
@@ -74,8 +70,7 @@ void ShipPluginPage::buildFields()
                                  QStringLiteral("Sources"),   QStringLiteral("Comments")};
     for (size_t i = 0; i < 8; ++i) {
         const int y = 4 + int(i) * 36;
-        s.imgLabel[i] = skin::stretchedImage(page, 202, y, 100, 24);
-        skin::plateText(page, captions[i], 202, y, 100, 24);
+        s.imgLabel[i] = skin::captionPlate(page, captions[i], 202, y, 100, 24);
     }
     cboShipName = editableCombo(page, 4);
     cboSpecies = editableCombo(page, 40);
