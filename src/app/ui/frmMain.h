@@ -30,7 +30,9 @@ public:
     void setStatusText(const QString& text) override;
     QString statusText() const;
     // The area in which child screens (main menu, sections) are placed; their
-    // positions in twips are relative to it.
+    // positions in twips are relative to it. It keeps the design size (9630 by
+    // 7500 twips), the frame's smallest inside, and stays in the middle of a
+    // larger frame.
     QWidget* clientArea() const;
 
     // The status bar's three panels: status text, time, date.
