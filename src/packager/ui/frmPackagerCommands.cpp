@@ -63,17 +63,15 @@ void frmPackager::lblAdd_Click()
 {
     skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     const packager::BrowsedFolder folder(lstFileSelect->Path());
-    QStringList refused;
-    QString firstProblem;
+    // Every refused file with its reason, said once at the end.
+    QList<std::pair<QString, QString>> refused;  // file name, reason
     for (int i = 0; i < lstFileSelect->ListCount(); ++i) {
         if (!lstFileSelect->Selected(i))
             continue;
         const QString name = lstFileSelect->List(i);
         const packager::BrowsedFolder::Entry entry = folder.entryFor(name);
         if (!entry.problem.isEmpty()) {
-            if (refused.isEmpty())
-                firstProblem = entry.problem;
-            refused << name;
+            refused.append({name, entry.problem});
             continue;
         }
         PackageFileList.append(entry.entry);
@@ -83,13 +81,16 @@ void frmPackager::lblAdd_Click()
     // The last one becomes the current item; the selection stays the user's.
     if (lstFile->count() > 0)
         lstFile->setCurrentRow(lstFile->count() - 1, QItemSelectionModel::NoUpdate);
-    if (refused.size() == 1)
-        Pac_Say(QStringLiteral("The File %1 can't be added to the Orvix File: %2!!!").arg(refused.first(), firstProblem),
+    if (refused.size() == 1) {
+        Pac_Say(QStringLiteral("The File %1 can't be added to the Orvix File: %2!!!")
+                    .arg(refused.first().first, refused.first().second),
                 QStringLiteral("Warning"));
-    else if (refused.size() > 1)
-        Pac_Say(QStringLiteral("%1 Files can't be added to the Orvix File; the first, %2: %3!!!")
-                    .arg(QString::number(refused.size()), refused.first(), firstProblem),
-                QStringLiteral("Warning"));
+    } else if (refused.size() > 1) {
+        QString message = QStringLiteral("%1 Files can't be added to the Orvix File!!!").arg(refused.size());
+        for (const auto& [name, problem] : refused)
+            message += QLatin1Char('\n') + name + QStringLiteral(": ") + problem;
+        Pac_Say(message, QStringLiteral("Warning"));
+    }
 }
 
 void frmPackager::lblAddAll_Click()
