@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Settings.h"
 #include "assistant/Pac_Helper.h"
 #include "library/ErrorObject.h"
@@ -23,16 +24,6 @@ const QString kFoundationProbe = QStringLiteral("\\scripts\\Custom\\FoundationCo
 // The program's copy of the framework, laid out as it goes into the game.
 const QString kFoundationCopy = QStringLiteral("\\Foundation");
 const QString kNotInstalled = QStringLiteral("The Newest Foundation System is not installed!!!");
-
-// One step of the start-up: a failure abandons the step, and the next runs.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // Whether the program's copy holds the framework: the file by which the
 // start-up finds it in the game.

@@ -4,6 +4,7 @@
 #include "packager/ui/frmPackager.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "assistant/Pac_Helper.h"
@@ -29,18 +30,6 @@ namespace {
 QString shownPath(const QString& path)
 {
     return QDir::toNativeSeparators(platform::nativePath(path));
-}
-
-// A failure inside a command ends that command, never the program.
-template <typename F>
-bool guarded(F&& command)
-{
-    try {
-        command();
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 // Why an entry's file would be read from outside its base folder (a link
@@ -131,7 +120,7 @@ void frmPackager::lblSave_Click()
         }
     }
     bool made = false;
-    guarded([&] {
+    step([&] {
         made = packager::MakeOrvix(name, PackageFileList, [this](const QString& current, qint64 value, qint64 max) {
             moveProgress(current, value, max);
         });
@@ -155,7 +144,7 @@ void frmPackager::cboFileName_Click()
     // The loader gives only entries that are safe to pack again: a package
     // whose list names a file elsewhere gives none.
     QStringList entries;
-    guarded([&] { entries = packager::LoadPackageList(name); });
+    step([&] { entries = packager::LoadPackageList(name); });
     // Nor may an entry reach elsewhere through a link on this disk.
     for (const QString& entry : entries) {
         const QString problem = linkProblem(entry);
@@ -178,7 +167,7 @@ void frmPackager::lblTest_Click()
 {
     const QString name = cboFileName->currentText();
     // The installer keeps its own list: the screen's lists stay as they are.
-    const bool ended = guarded([&] {
+    const bool ended = step([&] {
         packager::UnpakTest(name, [this](const QString& current, qint64 value, qint64 max) {
             moveProgress(shownPath(current), value, max);
         });
@@ -223,7 +212,7 @@ void frmPackager::lblAuto_Click()
         if (!lstPlugins->Selected(i) || plugin == QLatin1String("__init__.py"))
             continue;
         packager::AutoAddPlan plan;
-        if (!guarded([&] { plan = packager::planAutoAdd(plugin, choices); }))
+        if (!step([&] { plan = packager::planAutoAdd(plugin, choices); }))
             continue;
         skipped += plan.skipped;
         for (const packager::AutoAddStep& step : plan.steps) {
