@@ -144,12 +144,8 @@ void frmMain::MDIForm_Load()
     m_timerBuffer->start();
     m_msgTimer->start();
 
-    if (QScreen* s = screen()) {
-        const QRect available = s->availableGeometry();
-        const QSize outer = frameGeometry().size();
-        move(available.x() + available.width() / 2 - outer.width() / 2,
-             available.y() + available.height() / 2 - outer.height() / 2);
-    }
+    centre();
+    m_centreWhenFramed = true;
 
     m_loading = true;
     InitProgram();
@@ -161,6 +157,27 @@ void frmMain::MDIForm_Load()
     } catch (...) {
     }
     setWindowTitle(QStringLiteral("Bridge Commander - Vantrel (") + LIB().AppVersion + QStringLiteral(")"));
+}
+
+void frmMain::centre()
+{
+    if (QScreen* s = screen()) {
+        const QRect available = s->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(available.x() + available.width() / 2 - outer.width() / 2,
+             available.y() + available.height() / 2 - outer.height() / 2);
+    }
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager's border and title are known only once the frame
+    // is on screen: it is centred again, once, by its outer size.
+    if (m_centreWhenFramed && frameGeometry().size() != geometry().size()) {
+        m_centreWhenFramed = false;
+        centre();
+    }
 }
 
 void frmMain::Msg_Timer_Timer()

@@ -58,8 +58,11 @@ protected:
     // Closing the frame unloads the screens in it, so that their unload steps
     // run (the main menu stores "VideoFX", an open section closes).
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Centres the frame's outer size on the screen.
+    void centre();
     void updateClock();
     void openHelp();
 
@@ -71,4 +74,5 @@ private:
     QString m_helpFile;
     bool m_ended = false;
     bool m_loading = false;
+    bool m_centreWhenFramed = false;
 };

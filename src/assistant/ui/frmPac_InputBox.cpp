@@ -228,7 +228,7 @@ void frmPac_InputBox::setQuestion(const QString& text)
     QFont font = franklinFont(9.75);
     QString shown;
     int needed = 0;
-    for (double size = 9.75; size >= 6.5; size -= 0.75) {
+    for (double size = 9.75; size >= 8.25; size -= 0.75) {
         font.setPointSizeF(size);
         const QFontMetrics metrics(font);
         shown = withBreakChances(text, metrics, width);
