@@ -128,8 +128,9 @@ frmMain* frame() { return frmMain::instance(); }
 
 QMessageBox* messageBox(const QString& saying)
 {
+    // Keys reach it once it has the focus, as the X server sees it.
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isVisible() && box->text().contains(saying) ? box : nullptr;
+    return box && box->isVisible() && box->isActiveWindow() && box->text().contains(saying) ? box : nullptr;
 }
 
 frmPac_InputBox* questionBox()
@@ -149,10 +150,19 @@ void escapeFrom(Script& script, const QString& saying)
                 });
 }
 
-// A top-level window lies where Qt put it, as the X server sees it too.
+// A top-level window lies where Qt has it, as the X server sees it too.
+// Qt learns of a move made by the window manager a moment later: the two are
+// given that moment to agree.
 void checkXAgrees(Script& script, QWidget* window, const QString& what)
 {
-    if (const std::optional<QPoint> x = Script::xPosition(window))
+    std::optional<QPoint> x;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        x = Script::xPosition(window);
+        if (x && *x == window->geometry().topLeft())
+            break;
+        script.settle(50);
+    }
+    if (x)
         script.checkAt(*x, window->geometry().topLeft(), what + QStringLiteral(" (as X has it)"), 1);
     else
         script.check(false, what + QStringLiteral(": xwininfo could not tell where it is"));

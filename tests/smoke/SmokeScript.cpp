@@ -1,5 +1,6 @@
 #include "smoke/SmokeScript.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -60,8 +61,20 @@ void Script::start()
     m_timer.start();
 }
 
+void Script::settle(int ms)
+{
+    m_settling = true;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    m_settling = false;
+}
+
 void Script::tick()
 {
+    if (m_settling)
+        return;
     if (finished()) {
         m_timer.stop();
         return;

@@ -39,6 +39,10 @@ public:
     bool finished() const { return m_index >= m_steps.size(); }
     const QStringList& failures() const { return m_failures; }
 
+    // Handles the program's events (no user input) for a while; the script
+    // itself waits meanwhile.
+    void settle(int ms);
+
     // Screenshot of the whole screen into the shot folder (when one was given).
     void shot(const QString& name);
 
@@ -63,6 +67,7 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     QStringList m_failures;
+    bool m_settling = false;
     QString m_shots;
     int m_shotCount = 0;
 };

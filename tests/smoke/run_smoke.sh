@@ -49,6 +49,8 @@ chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 shots=()
 [ -n "${VANTREL_SMOKE_SHOTS:-}" ] && shots=("$VANTREL_SMOKE_SHOTS/$mode")
+# Under the sanitizers: what system libraries leave behind is not reported.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 rc=0
 timeout 240 "$smoke" "$program" "$work/run" "${shots[@]}" || rc=$?
 exit "$rc"

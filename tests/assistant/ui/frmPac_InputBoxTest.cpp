@@ -186,9 +186,10 @@ TEST_F(QuestionBoxTest, APlainLetterAnswersWhileAButtonHasTheFocus)
         SCOPED_TRACE(c.name);
         Pac_SetButtonCaptions(c.captions[0], c.captions[1]);
         whenBoxOpens([&](frmPac_InputBox* box) {
-            if (!c.kind.isEmpty()) {
+            if (c.kind.isEmpty())
+                box->txtInputBox->setFocus();  // where the user types the name
+            else
                 EXPECT_TRUE(qobject_cast<QPushButton*>(box->focusWidget()));
-            }
             pressKey(box, c.key, c.text);
             if (box->isVisible())
                 pressKey(box, Qt::Key_Return, "\r");
