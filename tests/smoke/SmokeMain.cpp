@@ -42,22 +42,36 @@ using smoke::Script;
 namespace {
 
 // ---------------------------------------------------------------------------
-// The screens the main menu opens. Adding a screen is one entry here.
+// The screens the main menu opens. Adding a screen is one entry here: a tool
+// screen with toolScreen; a modal box or the assistant's window fills the
+// fields itself.
 
 struct ScreenEntry {
     QString name;
-    int menuButton;                               // the main menu's button that opens it
-    std::function<QWidget*()> loaded;             // the loaded screen; nullptr while unloaded
-    std::function<QWidget*(QWidget*)> closeWith;  // what the user clicks to close it
-    QRectF twips;                                 // where it settles in the frame's screen area
+    std::function<void()> open;                    // what the user does to open it
+    std::function<QWidget*()> loaded;              // the open screen; nullptr while it is closed
+    std::function<bool(QWidget*)> settled;         // done opening (unfolded)
+    std::function<void(Script&, QWidget*)> check;  // where it must stand
+    std::function<void(QWidget*)> close;           // what the user does to close it
 };
 
+void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips);
+
+// A section of the main menu: opened by its button, settled where the tool
+// screens settle in the frame's screen area, closed by its Exit.
 template <class Screen>
 ScreenEntry toolScreen(const QString& name, int menuButton)
 {
-    return {name, menuButton, [] { return static_cast<QWidget*>(Screen::instance()); },
-            [](QWidget* screen) { return static_cast<QWidget*>(static_cast<Screen*>(screen)->lblExit); },
-            QRectF(1180, 1740, 6900, 5065)};
+    static const QRectF place(1180, 1740, 6900, 5065);
+    return {name,
+            [menuButton] { Script::click(frmMainMenu::instance()->caption(menuButton)); },
+            [] { return static_cast<QWidget*>(Screen::instance()); },
+            [](QWidget* screen) {
+                return screen->isVisible()
+                       && screen->size() == QSize(twipsToPixels(place.width()), twipsToPixels(place.height()));
+            },
+            [name](Script& script, QWidget* screen) { checkInFrame(script, name, screen, place); },
+            [](QWidget* screen) { Script::click(static_cast<Screen*>(screen)->lblExit); }};
 }
 
 const std::vector<ScreenEntry>& screens()
@@ -190,24 +204,22 @@ void answerQuestion(Script& script, const QString& what, const QString& letter,
 }
 
 // A screen has settled at its place: fully inside the frame's screen area,
-// which lies wholly inside the frame.
+// which lies wholly in view inside the frame.
 bool settled(const ScreenEntry& entry)
 {
     QWidget* screen = entry.loaded();
-    return screen && screen->isVisible()
-           && screen->size() == QSize(twipsToPixels(entry.twips.width()), twipsToPixels(entry.twips.height()));
+    return screen && entry.settled(screen);
 }
 
-void checkPlaced(Script& script, const ScreenEntry& entry)
+void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips)
 {
-    QWidget* screen = entry.loaded();
     QWidget* area = frame()->clientArea();
-    script.check(screen->parentWidget() == area, entry.name + QStringLiteral(" inside the frame"));
-    script.checkAt(screen->pos(), QPoint(twipsToPixels(entry.twips.left()), twipsToPixels(entry.twips.top())),
-                   entry.name + QStringLiteral(" in the screen area"), 0);
+    script.check(screen->parentWidget() == area, name + QStringLiteral(" inside the frame"));
+    script.checkAt(screen->pos(), QPoint(twipsToPixels(twips.left()), twipsToPixels(twips.top())),
+                   name + QStringLiteral(" in the screen area"), 0);
     const QRect inside = frame()->centralWidget()->rect();
     const QRect areaRect(area->mapTo(frame()->centralWidget(), QPoint(0, 0)), area->size());
-    script.check(inside.contains(areaRect), entry.name + QStringLiteral(": the screen area is wholly in view"));
+    script.check(inside.contains(areaRect), name + QStringLiteral(": the screen area is wholly in view"));
 }
 
 bool menuIdle()
@@ -219,13 +231,12 @@ bool menuIdle()
 
 void openAndClose(Script& script, const ScreenEntry& entry)
 {
-    script.step(QStringLiteral("open ") + entry.name, menuIdle,
-                [entry] { Script::click(frmMainMenu::instance()->caption(entry.menuButton)); });
+    script.step(QStringLiteral("open ") + entry.name, menuIdle, entry.open);
     script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
                 [&script, entry] {
-                    checkPlaced(script, entry);
+                    entry.check(script, entry.loaded());
                     script.shot(entry.name);
-                    Script::click(entry.closeWith(entry.loaded()));
+                    entry.close(entry.loaded());
                 });
     script.step(QStringLiteral("closed: ") + entry.name, [entry] { return !entry.loaded() && menuIdle(); });
 }
@@ -251,7 +262,7 @@ void writeScript(Script& script, bool withWindowManager)
     static QPoint before;
     script.step(QStringLiteral("Options from the start-up"), [options] { return settled(options); },
                 [&script, options] {
-                    checkPlaced(script, options);
+                    options.check(script, options.loaded());
                     before = frame()->frameGeometry().topLeft();
                     Script::moveWindow(frame(), QPoint(40, 30));
                 });
@@ -277,8 +288,7 @@ void writeScript(Script& script, bool withWindowManager)
 
     // The Packager's overwrite question names a file of 180 characters.
     const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));
-    script.step(QStringLiteral("open the Packager to install"), menuIdle,
-                [] { Script::click(frmMainMenu::instance()->lblPackager); });
+    script.step(QStringLiteral("open the Packager to install"), menuIdle, packager.open);
     script.step(QStringLiteral("install the package"), [packager] { return settled(packager); }, [] {
         frmPackager* p = frmPackager::instance();
         p->cboFileName->setCurrentIndex(p->cboFileName->findText(QStringLiteral("Long Names")));
