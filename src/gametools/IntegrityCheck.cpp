@@ -40,7 +40,7 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
     QString report = QStringLiteral("Checking File Structures...") + kCrLf + kCrLf;
     const auto line = [&](const QString& text) { report += text + kCrLf; };
     for (const Block& block : blocks) {
-        if (!block.script && !shipscript::hasKey(script, block.key))
+        if (!block.script && !script.contains(shipscript::keyText(block.key)))
             continue;
         line(kSeparator);
         line(block.label);

@@ -19,6 +19,7 @@
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/ui/frmPac_InputBox.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/PackageWriter.h"
 #include "packager/ui/frmPackager.h"
 #include "platform/Twips.h"
@@ -77,6 +78,7 @@ ScreenEntry toolScreen(const QString& name, int menuButton)
 const std::vector<ScreenEntry>& screens()
 {
     static const std::vector<ScreenEntry> list = {
+        toolScreen<frmGameTools>(QStringLiteral("Game Tools"), 0),
         toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
         toolScreen<frmOptions>(QStringLiteral("Options"), 3),
     };
@@ -112,7 +114,8 @@ bool makeFixture(const QString& built, const QString& work)
     bool ok = writeFile(game + QStringLiteral("/stbc.exe"));
     ok = ok && writeFile(game + QStringLiteral("/data/Models/Ships/Galaxy/") + kLongName, "old");
     ok = ok && writeFile(game + QStringLiteral("/scripts/ships/Galaxy.py"), "ship");
-    QDir().mkpath(game + QStringLiteral("/scripts/Custom/Ships"));
+    for (const char* folder : {"/scripts/Custom/Ships", "/scripts/ships/Hardpoints", "/sfx/Weapons"})
+        QDir().mkpath(game + QLatin1String(folder));
     QDir().mkpath(prog);
     for (const char* shared : {"Gfx", "Sfx", "Help", "Backup", "QBMenus"})
         ok = ok && QFile::link(built + QLatin1Char('/') + QLatin1String(shared), prog + QLatin1Char('/') + QLatin1String(shared));

@@ -86,6 +86,7 @@ public:
     // 10 Delete Ship, 11 Enable Ship, 12 Disable Ship, 13 Exit (Menus).
     std::array<SkinImage*, 14> imgCommand{};
     std::array<SkinCaption*, 14> lblCommand{};
+    SkinCaption* lblExit = nullptr;  // the Ship Plugin page's Exit (command 6)
     // Border images: command frames 0 Sound Plugin, 1 Ship Plugin, 2 Checker,
     // 3 progress panel, 4 Menus; caption plates, end caps, bars.
     std::array<SkinImage*, 5> imgCommandBorder{};

@@ -97,6 +97,7 @@ void ShipPluginPage::buildCommands()
     }
     lblMakeShipPlugin = s.lblCommand[5];
     lblExit = s.lblCommand[6];
+    s.lblExit = lblExit;
 }
 
 void ShipPluginPage::setSpeciesText(const QString& text)
