@@ -182,8 +182,9 @@ UpdateReport ReportOfUpdate(const std::vector<ShipUpdate>& updates)
         return report;
     }
     const qsizetype listed = std::min<qsizetype>(lines.size(), kListedInReport);
-    report.text = QStringLiteral("%1 ShipTGLs did not go into the Game whole:\n").arg(lines.size())
-                  + lines.mid(0, listed).join(QLatin1Char('\n'));
+    report.text = QStringLiteral("%1 ShipTGLs did not go into the Game whole:").arg(lines.size());
+    for (qsizetype i = 0; i < listed; ++i)
+        report.text += QStringLiteral("\n- ") + lines[i];
     if (lines.size() > listed)
         report.text += QStringLiteral("\n... and %1 more.").arg(lines.size() - listed);
     return report;

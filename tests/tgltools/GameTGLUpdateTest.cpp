@@ -292,8 +292,8 @@ TEST_F(GameTGLUpdateTest, EveryFailureIsInOneReport)
     const QStringList lines = report.text.split('\n');
     ASSERT_EQ(lines.size(), 4) << report.text.toStdString();
     EXPECT_EQ(lines[0], "3 ShipTGLs did not go into the Game whole:");
-    EXPECT_TRUE(lines[1].startsWith("The TGL lines of ") && lines[1].contains("Alien.py")) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], "Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
+    EXPECT_TRUE(lines[1].startsWith("- The TGL lines of ") && lines[1].contains("Alien.py")) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
     EXPECT_TRUE(lines[3].contains("Locked.py") && lines[3].contains("read-only")) << lines[3].toStdString();
     EXPECT_EQ(pluginText("Good.py"), switchedOnPlugin("Good", "Good"));
 

@@ -12,3 +12,6 @@ void LoadOptionsSkin();
 // The Packager screen: end caps, command buttons, the tab border, caption
 // plates, command borders, the tabs and the bars.
 void LoadPackagerSkin();
+// The TGL Tools screen: the tabs and their marker, the tab border, end caps,
+// command buttons and their borders, and the caption plates.
+void LoadTGLToolsSkin();

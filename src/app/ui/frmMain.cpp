@@ -7,6 +7,7 @@
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -103,6 +104,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         packager->unload();
     if (frmOptions* options = frmOptions::instance())
         options->unload();
+    if (frmTGLTools* tools = frmTGLTools::instance())
+        tools->unload();
     if (frmMainMenu* menu = frmMainMenu::instance())
         menu->unload();
     QMainWindow::closeEvent(event);

@@ -60,6 +60,7 @@ public:
     void Digits_Timer_Timer();
     void imgButton_MouseMove(int Index);
     void imgMenuBorders_MouseMove();
+    void lblTGLTools_Click();
     void lblPackager_Click();
     void lblOptions_Click();
     void lblExit_Click();
