@@ -239,7 +239,7 @@ void frmTGLTools::buildGamePage()
 {
     // Left: the definitions to choose from. Right: the video in its border,
     // then the commands in theirs.
-    imgLabel[7] = stretched(fraGameTGL, 4, 2, 246, 24);
+    imgLongLabel[1] = stretched(fraGameTGL, 4, 2, 246, 24);
     lblShipTGLs = plateText(fraGameTGL, QStringLiteral("Select the ShipTGLs to put into the Game"), skin::Black,
                             skin::captionFont(8));
     place(lblShipTGLs, 4, 2, 246, 24);
@@ -298,8 +298,9 @@ void frmTGLTools::buildProgress()
         palette.setColor(QPalette::WindowText, skin::Peach);
         lblFile->setPalette(palette);
     }
-    place(lblFile, 22, 66, 212, 60);
+    place(lblFile, 22, 66, 212, 52);
     imgBoxR[1] = stretched(fraUpdateProgress, 238, 66, 14, 60);
+    imgLabel[7] = stretched(fraUpdateProgress, 22, 120, 212, 6);
 }
 
 void frmTGLTools::connectHandlers()
@@ -349,8 +350,8 @@ void frmTGLTools::connectHandlers()
         skin::onMouseMove(area, [this] { fraShipTGL_MouseMove(); });
     for (QLabel* label : lblCaption)
         skin::onMouseMove(label, [this] { fraShipTGL_MouseMove(); });
-    for (QWidget* area : std::initializer_list<QWidget*>{fraGameTGL, imgLabel[7], lblShipTGLs, imgLongLabel[5],
-                                                         imgLongLabel[6]})
+    for (QWidget* area : std::initializer_list<QWidget*>{fraGameTGL, fraProgress, fraUpdateProgress, imgLongLabel[1],
+                                                         imgLabel[7], lblShipTGLs, imgLongLabel[5], imgLongLabel[6]})
         skin::onMouseMove(area, [this] { fraGameTGL_MouseMove(); });
     for (SkinImage* border : imgCommandBorder)
         connect(border, &SkinImage::mouseMoved, this, &frmTGLTools::imgCommandBorder_MouseMove);
@@ -541,10 +542,18 @@ void frmTGLTools::resetHover()
 {
     // Whichever area the pointer reaches, no highlight outlives it: a quick
     // move from a tab onto a page frame never crosses the free ground.
-    std::vector<HoverButton> buttons = tabButtons(false);
-    for (const std::vector<HoverButton>& commands : {shipCommands(), gameCommands()})
-        buttons.insert(buttons.end(), commands.begin(), commands.end());
-    Hover.reset(buttons);
+    if (!Hover.HoverShown)
+        return;
+    // A tab chosen while lit has had the others' captions blacked, not their
+    // pictures: every tab but the chosen one gets its picture back.
+    for (const HoverButton& tab : tabButtons(false)) {
+        tab.image->setPicture(tab.picture);
+        tab.caption->setForeColor(skin::Black);
+    }
+    std::vector<HoverButton> commands = shipCommands();
+    for (const HoverButton& command : gameCommands())
+        commands.push_back(command);
+    Hover.reset(commands);
 }
 
 void frmTGLTools::Form_MouseMove() { resetHover(); }
