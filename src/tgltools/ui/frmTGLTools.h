@@ -134,6 +134,8 @@ private:
     void RemoveDefinedShips();
     void FillShipNames();
     void refreshDefinitions();
+    // Puts the definitions selected in File2 into the game, with the
+    // progress frame shown; then clears the selection and reports.
     void UpdateGameTGLs();
     // Points a definition list at "\ShipTGLs\"; says so when it cannot.
     void listDefinitions(FileListBox* list);

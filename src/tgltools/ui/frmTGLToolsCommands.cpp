@@ -274,6 +274,8 @@ void frmTGLTools::UpdateGameTGLs()
 
     skin::playSfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
     fraProgress->hide();
+    // The choice is used up before the report is read.
+    File2->clearSelection();
     if (!failure.isEmpty()) {
         Pac_Say(QStringLiteral("The Game could not be Updated: %1!!!").arg(failure), QStringLiteral("Critical"));
         return;
@@ -283,11 +285,7 @@ void frmTGLTools::UpdateGameTGLs()
         Pac_Say(report.text, report.kind);
 }
 
-void frmTGLTools::lblUpdateGame_Click()
-{
-    UpdateGameTGLs();
-    File2->clearSelection();
-}
+void frmTGLTools::lblUpdateGame_Click() { UpdateGameTGLs(); }
 
 void frmTGLTools::lblUpdateAllGameTGL_Click()
 {
@@ -301,5 +299,4 @@ void frmTGLTools::lblUpdateAllGameTGL_Click()
     }
     File2->selectAll();
     UpdateGameTGLs();
-    File2->clearSelection();
 }
