@@ -24,6 +24,7 @@ using apptest::readFile;
 using apptest::writeFile;
 using skintest::click;
 using skintest::moveOver;
+using skintest::texts;
 using Sounds = std::vector<std::pair<QString, std::uint32_t>>;
 
 QStringList items(const QComboBox* box)
@@ -31,14 +32,6 @@ QStringList items(const QComboBox* box)
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
-    return out;
-}
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
     return out;
 }
 
@@ -155,24 +148,13 @@ TEST_F(TGLToolsTest, OpensFromTheMenuOnTheNewPageAndExitHandsTheMenuBack)
     EXPECT_FALSE(t->fraGameTGL->isVisibleTo(t));
     EXPECT_TRUE(t->fraProgress->isHidden());
 
-    // It opens at 1180, 1740 twips, 6900 wide, and grows to 5065 high.
-    EXPECT_EQ(t->pos(), QPoint(79, 116));
-    EXPECT_EQ(t->width(), 460);
-    for (int i = 0; i < 34; ++i)
-        t->Load_Timer_Timer();
-    EXPECT_EQ(t->heightTwips(), 5100);
-    t->Load_Timer_Timer();
-    EXPECT_EQ(t->heightTwips(), 5065);
-    EXPECT_FALSE(t->Load_Timer->isActive());
+    expectToolScreenUnfolds(t);
 
     click(t->lblExit[0]);
 
     EXPECT_EQ(frmTGLTools::instance(), nullptr);
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-    EXPECT_EQ(frame->statusText(), "Standing By...");
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_TRUE(menu->lblTGLTools->isEnabled());
+    expectMenuHandedBack(menu, MenuSection::TGLTools);
 }
 
 TEST_F(TGLToolsTest, WithTheAssistantOnEachTabSaysWhatItIsFor)
