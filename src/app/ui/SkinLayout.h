@@ -32,14 +32,4 @@ QFont listFont();
 // drawn the same way.
 void framed(QWidget* widget);
 
-// A step of a handler that goes on after a failure.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 }  // namespace skin

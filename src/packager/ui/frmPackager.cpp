@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLayout.h"
@@ -38,7 +39,6 @@ using skin::listFont;
 using skin::page;
 using skin::place;
 using skin::plateText;
-using skin::step;
 using skin::stretched;
 
 frmPackager* frmPackager::instance() { return g_packager; }

@@ -1,6 +1,7 @@
 #include "tgltools/ui/frmTGLTools.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/MultiLineBox.h"
 #include "app/ui/ProgressBarQt.h"
@@ -39,7 +40,6 @@ using skin::framed;
 using skin::page;
 using skin::place;
 using skin::plateText;
-using skin::step;
 using skin::stretched;
 
 frmTGLTools* frmTGLTools::instance() { return g_tglTools; }
