@@ -367,6 +367,22 @@ TEST_F(TGLToolsTest, AFailedWriteNamesItsCauseAndChangesNothingOnThePage)
     EXPECT_EQ(items(t->cboShipNames), QStringList{"Galaxy"});
 }
 
+TEST_F(TGLToolsTest, ADeleteThatFailsIsReported)
+{
+    WriteShipTGL("Galaxy", {"L", "d", "w", "s", "h", "t"});
+    frmTGLTools* t = openFromMenu();
+    click(t->lblDeleteTGL);
+    clickRow(t->FileList, "Galaxy.TGL");
+    ASSERT_TRUE(QFile::remove(definition("Galaxy")));  // gone meanwhile
+    pac.said.clear();
+    pac.answers = QStringList{"Yes"};
+    click(t->lblDelete);
+    ASSERT_EQ(pac.said.size(), 1);
+    EXPECT_TRUE(pac.said.first().startsWith("Critical: Galaxy.TGL could not be Removed from your Hard Drive: "))
+        << pac.said.first().toStdString();
+    EXPECT_EQ(texts(t->FileList), QStringList());
+}
+
 TEST_F(TGLToolsTest, FoldersThatCannotBeListedAreReportedAndTheScreenStillOpens)
 {
     ASSERT_TRUE(QDir(prog("ShipTGLs")).removeRecursively());
