@@ -5,6 +5,7 @@
 #include "app/ui/frmOptions.h"
 #include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 
 #include <iterator>
 
@@ -101,4 +102,19 @@ void LoadGameToolsSkin()
     putRange(tools->imgLabel, 0, 10, QStringLiteral("LabelBlue.bmp"));
     putRange(tools->imgLongLabel, 0, 10, QStringLiteral("LongLabel.bmp"));
     putRange(tools->imgQBMenu, 0, 7, QStringLiteral("QBMenu.bmp"));
+}
+
+void LoadTGLToolsSkin()
+{
+    frmTGLTools* tools = frmTGLTools::instance();
+    if (!tools)
+        return;
+    putRange(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    put(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    put(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    putCaps(tools->imgBoxL, tools->imgBoxR, 0, 1);
+    putRange(tools->imgCommand, 0, 5, QStringLiteral("ButtonBlue.bmp"));
+    putRange(tools->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    putRange(tools->imgLabel, 0, 7, QStringLiteral("LabelBlue.bmp"));
+    putRange(tools->imgLongLabel, 0, 6, QStringLiteral("LongLabel.bmp"));
 }

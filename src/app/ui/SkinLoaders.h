@@ -16,3 +16,6 @@ void LoadPackagerSkin();
 // bars, end caps, command buttons and frames, caption plates and the Quick
 // Battle menu bars.
 void LoadGameToolsSkin();
+// The TGL Tools screen: the tabs and their marker, the tab border, end caps,
+// command buttons and their borders, and the caption plates.
+void LoadTGLToolsSkin();

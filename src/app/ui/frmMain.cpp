@@ -8,6 +8,7 @@
 #include "assistant/Pac_Helper.h"
 #include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -133,6 +134,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         gameTools->unload();
     if (frmOptions* options = frmOptions::instance())
         options->unload();
+    if (frmTGLTools* tools = frmTGLTools::instance())
+        tools->unload();
     if (frmMainMenu* menu = frmMainMenu::instance())
         menu->unload();
     QMainWindow::closeEvent(event);

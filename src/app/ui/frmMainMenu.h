@@ -61,6 +61,7 @@ public:
     void imgButton_MouseMove(int Index);
     void imgMenuBorders_MouseMove();
     void lblGameTools_Click();
+    void lblTGLTools_Click();
     void lblPackager_Click();
     void lblOptions_Click();
     void lblExit_Click();

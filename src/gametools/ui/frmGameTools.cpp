@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Startup.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
@@ -28,15 +29,6 @@ constexpr double kUnfoldHeight = 5065;
 const QString kTabPicture = QStringLiteral("ButtonTab.bmp");
 const QString kCommandPicture = QStringLiteral("ButtonBlue.bmp");
 const QString kGameTools = QStringLiteral("Game Tools");
-
-QFrame* newPage(QWidget* parent, double width, double height)
-{
-    auto* frame = new QFrame(parent);
-    skin::applyLcarsPalette(frame);
-    skin::setBlackBackground(frame);
-    skin::placeTwips(frame, 0, 600, width, height);
-    return frame;
-}
 
 }  // namespace
 
@@ -74,10 +66,11 @@ frmGameTools::frmGameTools(QWidget* parent) : QWidget(parent)
     skin::placeTwips(imgTabBorder, 50, 230, 7155, 315);
     buildTabs();
 
-    fraShipInfo = newPage(this, 6975, 4545);
-    fraSound = newPage(this, 6975, 4665);
-    fraMenus = newPage(this, 7215, 4545);
-    fraIntegrity = newPage(this, 7215, 4545);
+    // At top 600 twips: 6975 by 4545, 4665, and 7215 by 4545.
+    fraShipInfo = skin::page(this, 0, 40, 465, 303);
+    fraSound = skin::page(this, 0, 40, 465, 311);
+    fraMenus = skin::page(this, 0, 40, 481, 303);
+    fraIntegrity = skin::page(this, 0, 40, 481, 303);
     buildProgress();
     makePages();
     completeControls();
@@ -129,9 +122,9 @@ void frmGameTools::buildTabs()
 void frmGameTools::buildProgress()
 {
     // Hidden until a long scan shows it over the page area.
-    fraProgress = newPage(this, 6975, 4695);
+    fraProgress = skin::page(this, 0, 40, 465, 313);
     fraProgress->hide();
-    imgCommandBorder[3] = skin::stretchedImage(fraProgress, 4, 4, 452, 290);
+    imgCommandBorder[3] = skin::stretched(fraProgress, 4, 4, 452, 290);
     imgLongLabel[2] = skin::captionPlate(fraProgress, QStringLiteral("Scanning"), 90, 24, 280, 24, 10);
 
     fraUpdateProgress = new QFrame(fraProgress);
@@ -312,23 +305,23 @@ QFrame* frmGameTools::pageFrame(Tab tab) const
 
 void frmGameTools::Form_Load()
 {
-    skin::step([&] {
+    step([&] {
         skin::placeTwips(this, Unfold::ToolLeft, Unfold::ToolTop, Unfold::ToolWidth, 0);
         m_unfold->start(0);
     });
     SoundVolume = 100;
-    skin::step([&] { LoadGameToolsSkin(); });
-    skin::step([&] {
+    step([&] { LoadGameToolsSkin(); });
+    step([&] {
         for (QWidget* widget : std::initializer_list<QWidget*>{this, fraShipInfo, fraMenus, fraSound, fraIntegrity})
             skin::setBlackBackground(widget);
     });
-    skin::step([&] {
+    step([&] {
         for (int i = 0; i < 4; ++i)
             tabCaption(Tab(i))->setForeColor(i == ShipPluginTab ? skin::White : skin::Black);
         lblShipPlugin_Click();
     });
     for (const auto& page : m_pages)
-        skin::step([&] { page->formLoad(); });
+        step([&] { page->formLoad(); });
     if (!pointFileLists()) {
         // Nothing of the game can be listed: the screen closes once this
         // event is over and the start-up looks at the game folder again

@@ -16,7 +16,7 @@ QPlainTextEdit* textBox(QWidget* parent, int x, int y, int width, int height)
     auto* box = new QPlainTextEdit(parent);
     box->setReadOnly(true);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    skin::styleField(box);
+    skin::framed(box);
     skin::place(box, x, y, width, height);
     return box;
 }
@@ -39,10 +39,8 @@ CheckerPage::CheckerPage(frmGameTools* screen) : GameToolsPage(screen)
     txtFileDisplay = textBox(page, 162, 32, 294, 176);
     txtErrorDisplay = textBox(page, 162, 214, 294, 80);
 
-    s.imgCommandBorder[2] = skin::stretchedImage(page, 4, 214, 152, 80);
-    s.imgCommand[7] = skin::stretchedImage(page, 16, 241, 128, 26);
-    s.lblCommand[7] = skin::buttonCaption(page, QStringLiteral("Exit"), 16, 241, 128, 26);
-    lblExit1 = s.lblCommand[7];
+    s.imgCommandBorder[2] = skin::stretched(page, 4, 214, 152, 80);
+    lblExit1 = makeCommand(7, page, QStringLiteral("Exit"), 16, 241, 128, 26);
 
     connect(FileList3, &QListWidget::itemClicked, this, &CheckerPage::FileList3_Click);
     connect(lblExit1, &SkinCaption::clicked, &s, &frmGameTools::lblExit1_Click);

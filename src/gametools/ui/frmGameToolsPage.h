@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
+
 class FileListBox;
 class QWidget;
+class SkinCaption;
 class frmGameTools;
 
 class GameToolsPage : public QObject {
@@ -32,6 +35,10 @@ protected:
     frmGameTools& screen() const { return *m_screen; }
     // A list of the game's ship scripts on a page, one chosen at a time.
     static FileListBox* shipScriptList(QWidget* page, int x, int y, int width, int height);
+    // Command Index of the screen on a page (design pixels): its button and
+    // its caption, stored in the screen's imgCommand and lblCommand.
+    SkinCaption* makeCommand(std::size_t index, QWidget* page, const QString& caption, int x, int y, int width,
+                             int height);
 
 private:
     frmGameTools* m_screen;

@@ -21,7 +21,7 @@ namespace {
 QLineEdit* field(QWidget* parent, const QString& text, int y)
 {
     auto* box = new QLineEdit(text, parent);
-    skin::styleField(box);
+    skin::framed(box);
     skin::place(box, 306, y, 150, 24);
     return box;
 }
@@ -33,7 +33,7 @@ QComboBox* editableCombo(QWidget* parent, int y)
     // A typed name is not added to the list; the list is what is installed.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(16);
-    skin::styleField(box);
+    skin::framed(box);
     skin::place(box, 306, y, 150, 24);
     return box;
 }
@@ -88,15 +88,9 @@ void ShipPluginPage::buildCommands()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraShipInfo;
-    s.imgCommandBorder[1] = skin::stretchedImage(page, 4, 214, 190, 80);
-    const QString captions[2] = {QStringLiteral("Make Plugin"), QStringLiteral("Exit")};
-    for (size_t i = 0; i < 2; ++i) {
-        const int y = 226 + int(i) * 30;
-        s.imgCommand[5 + i] = skin::stretchedImage(page, 16, y, 166, 26);
-        s.lblCommand[5 + i] = skin::buttonCaption(page, captions[i], 16, y, 166, 26);
-    }
-    lblMakeShipPlugin = s.lblCommand[5];
-    lblExit = s.lblCommand[6];
+    s.imgCommandBorder[1] = skin::stretched(page, 4, 214, 190, 80);
+    lblMakeShipPlugin = makeCommand(5, page, QStringLiteral("Make Plugin"), 16, 226, 166, 26);
+    lblExit = makeCommand(6, page, QStringLiteral("Exit"), 16, 256, 166, 26);
     s.lblExit = lblExit;
 }
 
