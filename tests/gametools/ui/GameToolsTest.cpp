@@ -50,25 +50,14 @@ TEST_F(GameToolsTest, OpensFromTheMenuOnItsShipPluginPageAndExitHandsTheMenuBack
     EXPECT_EQ(tools->shipPlugin()->cboSpecies->currentText(), "Select QB Menu!");
     EXPECT_EQ(items(tools->shipPlugin()->cboSpecies).size(), 8);
 
-    // It opens at 1180, 1740 twips, 6900 wide, and unfolds to 5065 high.
-    EXPECT_EQ(tools->pos(), QPoint(79, 116));
-    EXPECT_EQ(tools->width(), 460);
     EXPECT_EQ(tools->heightTwips(), 0);
-    for (int i = 0; i < 34; ++i)
-        tools->Load_Timer_Timer();
-    EXPECT_EQ(tools->heightTwips(), 5100);
-    tools->Load_Timer_Timer();
-    EXPECT_EQ(tools->heightTwips(), 5065);
-    EXPECT_FALSE(tools->Load_Timer->isActive());
+    expectToolScreenUnfolds(tools);
 
     click(tools->shipPlugin()->lblExit);
 
     EXPECT_EQ(frmGameTools::instance(), nullptr);
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-    EXPECT_EQ(frame->statusText(), "Standing By...");
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_TRUE(menu->lblGameTools->isEnabled());
+    expectMenuHandedBack(menu, MenuSection::GameTools);
     EXPECT_EQ(AppHooks::progressBar("Game Tools"), nullptr);
 }
 
@@ -87,8 +76,7 @@ TEST_F(GameToolsTest, EveryPageExitsTheSameWay)
         exit(tools);
         EXPECT_EQ(frmGameTools::instance(), nullptr);
         EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-        EXPECT_EQ(frame->statusText(), "Standing By...");
-        EXPECT_TRUE(frmMainMenu::instance()->isEnabled());
+        expectMenuHandedBack(frmMainMenu::instance(), MenuSection::GameTools);
         EXPECT_FALSE(tools->Scroll_Timer->isActive());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -276,11 +264,8 @@ TEST_F(GameToolsTest, AGameFolderWithoutItsFoldersClosesTheScreenAndRunsTheStart
     // The start-up ran: it sets the block size of whole-file reads.
     EXPECT_EQ(LIB().ReadChunkSize, 1024);
     EXPECT_EQ(windows.ended, 0);
-    frmMainMenu* menu = frmMainMenu::instance();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_TRUE(menu->lblGameTools->isEnabled());
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
+    ASSERT_NE(frmMainMenu::instance(), nullptr);
+    expectMenuHandedBack(frmMainMenu::instance(), MenuSection::GameTools);
 }
 
 }  // namespace
