@@ -219,26 +219,33 @@ QByteArray ReadTextFile(const QString& path, bool* ok)
     return text;
 }
 
+bool ReplaceFileBytes(const QString& path, const QByteArray& text, QString* reason)
+{
+    // Written beside the file and put in its place in one step: a failure
+    // at any point leaves the old file whole. A read-only file is not
+    // replaced, as on Windows; a replaced one keeps its mode and owner.
+    QString why = platform::systemReason(ENOENT);
+    if (!path.isEmpty()) {
+        platform::ReplacingFile out(platform::nativePath(path));
+        if (out.open() && out.write(text.constData(), text.size()) && out.commit())
+            return true;
+        why = out.errorString();
+    }
+    if (reason)
+        *reason = why;
+    return false;
+}
+
 bool WriteTextFile(const QString& path, const QByteArray& text)
 {
     if (text.isEmpty())
         return true;
-    // Written beside the file and put in its place in one step: a failure
-    // at any point leaves the old file whole. A read-only file is not
-    // replaced, as on Windows; a replaced one keeps its mode and owner.
-    QString reason = platform::systemReason(ENOENT);
-    bool written = false;
-    if (!path.isEmpty()) {
-        platform::ReplacingFile out(platform::nativePath(path));
-        written = out.open() && out.write(text.constData(), text.size()) && out.commit();
-        if (!written)
-            reason = out.errorString();
-    }
-    if (!written) {
-        if (MessageBoxes* boxes = AppHooks::messageBoxes())
-            boxes->show(QStringLiteral("Can't write to File ") + platform::shownPath(path)
-                            + QStringLiteral("!!!  This File is Corrupted or Missing!  (") + reason + QLatin1Char(')'),
-                        QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
-    }
-    return written;
+    QString reason;
+    if (ReplaceFileBytes(path, text, &reason))
+        return true;
+    if (MessageBoxes* boxes = AppHooks::messageBoxes())
+        boxes->show(QStringLiteral("Can't write to File ") + platform::shownPath(path)
+                        + QStringLiteral("!!!  This File is Corrupted or Missing!  (") + reason + QLatin1Char(')'),
+                    QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
+    return false;
 }

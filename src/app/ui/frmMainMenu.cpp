@@ -1,12 +1,15 @@
 #include "app/ui/frmMainMenu.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
@@ -28,16 +31,6 @@ const QString kButtonPicture = QStringLiteral("ButtonMenu.bmp");
 void place(QWidget* widget, int x, int y, int width, int height)
 {
     skin::placeTwips(widget, x * 15.0, y * 15.0, width * 15.0, height * 15.0);
-}
-
-// A step of a handler that goes on after a failure.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
 }
 
 QLabel* readout(QWidget* parent, const QString& text, const QColor& color)
@@ -160,8 +153,10 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
         connect(caption(i), &SkinCaption::mouseMoved, this, [this, i] { imgButton_MouseMove(i); });
     }
     connect(imgMenuBorders, &SkinImage::mouseMoved, this, &frmMainMenu::imgMenuBorders_MouseMove);
-    // Game Tools, TGL Tools, Help and the logo open screens that the program
-    // does not have yet; until then they do nothing.
+    // Help and the logo open screens that the program does not have yet; until
+    // then they do nothing.
+    connect(lblGameTools, &SkinCaption::clicked, this, &frmMainMenu::lblGameTools_Click);
+    connect(lblTGLTools, &SkinCaption::clicked, this, &frmMainMenu::lblTGLTools_Click);
     connect(lblPackager, &SkinCaption::clicked, this, &frmMainMenu::lblPackager_Click);
     connect(lblOptions, &SkinCaption::clicked, this, &frmMainMenu::lblOptions_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmMainMenu::lblExit_Click);
@@ -268,6 +263,16 @@ void frmMainMenu::imgButton_MouseMove(int Index)
 
 void frmMainMenu::imgMenuBorders_MouseMove() { Hover.reset(hoverButtons()); }
 
+void frmMainMenu::lblGameTools_Click()
+{
+    OpenSection(MenuSection::GameTools, [] { frmGameTools::open(); });
+}
+
+void frmMainMenu::lblTGLTools_Click()
+{
+    OpenSection(MenuSection::TGLTools, [] { frmTGLTools::open(); });
+}
+
 void frmMainMenu::lblPackager_Click()
 {
     OpenSection(MenuSection::Packager, [] { frmPackager::open(); });
@@ -292,10 +297,9 @@ void frmMainMenu::lblExit_Click()
     if (LIB().VideoFXOn)
         SaveSetting(QStringLiteral("VideoFX"), QStringLiteral("1"));
 
-    // The one place where Exit ends the program, in every case for now. Once
-    // the assistant's character walks, a good-bye that reached it (Pac_Say
-    // answered true) leaves the ending to the character, which ends the
-    // program when it has walked off; a dropped good-bye still ends it here.
+    // The program ends here, with the assistant on or off: nothing else would
+    // end it once the frame is hidden (the character that walks off after
+    // the good-bye is not part of the program yet).
     if (StartupWindows* windows = GetStartupWindows())
         windows->endProgram();
     else
