@@ -38,12 +38,12 @@ QString cantRead(const QString& path, const QString& reason)
 }
 
 // The listed files' bytes as the package holds them, each followed by the
-// separator line, made on a helper thread: it opens each file once, reads it
-// into large buffers, looks for the separator in the bytes just read, and
-// hands those very buffers on to be written, small files gathered into one
-// buffer. So a file that changes while it is packed can never put other
-// bytes into the package than the ones checked, and reading overlaps
-// writing. Nothing is shared but the buffers handed over and the result.
+// separator line, made in three steps that overlap: a reader thread opens
+// each file once and reads it into large buffers (small files gathered into
+// one buffer), a checker thread looks for the separator in those buffers,
+// and the command writes the very buffers checked. So a file that changes
+// while it is packed can never put other bytes into the package than the
+// ones checked. Nothing is shared but the buffers handed on and the result.
 class BlockStream {
 public:
     // Entries, read from Game or Program by their kind; Shown... are the
@@ -51,7 +51,8 @@ public:
     BlockStream(const QStringList& entries, platform::FolderTree& game, platform::FolderTree& program,
                 QString shownGame, QString shownProgram)
         : m_entries(entries), m_game(game), m_program(program), m_shownGame(std::move(shownGame)),
-          m_shownProgram(std::move(shownProgram)), m_buffers(kBuffers), m_thread([this] { run(); })
+          m_shownProgram(std::move(shownProgram)), m_buffers(kBuffers), m_reader([this] { read(); }),
+          m_checker([this] { check(); })
     {
     }
     ~BlockStream()
@@ -61,158 +62,220 @@ public:
             m_stop = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        m_reader.join();
+        m_checker.join();
     }
 
     struct Buffer {
+        // A run of one file's bytes in the buffer.
+        struct Piece {
+            qsizetype file;
+            qint64 at, size;
+        };
+        enum class State { Free, Read, Checked };
         std::vector<char> bytes = std::vector<char>(kBufferSize);
         qint64 length = 0;
+        std::vector<Piece> pieces;
         qsizetype filesDone = 0;  // files whose bytes end in or before this buffer
-        bool full = false;
+        State state = State::Free;
     };
-    // The next buffer to write, in order; null at the end or after a refusal.
+    // The next checked buffer to write, in order; null at the end or after a refusal.
     Buffer* next()
     {
         std::unique_lock lock(m_mutex);
-        Buffer& b = m_buffers[m_read % kBuffers];
-        m_changed.wait(lock, [&] { return b.full || m_finished; });
-        return b.full ? &b : nullptr;
+        Buffer& b = m_buffers[m_writePos % kBuffers];
+        m_changed.wait(lock, [&] { return b.state == Buffer::State::Checked || m_checkerDone; });
+        return b.state == Buffer::State::Checked && m_found.first < 0 ? &b : nullptr;
     }
     void release(Buffer* b)
     {
         {
             std::lock_guard lock(m_mutex);
-            b->full = false;
+            b->state = Buffer::State::Free;
             b->length = 0;
-            ++m_read;
+            b->pieces.clear();
+            ++m_writePos;
         }
         m_changed.notify_all();
     }
-    // After next() answered null: the refusal, if there was one.
+    // After next() answered null: why the package is refused, if it is (the
+    // first file in the list that cannot be packed).
     QString refusal()
     {
-        std::lock_guard lock(m_mutex);
-        return m_refusal;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_readerDone && m_checkerDone; });
+        if (m_readFailure.first >= 0 && (m_found.first < 0 || m_readFailure.first < m_found.first))
+            return m_readFailure.second;
+        return m_found.second;
     }
 
 private:
-    // Four buffers of half a megabyte: reading one while another is written,
-    // in little memory.
-    static constexpr size_t kBuffers = 4;
+    // Six buffers of half a megabyte, in little memory.
+    static constexpr size_t kBuffers = 6;
     static constexpr size_t kBufferSize = 512 * 1024;
+    using Failure = std::pair<qsizetype, QString>;
+
+    QString shown(qsizetype file) const
+    {
+        const QString& entry = m_entries[file];
+        return (isProgramFolderEntry(entry) ? m_shownProgram : m_shownGame) + entry;
+    }
+
+    // ------------------------------------------------------------ reading
 
     Buffer* freeBuffer()
     {
         std::unique_lock lock(m_mutex);
-        Buffer& b = m_buffers[m_write % kBuffers];
-        m_changed.wait(lock, [&] { return !b.full || m_stop; });
+        Buffer& b = m_buffers[m_readPos % kBuffers];
+        m_changed.wait(lock, [&] { return b.state == Buffer::State::Free || m_stop; });
         return m_stop ? nullptr : &b;
     }
-    void hand(Buffer* b, qsizetype filesDone)
+    void handOn(Buffer* b, qsizetype filesDone)
     {
         {
             std::lock_guard lock(m_mutex);
             b->filesDone = filesDone;
-            b->full = true;
-            ++m_write;
+            b->state = Buffer::State::Read;
+            ++m_readPos;
         }
         m_changed.notify_all();
     }
-    void finish(const QString& refusal)
+    void readerEnds(qsizetype file, const QString& why)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_refusal = refusal;
-            m_finished = true;
+            if (!why.isEmpty())
+                m_readFailure = {file, why};
+            m_readerDone = true;
         }
         m_changed.notify_all();
     }
 
-    void run()
+    void read()
     {
         static const QByteArray kBlockEnd = QByteArrayLiteral("\r\n") + kSeparator + "\r\n";
         Buffer* b = freeBuffer();
         qsizetype done = 0;
-        // Appends Size bytes at Data; false when the command was stopped.
-        auto put = [&](const char* data, qint64 size) {
-            while (size > 0 && b) {
-                const qint64 n = std::min(size, qint64(b->bytes.size()) - b->length);
-                std::memcpy(b->bytes.data() + b->length, data, size_t(n));
-                b->length += n;
-                data += n;
-                size -= n;
-                if (b->length == qint64(b->bytes.size())) {
-                    hand(b, done);
-                    b = freeBuffer();
-                }
+        // Makes room in the buffer; false when the command was stopped.
+        auto room = [&] {
+            if (b && b->length == qint64(b->bytes.size())) {
+                handOn(b, done);
+                b = freeBuffer();
             }
             return b != nullptr;
         };
-        for (const QString& entry : m_entries) {
-            if (!b)
-                return;
-            const bool programEntry = isProgramFolderEntry(entry);
-            auto shown = [&] { return (programEntry ? m_shownProgram : m_shownGame) + entry; };
+        for (qsizetype i = 0; i < m_entries.size() && b; ++i) {
+            const QString& entry = m_entries[i];
             QString problem;
-            const int fd = (programEntry ? m_program : m_game).openForRead(entry, &problem);
-            if (fd < 0)
-                return finish(cantRead(shown(), problem));
-            // The last bytes of the file's previous read, so that a separator
-            // split across two reads is seen.
-            char carry[2 * kSeparatorSize];
-            qint64 carried = 0;
-            for (;;) {
-                if (b->length == qint64(b->bytes.size())) {
-                    hand(b, done);
-                    if (!(b = freeBuffer())) {
-                        ::close(fd);
-                        return;
-                    }
-                }
-                char* at = b->bytes.data() + b->length;
-                const size_t room = b->bytes.size() - size_t(b->length);
-                const ssize_t n = ::read(fd, at, room);
+            const int fd = (isProgramFolderEntry(entry) ? m_program : m_game).openForRead(entry, &problem);
+            if (fd < 0) {
+                if (b->length > 0)
+                    handOn(b, done);  // what came before is still checked
+                return readerEnds(i, cantRead(shown(i), problem));
+            }
+            while (room()) {
+                const size_t space = b->bytes.size() - size_t(b->length);
+                const ssize_t n = ::read(fd, b->bytes.data() + b->length, space);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0) {
                     const int code = errno;
                     ::close(fd);
-                    return finish(cantRead(shown(), platform::systemReason(code)));
+                    handOn(b, done);
+                    return readerEnds(i, cantRead(shown(i), platform::systemReason(code)));
                 }
                 if (n == 0)
                     break;
-                const qint64 edge = std::min<qint64>(n, kSeparatorSize - 1);
-                std::memcpy(carry + carried, at, size_t(edge));
-                if (findSeparator(at, n) >= 0 || findSeparator(carry, carried + edge) >= 0) {
-                    ::close(fd);
-                    return finish(QStringLiteral("The File %1 holds the line \"%2\" and can't be put into an Orvix "
-                                                 "File!!!")
-                                      .arg(shown(), QString::fromLatin1(kSeparator))
-                                  + kNotCreated);
-                }
-                // Keep the last bytes read, across reads however short.
-                const qint64 keep = kSeparatorSize - 1;
-                if (n >= keep) {
-                    std::memcpy(carry, at + n - keep, size_t(keep));
-                    carried = keep;
-                } else {
-                    const qint64 total = carried + n;
-                    carried = std::min(total, keep);
-                    std::memmove(carry, carry + total - carried, size_t(carried));
-                }
+                if (!b->pieces.empty() && b->pieces.back().file == i)
+                    b->pieces.back().size += n;
+                else
+                    b->pieces.push_back({i, b->length, n});
                 b->length += n;
                 // A file read short has ended: what was there is what is packed.
-                if (size_t(n) < room)
+                if (size_t(n) < space)
                     break;
             }
             ::close(fd);
             ++done;
-            if (!put(kBlockEnd.constData(), kBlockEnd.size()))
-                return;
+            for (qint64 put = 0; put < kBlockEnd.size() && room();) {
+                const qint64 n = std::min(kBlockEnd.size() - put, qint64(b->bytes.size()) - b->length);
+                std::memcpy(b->bytes.data() + b->length, kBlockEnd.constData() + put, size_t(n));
+                b->length += n;
+                put += n;
+            }
         }
         if (b && b->length > 0)
-            hand(b, done);
-        finish(QString());
+            handOn(b, done);
+        readerEnds(-1, QString());
+    }
+
+    // ------------------------------------------------------------ checking
+
+    void check()
+    {
+        // The last bytes of the file checked last, so that a separator split
+        // across two reads or two buffers is seen.
+        char carry[2 * kSeparatorSize];
+        qint64 carried = 0;
+        qsizetype carryFile = -1;
+        for (;;) {
+            Buffer* b = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                Buffer& next = m_buffers[m_checkPos % kBuffers];
+                m_changed.wait(lock, [&] {
+                    return next.state == Buffer::State::Read || (m_readerDone && m_checkPos == m_readPos) || m_stop;
+                });
+                if (next.state != Buffer::State::Read || m_stop)
+                    break;
+                b = &next;
+            }
+            for (const Buffer::Piece& piece : b->pieces) {
+                const char* at = b->bytes.data() + piece.at;
+                if (piece.file != carryFile) {
+                    carryFile = piece.file;
+                    carried = 0;
+                }
+                const qint64 keep = kSeparatorSize - 1;
+                const qint64 edge = std::min(piece.size, keep);
+                std::memcpy(carry + carried, at, size_t(edge));
+                if (findSeparator(at, piece.size) >= 0 || findSeparator(carry, carried + edge) >= 0) {
+                    {
+                        std::lock_guard lock(m_mutex);
+                        m_found = {piece.file,
+                                   QStringLiteral("The File %1 holds the line \"%2\" and can't be put into an "
+                                                  "Orvix File!!!")
+                                           .arg(shown(piece.file), QString::fromLatin1(kSeparator))
+                                       + kNotCreated};
+                        m_stop = true;
+                    }
+                    return checkerEnds();
+                }
+                if (piece.size >= keep) {
+                    std::memcpy(carry, at + piece.size - keep, size_t(keep));
+                    carried = keep;
+                } else {
+                    const qint64 total = carried + piece.size;
+                    carried = std::min(total, keep);
+                    std::memmove(carry, carry + total - carried, size_t(carried));
+                }
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                b->state = Buffer::State::Checked;
+                ++m_checkPos;
+            }
+            m_changed.notify_all();
+        }
+        checkerEnds();
+    }
+    void checkerEnds()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_checkerDone = true;
+        }
+        m_changed.notify_all();
     }
 
     const QStringList m_entries;
@@ -222,10 +285,11 @@ private:
     std::vector<Buffer> m_buffers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    size_t m_read = 0, m_write = 0;
-    bool m_stop = false, m_finished = false;
-    QString m_refusal;
-    std::thread m_thread;
+    size_t m_readPos = 0, m_checkPos = 0, m_writePos = 0;
+    bool m_stop = false, m_readerDone = false, m_checkerDone = false;
+    Failure m_readFailure{-1, QString()};
+    Failure m_found{-1, QString()};
+    std::thread m_reader, m_checker;
 };
 
 }  // namespace
