@@ -32,8 +32,12 @@ struct ShipTGLResult {
 // "Delete": takes the ship's entries out of both tables.
 //
 // All three definition entries are looked up before anything is written, and
-// both tables change together or not at all. Says nothing: the caller reports
-// the result (ReportShipTGLResult, or its own message).
+// both tables change together or not at all: each new table is written whole
+// beside its file before either takes its file's place, and the first goes
+// back when the second cannot. The read, change and write hold a lock file
+// beside each table (".Ships.TGL.lock"), so that two programs merging at once
+// lose neither change. Says nothing: the caller reports the result
+// (ReportShipTGLResult, or its own message).
 ShipTGLResult InstallShipTGL(const QString& shipName, const QString& mode);
 
 // The same for many ships in one command: each game table is read and written
