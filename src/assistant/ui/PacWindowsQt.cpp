@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/ui/frmMain.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -85,6 +86,14 @@ void PacWindowsQt::showAssistantWindow()
 double PacWindowsQt::assistantWindowWidth() const { return kAssistantWindowWidth; }
 QString PacWindowsQt::bubbleText() const { return m_bubbleText; }
 void PacWindowsQt::hideBubble() {}
+
+void PacWindowsQt::endProgram()
+{
+    if (frmMain* frame = frmMain::instance())
+        frame->endProgram();
+    else
+        QCoreApplication::exit(0);
+}
 
 void PacWindowsQt::setAssistantWindow(QWidget* window) { m_assistant = window; }
 void PacWindowsQt::setBubbleText(const QString& text) { m_bubbleText = text; }

@@ -23,6 +23,7 @@ public:
     QString bubbleText() const override;
     bool assistantWindowAvailable() const override { return !m_assistant.isNull(); }
     void hideBubble() override;
+    void endProgram() override;
 
     // The character's window, once there is one: the question box opens
     // below it, and the text that reached its talk spot is the bubble's.
