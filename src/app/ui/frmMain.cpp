@@ -6,6 +6,7 @@
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "assistant/ui/frmPac_Helper.h"
 #include "packager/ui/frmPackager.h"
 #include "platform/Twips.h"
 
@@ -59,8 +60,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         m_panels[i]->setTextFormat(Qt::PlainText);
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_panels[i]->setContentsMargins(4, 0, 4, 0);
-        if (i == 0)
+        if (i == 0) {
+            // A long status text is cut, never widening the frame.
+            m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             statusBar()->addWidget(m_panels[i], 1);
+        }
         else
             statusBar()->addPermanentWidget(m_panels[i]);
     }
@@ -105,6 +109,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         options->unload();
     if (frmMainMenu* menu = frmMainMenu::instance())
         menu->unload();
+    if (frmPac_Helper* assistant = frmPac_Helper::instance())
+        assistant->unload(true);
     QMainWindow::closeEvent(event);
 }
 void frmMain::setStatusText(const QString& text) { m_panels[0]->setText(text); }
@@ -158,8 +164,7 @@ void frmMain::endProgram()
 
 bool frmMain::loadAssistantWindow()
 {
-    // The assistant's character window is not part of the program yet.
-    return false;
+    return frmPac_Helper::load() != nullptr;
 }
 
 void frmMain::showMainMenu()

@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/ui/frmMain.h"
+#include "assistant/ui/frmPac_Helper.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -76,16 +77,36 @@ void PacWindowsQt::setPumpEnabled(bool enabled)
         pump->stop();
 }
 
-// Until the character's window exists there is nothing to show or hide.
+namespace {
+frmPac_Helper* helperWindow(QWidget* window) { return qobject_cast<frmPac_Helper*>(window); }
+}  // namespace
+
+// Referring to the window loads it when it is not loaded.
 void PacWindowsQt::showAssistantWindow()
 {
+    if (!m_assistant)
+        frmPac_Helper::load();
     if (m_assistant)
         m_assistant->show();
 }
 
-double PacWindowsQt::assistantWindowWidth() const { return kAssistantWindowWidth; }
-QString PacWindowsQt::bubbleText() const { return m_bubbleText; }
-void PacWindowsQt::hideBubble() {}
+double PacWindowsQt::assistantWindowWidth() const
+{
+    frmPac_Helper* helper = helperWindow(m_assistant);
+    return helper ? helper->widthTwips() : kAssistantWindowWidth;
+}
+
+QString PacWindowsQt::bubbleText() const
+{
+    frmPac_Helper* helper = helperWindow(m_assistant);
+    return helper ? helper->bubbleText() : QString();
+}
+
+void PacWindowsQt::hideBubble()
+{
+    if (frmPac_Helper* helper = helperWindow(m_assistant))
+        helper->hideBubble();
+}
 
 void PacWindowsQt::endProgram()
 {
@@ -96,7 +117,6 @@ void PacWindowsQt::endProgram()
 }
 
 void PacWindowsQt::setAssistantWindow(QWidget* window) { m_assistant = window; }
-void PacWindowsQt::setBubbleText(const QString& text) { m_bubbleText = text; }
 
 void InstallPacWindows()
 {

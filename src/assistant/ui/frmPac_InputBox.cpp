@@ -181,7 +181,8 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
         const QRect outer = m_assistant->frameGeometry();
         move(outer.x() + twipsToPixels(50), outer.y() + outer.height());
         m_assistantGrowth = m_height + 50;
-        m_assistant->resize(m_assistant->width(), m_assistant->height() + twipsToPixels(m_assistantGrowth));
+        // Fixed, so that the user cannot resize it; it grows only here.
+        m_assistant->setFixedHeight(m_assistant->height() + twipsToPixels(m_assistantGrowth));
     } else if (frame) {
         // A third of the way into the frame.
         const QRect outer = frame->frameGeometry();
@@ -239,8 +240,7 @@ void frmPac_InputBox::applyYesNoLayout(bool withAll)
         // The assistant's window grows along, so that it still reaches behind the box.
         const int before = twipsToPixels(m_assistantGrowth);
         m_assistantGrowth += 50;
-        m_assistant->resize(m_assistant->width(),
-                            m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
+        m_assistant->setFixedHeight(m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
     }
     Shape1->hide();
     txtInputBox->hide();
@@ -313,7 +313,7 @@ void frmPac_InputBox::Form_Unload()
 {
     InputBox_Timer->stop();
     if (m_assistant && m_assistantGrowth != 0)
-        m_assistant->resize(m_assistant->width(), m_assistant->height() - twipsToPixels(m_assistantGrowth));
+        m_assistant->setFixedHeight(m_assistant->height() - twipsToPixels(m_assistantGrowth));
     m_assistantGrowth = 0;
 
     auto& selected = PAC().Pac_ListSelected;
