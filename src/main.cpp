@@ -1,4 +1,6 @@
 #include "app/AppHooks.h"
+#include "app/Desktop.h"
+#include "app/ui/DesktopQt.h"
 #include "app/ui/MessageBoxesQt.h"
 #include "app/ui/SoundPlayerQt.h"
 #include "app/ui/frmMain.h"
@@ -16,8 +18,10 @@ int main(int argc, char** argv)
 
     SoundPlayerQt sounds;
     MessageBoxesQt boxes;
+    DesktopQt desktop;
     AppHooks::setSoundPlayer(&sounds);
     AppHooks::setMessageBoxes(&boxes);
+    SetDesktop(&desktop);
     InstallPacWindows();
 
     int result = 0;
@@ -29,6 +33,7 @@ int main(int argc, char** argv)
             result = app.exec();
         }
     }
+    SetDesktop(nullptr);
     AppHooks::setSoundPlayer(nullptr);
     AppHooks::setMessageBoxes(nullptr);
     return result;

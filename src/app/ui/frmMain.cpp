@@ -1,5 +1,6 @@
 #include "app/ui/frmMain.h"
 
+#include "app/HelpLinks.h"
 #include "app/LIB_Vantrel.h"
 #include "app/ui/SkinChrome.h"
 #include "app/ui/SkinLoaders.h"
@@ -13,8 +14,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
@@ -22,7 +21,6 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 frmMain* g_frame = nullptr;
@@ -84,7 +82,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     m_msgTimer->setInterval(2000);
     connect(m_msgTimer, &QTimer::timeout, this, &frmMain::Msg_Timer_Timer);
 
+    // The help key works in the assistant's window too.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, &frmMain::openHelp);
 
     resize(platform::twipsToPixels(kClientWidthTwips),
@@ -196,8 +196,4 @@ void frmMain::updateClock()
     m_panels[2]->setText(oneLine(locale.toString(QDate::currentDate(), QLocale::ShortFormat)));
 }
 
-void frmMain::openHelp()
-{
-    if (!m_helpFile.isEmpty() && QFileInfo(m_helpFile).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFile));
-}
+void frmMain::openHelp() { OpenHelpFile(m_helpFile); }

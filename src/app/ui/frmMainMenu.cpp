@@ -3,6 +3,8 @@
 #include "app/LIB_Vantrel.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmHelp.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
@@ -160,9 +162,11 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
         connect(caption(i), &SkinCaption::mouseMoved, this, [this, i] { imgButton_MouseMove(i); });
     }
     connect(imgMenuBorders, &SkinImage::mouseMoved, this, &frmMainMenu::imgMenuBorders_MouseMove);
-    // Game Tools, TGL Tools, Help and the logo open screens that the program
-    // does not have yet; until then they do nothing.
+    // Game Tools and TGL Tools open screens that the program does not have
+    // yet; until then they do nothing.
     connect(lblPackager, &SkinCaption::clicked, this, &frmMainMenu::lblPackager_Click);
+    connect(lblHelp, &SkinCaption::clicked, this, &frmMainMenu::lblHelp_Click);
+    connect(imgLogo, &SkinImage::clicked, this, &frmMainMenu::imgLogo_Click);
     connect(lblOptions, &SkinCaption::clicked, this, &frmMainMenu::lblOptions_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmMainMenu::lblExit_Click);
 }
@@ -278,24 +282,25 @@ void frmMainMenu::lblOptions_Click()
     OpenSection(MenuSection::Options, [] { frmOptions::open(); });
 }
 
+void frmMainMenu::lblHelp_Click() { frmHelp::showModal(); }
+
+void frmMainMenu::imgLogo_Click() { frmAbout::showModal(); }
+
 void frmMainMenu::lblExit_Click()
 {
     skin::playSfx(QStringLiteral("ShutDown.wav"), 0x20000);
-    if (PAC().PacHelperOn) {
-        Pac_Say(QStringLiteral("Good-Bye and Have a nice day!"), QStringLiteral("Information"));
-        // Nothing waiting: the good-bye went straight to the assistant.
-        if (PAC().Pac_Messages[0].isEmpty())
-            PAC().Pac_Exiting = true;
-    }
+    // With the assistant on, it says good-bye and ends the program once it
+    // has walked off its window.
+    const bool assistantEnds = Pac_SayGoodBye();
     if (frmMain* frame = frmMain::instance())
         frame->hide();
     if (LIB().VideoFXOn)
         SaveSetting(QStringLiteral("VideoFX"), QStringLiteral("1"));
+    if (assistantEnds)
+        return;
 
-    // The one place where Exit ends the program, in every case for now. Once
-    // the assistant's character walks, a good-bye that reached it (Pac_Say
-    // answered true) leaves the ending to the character, which ends the
-    // program when it has walked off; a dropped good-bye still ends it here.
+    // The assistant is off, or the good-bye could not reach it: the program
+    // ends now.
     if (StartupWindows* windows = GetStartupWindows())
         windows->endProgram();
     else

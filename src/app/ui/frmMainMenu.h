@@ -62,6 +62,8 @@ public:
     void imgMenuBorders_MouseMove();
     void lblPackager_Click();
     void lblOptions_Click();
+    void lblHelp_Click();
+    void imgLogo_Click();
     void lblExit_Click();
 
     ~frmMainMenu() override;

@@ -1,6 +1,7 @@
 #include "assistant/ui/PacWindowsQt.h"
 
 #include "app/AppHooks.h"
+#include "app/Startup.h"
 #include "app/ui/frmMain.h"
 #include "assistant/ui/frmPac_Helper.h"
 
@@ -110,8 +111,8 @@ void PacWindowsQt::hideBubble()
 
 void PacWindowsQt::endProgram()
 {
-    if (frmMain* frame = frmMain::instance())
-        frame->endProgram();
+    if (StartupWindows* windows = GetStartupWindows())
+        windows->endProgram();
     else
         QCoreApplication::exit(0);
 }
