@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Reads a picture file; a null pixmap when it is missing or no picture.
@@ -323,7 +325,10 @@ void Unfold::tick()
 
 void Unfold::apply()
 {
-    const int pixels = platform::twipsToPixels(m_size);
+    // A window (the question box) is never less than a pixel wide: one of no
+    // size has no place on the screen, and the window system forgets where
+    // it was put.
+    const int pixels = std::max(platform::twipsToPixels(m_size), m_screen->isWindow() ? 1 : 0);
     if (m_side == Side::Width)
         m_screen->resize(pixels, m_screen->height());
     else

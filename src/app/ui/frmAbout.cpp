@@ -37,15 +37,16 @@ frmAbout::frmAbout(QWidget* parent)
     Image1->setPixmap(QPixmap(platform::nativePath(ProgramFolder() + QStringLiteral("\\Gfx\\About.bmp"))));
     skin::placeTwips(Image1, 240, 240, 1440, 1440);
 
-    lblTitle = textLabel(this, 12, true);
-    skin::placeTwips(lblTitle, 1920, 240, 3570, 480);
+    lblTitle = textLabel(this, 11, true);
+    lblTitle->setWordWrap(false);
+    skin::placeTwips(lblTitle, 1920, 210, 3690, 390);
     lblVersion = textLabel(this, 9);
-    skin::placeTwips(lblVersion, 1920, 720, 3570, 285);
+    skin::placeTwips(lblVersion, 1920, 630, 3570, 285);
     lblDescription = textLabel(this, 8.5);
-    skin::placeTwips(lblDescription, 1920, 1080, 3570, 1140);
+    skin::placeTwips(lblDescription, 1920, 1020, 3570, 1020);
     lblNotice = textLabel(this, 8);
     lblNotice->setText(AboutNotice());
-    skin::placeTwips(lblNotice, 1920, 2250, 3570, 285);
+    skin::placeTwips(lblNotice, 1920, 2085, 3570, 450);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -6,6 +6,8 @@
 #include "assistant/ui/frmPac_Helper.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QTimer>
 
 namespace {
@@ -87,8 +89,17 @@ void PacWindowsQt::showAssistantWindow()
 {
     if (!m_assistant)
         frmPac_Helper::load();
-    if (m_assistant)
-        m_assistant->show();
+    if (!m_assistant || m_assistant->isVisible())
+        return;
+    m_assistant->show();
+    // The question box is placed against the window's outer frame, which is
+    // known only once the window manager has put the window on the screen;
+    // a question often follows at once. Wait for that, a second at most.
+    QWindow* window = m_assistant->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 
 double PacWindowsQt::assistantWindowWidth() const
