@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-comic-neue fonts-dejavu-core
-  fp-utils
+  fp-utils xdg-utils
 )
 
 missing=()
