@@ -154,26 +154,22 @@ void cmdStop_Talk_Click()
         s.Pac_Kinds[0] = kMad;
 }
 
-PacPlacement Pac_PlaceBesideFrame(const QRect& screen, const QRect& frame, int ownWidth)
+PacPlacement Pac_PlaceBesideFrame(const QRect& screen, const QRect& frame, int ownWidth, int frameMinWidth)
 {
-    PacPlacement placed;
-    placed.frame = frame;
-    QPoint& at = placed.window;
-    at.setX(screen.x() + screen.width() / 2 - frame.width() / 2 - ownWidth);
-    at.setY(screen.y() + screen.height() / 2 - frame.height() / 2);
-    if (at.x() >= screen.x())
+    PacPlacement placed{QPoint(frame.x() - ownWidth, frame.y()), frame};
+    if (placed.window.x() >= screen.x())
         return placed;
 
     // Too wide for both: the window keeps to the screen's left edge and the
-    // frame makes room, keeping within the screen's right edge.
-    at.setX(screen.x());
-    const int windowRight = at.x() + ownWidth;
-    if (windowRight > frame.x()) {
-        QRect& f = placed.frame;
-        f.moveLeft(windowRight);
-        const int screenRight = screen.x() + screen.width();
+    // frame makes room, as far as the screen allows.
+    placed.window.setX(screen.x());
+    QRect& f = placed.frame;
+    f.moveLeft(screen.x() + ownWidth);
+    const int screenRight = screen.x() + screen.width();
+    if (f.x() + f.width() > screenRight) {
+        f.setWidth(std::max({screenRight - f.x(), frameMinWidth, 1}));
         if (f.x() + f.width() > screenRight)
-            f.setWidth(std::max(screenRight - f.x(), 1));
+            f.moveLeft(std::max(screenRight - f.width(), screen.x()));
     }
     return placed;
 }

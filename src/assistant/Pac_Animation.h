@@ -42,13 +42,15 @@ int Pac_KindIcon(const QString& kind);
 // The picture array of a kind's face; false for a kind that has none.
 bool Pac_FaceOfKind(const QString& kind, PacFace* face);
 
-// Where the assistant's window goes when it loads: left of the centred frame,
-// level with its top; when that would leave the screen, at the screen's left
-// edge, with the frame pushed right to start at the window's right edge and
-// narrowed to end at the screen's right edge. All values in pixels; `frame`
+// Where the assistant's window goes when it loads: directly left of the
+// frame, level with its top. Where that would leave the screen, it keeps to the
+// screen's left edge and the frame makes room: pushed right to start at the
+// window's right edge and narrowed to end at the screen's right edge, but
+// never below `frameMinWidth`, and never past the screen's right edge (the
+// window then overlaps the frame's left part). All values in pixels; `frame`
 // is the frame's outer rectangle, `ownWidth` the window's outer width.
 struct PacPlacement {
     QPoint window;
     QRect frame;
 };
-PacPlacement Pac_PlaceBesideFrame(const QRect& screen, const QRect& frame, int ownWidth);
+PacPlacement Pac_PlaceBesideFrame(const QRect& screen, const QRect& frame, int ownWidth, int frameMinWidth = 0);

@@ -3,10 +3,9 @@
 #include "app/LIB_Vantrel.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/ShortDate.h"
 
-#include <QDate>
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +51,8 @@ QByteArray packageHeader(const QString& date)
 
 QString packageDateText()
 {
-    QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    // The readers find the list after the header's first empty line.
-    date.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    date.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return date;
+    // On one line: the readers find the list after the header's first empty line.
+    return platform::shortDateText();
 }
 
 bool isProgramFolderEntry(const QString& entry)
@@ -91,15 +87,6 @@ QString shipNameOfEntry(const QString& entry)
 QString orvixPath(const QString& packageName)
 {
     return ProgramFolder() + QStringLiteral("\\Orvixs\\") + packageName + QStringLiteral(".Orvix");
-}
-
-QStringList entriesOfList(const QString& packageFileList)
-{
-    QStringList entries;
-    qsizetype from = 0;
-    for (qsizetype end; (end = packageFileList.indexOf(QStringLiteral("\r\n"), from)) >= 0; from = end + 2)
-        entries.append(packageFileList.mid(from, end - from));
-    return entries;
 }
 
 qint64 findSeparator(const char* data, qint64 size, qint64 from)

@@ -529,26 +529,29 @@ TEST_F(PacAnimationTest, ExitEndsTheProgramWhenTheAssistantCannotTakeTheGoodBye)
     EXPECT_TRUE(w.messageBoxes.empty());
 }
 
-TEST_F(PacAnimationTest, WindowGoesLeftOfTheCentredFrameOrPushesItRight)
+TEST_F(PacAnimationTest, WindowGoesLeftOfTheFrameOrPushesItRight)
 {
     struct Case {
         const char* name;
         QRect screen;
         QRect frame;
+        int frameMinWidth;
         QPoint window;
         QRect frameAfter;
     };
     // Frame 660 x 560 outer, window 240 wide (3600 twips).
     const Case cases[] = {
-        {"room for both", {0, 0, 1280, 1024}, {310, 232, 660, 560}, {70, 232}, {310, 232, 660, 560}},
-        {"screen offset", {100, 50, 1280, 1024}, {410, 282, 660, 560}, {170, 282}, {410, 282, 660, 560}},
-        {"just fits", {0, 0, 1140, 800}, {240, 120, 660, 560}, {0, 120}, {240, 120, 660, 560}},
-        {"too narrow", {0, 0, 800, 600}, {70, 20, 660, 560}, {0, 20}, {240, 20, 560, 560}},
-        {"pushed, no narrowing", {0, 0, 1000, 600}, {170, 20, 660, 560}, {0, 20}, {240, 20, 660, 560}},
+        {"room for both", {0, 0, 1280, 1024}, {310, 232, 660, 560}, 0, {70, 232}, {310, 232, 660, 560}},
+        {"screen offset", {100, 50, 1280, 1024}, {410, 282, 660, 560}, 0, {170, 282}, {410, 282, 660, 560}},
+        {"frame moved", {0, 0, 1280, 1024}, {500, 40, 660, 560}, 0, {260, 40}, {500, 40, 660, 560}},
+        {"just fits", {0, 0, 1140, 800}, {240, 120, 660, 560}, 0, {0, 120}, {240, 120, 660, 560}},
+        {"pushed", {0, 0, 1000, 600}, {170, 20, 660, 560}, 0, {0, 20}, {240, 20, 660, 560}},
+        {"pushed and narrowed", {0, 0, 800, 600}, {70, 20, 660, 560}, 0, {0, 20}, {240, 20, 560, 560}},
+        {"narrowed to its least", {0, 0, 800, 600}, {70, 20, 660, 560}, 600, {0, 20}, {200, 20, 600, 560}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PacPlacement placed = Pac_PlaceBesideFrame(c.screen, c.frame, 240);
+        const PacPlacement placed = Pac_PlaceBesideFrame(c.screen, c.frame, 240, c.frameMinWidth);
         EXPECT_EQ(placed.window, c.window);
         EXPECT_EQ(placed.frame, c.frameAfter);
     }

@@ -325,10 +325,12 @@ void Unfold::tick()
 
 void Unfold::apply()
 {
-    // A window (the question box) is never less than a pixel wide: one of no
-    // size has no place on the screen, and the window system forgets where
-    // it was put.
-    const int pixels = std::max(platform::twipsToPixels(m_size), m_screen->isWindow() ? 1 : 0);
+    int pixels = platform::twipsToPixels(m_size);
+    // A window of no width is not mapped on X11 until it grows, and the
+    // window manager then places it where it likes (the screen's corner)
+    // instead of where it was put: a window unfolds from one pixel.
+    if (m_screen->isWindow())
+        pixels = std::max(pixels, 1);
     if (m_side == Side::Width)
         m_screen->resize(pixels, m_screen->height());
     else

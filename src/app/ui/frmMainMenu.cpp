@@ -1,6 +1,7 @@
 #include "app/ui/frmMainMenu.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/frmAbout.h"
@@ -8,7 +9,9 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
@@ -30,16 +33,6 @@ const QString kButtonPicture = QStringLiteral("ButtonMenu.bmp");
 void place(QWidget* widget, int x, int y, int width, int height)
 {
     skin::placeTwips(widget, x * 15.0, y * 15.0, width * 15.0, height * 15.0);
-}
-
-// A step of a handler that goes on after a failure.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
 }
 
 QLabel* readout(QWidget* parent, const QString& text, const QColor& color)
@@ -162,8 +155,8 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
         connect(caption(i), &SkinCaption::mouseMoved, this, [this, i] { imgButton_MouseMove(i); });
     }
     connect(imgMenuBorders, &SkinImage::mouseMoved, this, &frmMainMenu::imgMenuBorders_MouseMove);
-    // Game Tools and TGL Tools open screens that the program does not have
-    // yet; until then they do nothing.
+    connect(lblGameTools, &SkinCaption::clicked, this, &frmMainMenu::lblGameTools_Click);
+    connect(lblTGLTools, &SkinCaption::clicked, this, &frmMainMenu::lblTGLTools_Click);
     connect(lblPackager, &SkinCaption::clicked, this, &frmMainMenu::lblPackager_Click);
     connect(lblHelp, &SkinCaption::clicked, this, &frmMainMenu::lblHelp_Click);
     connect(imgLogo, &SkinImage::clicked, this, &frmMainMenu::imgLogo_Click);
@@ -271,6 +264,16 @@ void frmMainMenu::imgButton_MouseMove(int Index)
 }
 
 void frmMainMenu::imgMenuBorders_MouseMove() { Hover.reset(hoverButtons()); }
+
+void frmMainMenu::lblGameTools_Click()
+{
+    OpenSection(MenuSection::GameTools, [] { frmGameTools::open(); });
+}
+
+void frmMainMenu::lblTGLTools_Click()
+{
+    OpenSection(MenuSection::TGLTools, [] { frmTGLTools::open(); });
+}
 
 void frmMainMenu::lblPackager_Click()
 {

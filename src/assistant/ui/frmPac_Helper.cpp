@@ -132,21 +132,24 @@ void frmPac_Helper::Form_Load()
 {
     if (auto* windows = dynamic_cast<PacWindowsQt*>(Pac_Windows()))
         windows->setAssistantWindow(this);
+    placeBesideFrame();
+}
 
-    // Beside the frame, pushing it right where the screen is too narrow for
-    // both. The end positions are reached at once.
+// The end positions are reached at once.
+void frmPac_Helper::placeBesideFrame()
+{
     QWidget* frame = frmMain::instance();
     QScreen* screen = frame ? frame->screen() : this->screen();
-    if (!screen)
+    if (!frame || !screen)
         return;
-    const QRect outer = frame ? frame->frameGeometry() : QRect(QPoint(), QSize(0, 0));
-    const PacPlacement placed =
-        Pac_PlaceBesideFrame(screen->availableGeometry(), outer, twipsToPixels(kOuterWidth));
+    const QRect outer = frame->frameGeometry();
+    const int border = outer.width() - frame->width();
+    const PacPlacement placed = Pac_PlaceBesideFrame(screen->availableGeometry(), outer, twipsToPixels(kOuterWidth),
+                                                     frame->minimumSizeHint().width() + border);
     move(placed.window);
-    if (frame && placed.frame != outer) {
+    if (placed.frame != outer) {
         frame->move(placed.frame.topLeft());
-        const int decoration = outer.width() - frame->width();
-        frame->resize(placed.frame.width() - decoration, frame->height());
+        frame->resize(placed.frame.width() - border, frame->height());
     }
 }
 

@@ -26,6 +26,10 @@ public:
     // Unloads the window: its unload steps run and it goes. `frameClosing`:
     // the frame is closing and takes the program with it.
     void unload(bool frameClosing);
+    // Goes directly left of the frame, level with its top, pushing the frame
+    // right where the screen is too narrow for both. Runs when the window
+    // loads, and again when the frame is centred once its border is known.
+    void placeBesideFrame();
 
     Pac_Animation_Control* Pac_Helper = nullptr;  // the character
     QLabel* lblPac_Label = nullptr;

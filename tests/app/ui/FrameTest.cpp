@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -94,27 +95,23 @@ TEST_F(FrameTest, LoadRunsTheStartUpAndShowsTheMenuInItsCentredFrame)
     EXPECT_EQ(frmMainMenu::instance()->parentWidget(), frame->clientArea());
     EXPECT_TRUE(frame->isVisible());
     // The assistant's window is loaded hidden, left of the centred frame;
-    // where the screen is too narrow for both, the frame makes room.
+    // where the screen is too narrow for both, the frame makes room as far as
+    // it can, keeping to the screen.
     frmPac_Helper* assistant = frmPac_Helper::instance();
     ASSERT_NE(assistant, nullptr);
     EXPECT_FALSE(assistant->isVisible());
     const QRect screen = frame->screen()->availableGeometry();
     const QRect outer = frame->frameGeometry();
-    EXPECT_EQ(frame->clientArea()->height(), 500);  // 7500 twips
+    EXPECT_EQ(frame->clientArea()->size(), QSize(642, 500));  // 9630 x 7500 twips
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 2);
     EXPECT_EQ(assistant->y(), outer.y());
     if (screen.width() >= outer.width() + 240) {
-        EXPECT_EQ(frame->clientArea()->width(), 642);  // 9630 twips
         EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 2);
         EXPECT_EQ(assistant->x() + 240, outer.x());
     } else {
         EXPECT_EQ(assistant->x(), screen.x());
-        EXPECT_EQ(outer.x(), screen.x() + 240);
-        // Narrowed to end at the screen's edge; the window manager's border,
-        // unknown before the frame is first shown, may add to that.
-        const int border = outer.width() - frame->width();
-        EXPECT_GE(outer.x() + outer.width(), screen.x() + screen.width());
-        EXPECT_LE(outer.x() + outer.width(), screen.x() + screen.width() + border);
+        EXPECT_EQ(outer.x() + outer.width(), screen.x() + screen.width());
+        EXPECT_LE(outer.x(), screen.x() + 240);
     }
     EXPECT_TRUE(frame->bufferTimer()->isActive());
     EXPECT_EQ(frame->bufferTimer()->interval(), 2000);
@@ -127,6 +124,31 @@ TEST_F(FrameTest, LoadRunsTheStartUpAndShowsTheMenuInItsCentredFrame)
     EXPECT_EQ(frame->statusText(), "Adjust your Vantrel Options here...");
     EXPECT_FALSE(frmMainMenu::instance()->isEnabled());
     EXPECT_EQ(frmMainMenu::instance()->lblTitle->text(), "Options");
+}
+
+TEST_F(FrameTest, ScreensKeepTheirPlacesAndStayInReachWhateverTheFrameSize)
+{
+    frame->show();
+    const QSize design(642, 500);  // 9630 x 7500 twips
+    QWidget* inside = frame->centralWidget();
+    struct Case {
+        QSize asked;
+        QPoint clientAt;  // where the screens' area lies inside the frame
+    };
+    const Case cases[] = {
+        {{200, 150}, {0, 0}},      // no smaller than the screens need
+        {{1042, 900}, {200, 200}}, // a larger frame: the screens stay in its middle
+        {{643, 501}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked.width());
+        frame->resize(c.asked.width(), c.asked.height() + frame->statusBar()->height());
+        QCoreApplication::processEvents();
+        EXPECT_GE(inside->width(), design.width());
+        EXPECT_GE(inside->height(), design.height());
+        EXPECT_EQ(frame->clientArea()->size(), design);
+        EXPECT_EQ(frame->clientArea()->pos(), c.clientAt);
+    }
 }
 
 TEST_F(FrameTest, ClosingTheFrameUnloadsItsScreens)

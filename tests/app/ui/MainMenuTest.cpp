@@ -158,16 +158,6 @@ TEST_F(MainMenuTest, OptionsOpensAsASectionAndItsExitHandsTheMenuBack)
     EXPECT_EQ(menu->lblOptions->foreColor(), skin::Black);
 }
 
-TEST_F(MainMenuTest, ButtonsOfScreensStillToComeDoNothing)
-{
-    frmMainMenu* menu = loadSkinnedMenu();
-    for (QWidget* w : std::initializer_list<QWidget*>{menu->lblGameTools, menu->lblTGLTools})
-        click(w);
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
-    EXPECT_TRUE(takeSounds().empty());
-}
-
 // The logo opens the About box and Help the Help box, modally and silently.
 TEST_F(MainMenuTest, LogoAndHelpOpenTheirBoxesModally)
 {

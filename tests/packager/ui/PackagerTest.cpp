@@ -21,15 +21,8 @@ using apptest::readFile;
 using apptest::writeFile;
 using skintest::click;
 using skintest::moveOver;
+using skintest::texts;
 using Sounds = std::vector<std::pair<QString, std::uint32_t>>;
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 // Selects the named files of a list, as a user's clicks with Ctrl would.
 void select(QListWidget* list, const QStringList& names)
@@ -142,24 +135,13 @@ TEST_F(PackagerTest, OpensFromTheMenuAsASectionAndExitHandsTheMenuBack)
     EXPECT_FALSE(packager->chkShipTGL->isChecked());
     EXPECT_FALSE(packager->chkIcon->isChecked());
 
-    // It opens at 1180, 1740 twips, 6900 wide, and grows to 5065 high.
-    EXPECT_EQ(packager->pos(), QPoint(79, 116));
-    EXPECT_EQ(packager->width(), 460);
-    for (int i = 0; i < 34; ++i)
-        packager->Load_Timer_Timer();
-    EXPECT_EQ(packager->heightTwips(), 5100);
-    packager->Load_Timer_Timer();
-    EXPECT_EQ(packager->heightTwips(), 5065);
-    EXPECT_FALSE(packager->Load_Timer->isActive());
+    expectToolScreenUnfolds(packager);
 
     click(packager->lblExit);
 
     EXPECT_EQ(frmPackager::instance(), nullptr);
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-    EXPECT_EQ(frame->statusText(), "Standing By...");
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_TRUE(menu->lblPackager->isEnabled());
+    expectMenuHandedBack(menu, MenuSection::Packager);
     EXPECT_EQ(AppHooks::progressBar("Packager"), nullptr);
 }
 
@@ -225,6 +207,25 @@ TEST_F(PackagerTest, AddsTheSelectedFilesOfTheBrowserAndRemovesTheSelectedOnes)
     ctrlDoubleClick(p->lstFile, 2);
     EXPECT_EQ(texts(p->lstFile), QStringList{"B.py"});
     EXPECT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\B.py"});
+}
+
+TEST_F(PackagerTest, AddAllNamesEveryFileItRefusesInOneMessage)
+{
+    for (const char* name : {"A.py", "X.TGL", "Y.TGL", "Z.TGL"})
+        ASSERT_TRUE(writeFile(game + "/scripts/ships/" + name));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    hooks.pac.said.clear();
+
+    click(p->lblAddAll);
+
+    EXPECT_EQ(texts(p->lstFile), QStringList{"A.py"});
+    ASSERT_EQ(hooks.pac.said.size(), 1);
+    const QStringList lines = hooks.pac.said[0].split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Warning: 3 Files can't be added to the Orvix File!!!");
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1.TGL: ").arg(QChar('W' + i)))) << lines[i].toStdString();
 }
 
 TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)

@@ -1,0 +1,160 @@
+// Game Tools over a game with 2,000 ships: the integrity check of every ship
+// script (models, own script and hardpoint script, named in another letter
+// case than the files on disk), and opening the screen with 2,000 installed
+// plugins. A plain timed run that prints its figures:
+//
+//   vantrel_bench_gametools [work folder, default /tmp]
+//
+// The generated game folder lives in a temporary folder under the work folder
+// and is deleted at the end.
+
+#include "app/LIB_Vantrel.h"
+#include "gametools/IntegrityCheck.h"
+#include "gametools/ui/frmGameTools.h"
+#include "app/ui/FileControls.h"
+#include "gametools/ui/frmGameToolsChecker.h"
+#include "gametools/ui/frmGameToolsShipPlugin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kShips = 2000;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// Every ship: its model folder with three models, its ship script, its
+// hardpoint script and its plugin. The scripts name the files in lower case,
+// the disk holds them capitalised, as a Linux copy of a game often does.
+void makeGame(const QString& game)
+{
+    for (const char* folder : {"/scripts/ships/Hardpoints", "/scripts/Custom/Ships", "/sfx/Weapons"})
+        QDir().mkpath(game + folder);
+    writeFile(game + "/stbc.exe", "");
+    for (int i = 0; i < kShips; ++i) {
+        const QString ship = QString("Ship%1").arg(i, 4, 10, QChar('0'));
+        const QString lower = ship.toLower();
+        const QString models = game + "/data/Models/Ships/" + ship;
+        QDir().mkpath(models);
+        for (const char* lod : {"", "Med", "Low"})
+            writeFile(models + "/" + ship + lod + ".nif", "model");
+        const QByteArray script = "import App\r\ndef GetShipStats():\r\n\tkShipStats = {\r\n"
+                                  "\t\t\"FilenameHigh\": \"data/models/ships/" + lower.toUtf8() + "/" + lower.toUtf8()
+                                  + ".nif\",\r\n\t\t\"FilenameMed\": \"data/models/ships/" + lower.toUtf8() + "/"
+                                  + lower.toUtf8() + "med.nif\",\r\n\t\t\"FilenameLow\": \"data/models/ships/"
+                                  + lower.toUtf8() + "/" + lower.toUtf8() + "low.nif\",\r\n\t\t\"Name\": \""
+                                  + ship.toUtf8() + "\",\r\n\t\t\"HardpointFile\": \"" + lower.toUtf8()
+                                  + "\",\r\n\t\t\"Species\": App.SPECIES_GALAXY,\r\n\t}\r\n\treturn kShipStats\r\n";
+        writeFile(game + "/scripts/ships/" + ship + ".py", script);
+        writeFile(game + "/scripts/ships/Hardpoints/" + ship + ".py", "# hardpoints\r\n");
+        writeFile(game + "/scripts/Custom/Ships/" + ship + ".py", "iconName = '" + ship.toUtf8() + "'\r\n");
+    }
+}
+
+double seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void report(const char* what, std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    std::printf("%-58s best %8.4f s   median %8.4f s\n", what, t.front(), t[t.size() / 2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    QTemporaryDir dir(work + "/vantrel-bench-gametools-XXXXXX");
+    if (!dir.isValid())
+        return 1;
+    const QString game = dir.path() + "/game";
+    std::printf("generating %d ships in %s ...\n", kShips, qPrintable(game));
+    makeGame(game);
+    LIB().GamePath = game;
+    SetProgramFolder(dir.path() + "/prog");
+    constexpr int runs = 7;
+
+    const QStringList scripts = QDir(game + "/scripts/ships").entryList({"*.py"}, QDir::Files, QDir::Name);
+    qint64 missing = 0;
+    std::vector<double> all, each;
+    for (int r = 0; r < runs; ++r) {
+        // One command over every ship, as the check of the enabled ships runs.
+        all.push_back(seconds([&] {
+            gametools::IntegrityChecker checker;
+            for (const QString& script : scripts)
+                missing += checker.check(script).missing;
+        }));
+    }
+    // A fresh checker per ship, as a single click on the Checker page makes
+    // one: each check lists its folders again (slow, so run once).
+    each.push_back(seconds([&] {
+        for (const QString& script : scripts) {
+            gametools::IntegrityChecker checker;
+            missing += checker.check(script).missing;
+        }
+    }));
+    if (missing != 0)
+        std::fprintf(stderr, "the check reported %lld missing files\n", static_cast<long long>(missing));
+    report("check 2,000 ship scripts, one listing per folder", all);
+    report("check 2,000 ship scripts, a new checker for each", each);
+
+    std::vector<double> open, first, fill, page_;
+    int listed = 0;
+    for (int r = 0; r < runs; ++r) {
+        frmGameTools* tools = nullptr;
+        open.push_back(seconds([&] { tools = frmGameTools::open(); }));
+        if (!tools)
+            return 1;
+        ShipPluginPage* page = tools->shipPlugin();
+        listed = page->cboShipName->count();
+        // The first fill of the name list, alone.
+        page->cboShipName->clear();
+        first.push_back(seconds([&] { page->FillShipList(); }));
+        // The tab again: every name is listed already.
+        fill.push_back(seconds([&] { page->FillShipList(); }));
+        // Every script through the Checker page, selected and clicked in
+        // one run, as the check of the enabled ships does.
+        CheckerPage* checker = tools->checker();
+        page_.push_back(seconds([&] {
+            CheckerPage::CheckRun run(checker);
+            for (int i = 0; i < tools->FileList3->count(); ++i) {
+                tools->FileList3->setCurrentRow(i);
+                checker->FileList3_Click();
+                missing += LIB().MissingFileCount;
+            }
+        }));
+        tools->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    report("open Game Tools with 2,000 plugins (whole load)", open);
+    report("ship name list, first fill with 2,000 plugins", first);
+    report("ship name list refill on the tab, 2,000 listed", fill);
+    report("Checker page: select and click 2,000 scripts in one run", page_);
+    if (missing != 0)
+        std::fprintf(stderr, "the page's check reported %lld missing files\n", static_cast<long long>(missing));
+    std::printf("ship name list holds %d names\n", listed);
+    return 0;
+}
