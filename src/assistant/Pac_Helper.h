@@ -23,7 +23,9 @@ struct PacHelperState {
     QString Pac_CurrentMessage;
     QString Pac_Answer;
     std::array<QString, 2> Pac_ButtonCaptions{};
-    float Pac_X = 0;                           // twips; -999 or less: off screen
+    // Twips; -999 or less: off screen. The character starts off screen, so
+    // that the first message shows its window and walks it in.
+    float Pac_X = -999;
     QString Pac_Action;                        // "Walk", "Talk" or empty
     qint16 Pac_TalkTicks = 0;
     qint16 Pac_Frame = 0;

@@ -91,6 +91,10 @@ void PacWindowsQt::showAssistantWindow()
         frmPac_Helper::load();
     if (!m_assistant || m_assistant->isVisible())
         return;
+    // Beside the frame as it stands now: the user may have moved it since
+    // the window loaded.
+    if (frmPac_Helper* helper = helperWindow(m_assistant))
+        helper->placeBesideFrame();
     m_assistant->show();
     // The question box is placed against the window's outer frame, which is
     // known only once the window manager has put the window on the screen;

@@ -6,6 +6,7 @@
 #include "assistant/Pac_Helper.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/Pac_Animation_Control.h"
+#include "assistant/ui/frmPac_InputBox.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 
 using platform::twipsToPixels;
@@ -99,7 +101,11 @@ frmPac_Helper::frmPac_Helper(QWidget* parent)
     QPalette labelPalette = lblPac_Label->palette();
     labelPalette.setColor(QPalette::WindowText, kLabelText);
     lblPac_Label->setPalette(labelPalette);
-    lblPac_Label->setGeometry(twipsRect(600, 360, 2055, 1215));
+    // Drawn at 600, 360, 2055 by 1215 twips; it takes the bubble's whole
+    // inside, so that a long message (a path, a long file name) still fits:
+    // centred, a short one stands where it was drawn. The frame round the
+    // stop button reaches into its right edge: the text keeps clear of it.
+    lblPac_Label->setGeometry(twipsRect(600, 240, 2055, 1455));
 
     const char* const kinds[] = {"Information", "Question", "Warning", "Critical"};
     for (size_t i = 0; i < ImageList_vbType.size(); ++i)
@@ -211,24 +217,76 @@ void frmPac_Helper::hideBubble()
     update();
 }
 
-// The label's text as large as it fits, down to 6 points; a path, which has
-// no blanks, may break after each of its separators.
+namespace {
+
+// How a text wraps in a label of `width` pixels: its height, and how far to
+// the right its lines below `lowRowsFrom` (from the top of a label of
+// `labelHeight`, the text centred in it) reach.
+struct Wrapped {
+    int height = 0;
+    int lowRowsRight = 0;
+};
+
+Wrapped wrap(const QString& text, const QFont& font, int width, int labelHeight, int lowRowsFrom)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<QTextLine> lines;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    Wrapped wrapped;
+    wrapped.height = int(std::ceil(y));
+    const qreal top = (labelHeight - y) / 2;
+    for (const QTextLine& line : lines) {
+        if (top + line.y() + line.height() > lowRowsFrom)
+            wrapped.lowRowsRight = std::max(wrapped.lowRowsRight, int(std::ceil((width + line.naturalTextWidth()) / 2)));
+    }
+    return wrapped;
+}
+
+}  // namespace
+
+// The label's text as large as it fits, down to 6 points, with the same
+// chances to break a path or a long name as the question box gives it. The
+// frame round the stop button reaches into the label's lower right corner:
+// when the text's lower lines would run into it, the text is set narrower.
 void frmPac_Helper::setLabelText(const QString& text)
 {
-    QString shown = text;
-    shown.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
-    shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    const QRect label = lblPac_Label->geometry();
+    const int clearOfButton = twipsToPixels(2520) - label.x();
+    const int buttonTop = twipsToPixels(1200) - label.y();
     QFont font = skin::captionFont(9.75);
-    for (double size = 9.75; size > 6; size -= 0.75) {
+    QString shown;
+    int margin = 0;
+    for (double size = 9.75; size >= 6; size -= 0.75) {
         font.setPointSizeF(size);
-        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, lblPac_Label->width(), 100000),
-                                                            Qt::TextWordWrap | Qt::AlignHCenter, shown);
-        if (needed.height() <= lblPac_Label->height() && needed.width() <= lblPac_Label->width())
+        const QFontMetrics metrics(font);
+        bool fits = false;
+        for (int width : {label.width(), clearOfButton}) {
+            shown = frmPac_InputBox::withBreakChances(text, metrics, width);
+            const Wrapped wrapped = wrap(shown, font, width, label.height(), buttonTop);
+            margin = label.width() - width;
+            fits = wrapped.height <= label.height() && wrapped.lowRowsRight <= clearOfButton;
+            if (fits)
+                break;
+        }
+        if (fits)
             break;
     }
+    lblPac_Label->setContentsMargins(0, 0, margin, 0);
     lblPac_Label->setFont(font);
     lblPac_Label->setText(shown);
-    lblPac_Label->setToolTip(text.size() > 60 ? text : QString());
+    // Whole in the tooltip, should even the smallest text not hold it.
+    lblPac_Label->setToolTip(text);
 }
 
 void frmPac_Helper::paintEvent(QPaintEvent*)

@@ -325,6 +325,10 @@ void frmPac_InputBox::enableButtons()
 {
     for (QPushButton* button : {cmdYes, cmdNo, cmdOk, cmdAll, cmdCancel})
         button->setEnabled(true);
+    // While they waited for the assistant, the buttons could not take the
+    // focus the layout gave Yes; the answer's letter needs it.
+    if (!cmdYes->isHidden() && !qobject_cast<QPushButton*>(focusWidget()))
+        cmdYes->setFocus();
 }
 
 // Grows the width by 150 twips while it is below TargetWidth, then stops;

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -114,6 +117,28 @@ TEST_F(AssistantWindowTest, WalksInAndShowsTheMessageAsPlainTextWithTheKindsFace
     }
 }
 
+// A path, and a file name too long for a line, wrap inside the bubble.
+TEST_F(AssistantWindowTest, LongNamesWrapInsideTheBubble)
+{
+    const QString name = QString(176, QLatin1Char('n')) + QStringLiteral(".tga");
+    const QString text = QStringLiteral("File \\data\\Models\\Ships\\Galaxy\\") + name
+                         + QStringLiteral(" already exists!!!  Would you like to Overwrite???");
+    frmPac_Helper* helper = say(text, QStringLiteral("Warning"));
+    ASSERT_NE(helper, nullptr);
+    tickUntilTalking(helper);
+    const QLabel* label = helper->lblPac_Label;
+    EXPECT_EQ(shownText(label), text);
+    const QRect room = label->contentsRect();
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter,
+                                           label->text());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
+    // Clear of the stop button's frame.
+    EXPECT_LE(label->x() + room.right(), twipsToPixels(2520));
+    EXPECT_EQ(label->toolTip(), text);
+}
+
 TEST_F(AssistantWindowTest, StopButtonClicksAndHidesTheBubble)
 {
     frmPac_Helper* helper = say(QStringLiteral("Package saved"), QStringLiteral("Information"));
@@ -173,13 +198,15 @@ TEST_F(AssistantWindowTest, ClosingItDuringTheWalkOffAtExitEndsTheProgram)
 
 // A question with the assistant on opens just below its window, which grows
 // down behind the box and shrinks back once it is answered.
-TEST_F(AssistantWindowTest, QuestionOpensBelowTheWindowWhichGrowsBehindIt)
+// A question with the assistant on opens just below its window, which grows
+// down behind the box and shrinks back once it is answered. Asked while the
+// character talks, it waits with its buttons off; once the pump has handed it
+// over and they work, its underlined letter answers it.
+TEST_F(AssistantWindowTest, QuestionOpensBelowTheWindowAndWaitsForTheCharacter)
 {
     frmPac_Helper* helper = say(QStringLiteral("hello"), QStringLiteral("Information"));
     ASSERT_NE(helper, nullptr);
     tickUntilTalking(helper);
-    while (PAC().Pac_Action == QLatin1String("Talk"))
-        tick(helper);
     const QRect before = helper->frameGeometry();
     const int heightBefore = helper->height();
 
@@ -191,12 +218,24 @@ TEST_F(AssistantWindowTest, QuestionOpensBelowTheWindowWhichGrowsBehindIt)
         checked = true;
         EXPECT_EQ(box->pos(), QPoint(before.x() + twipsToPixels(50), before.y() + before.height()));
         EXPECT_EQ(helper->height() - heightBefore, twipsToPixels(1815 + 90 + 100));
-        tick(helper);  // the question arrives at the talk spot
+        EXPECT_FALSE(box->cmdYes->isEnabled());
+        while (PAC().Pac_Action == QLatin1String("Talk"))
+            tick(helper);
+        Timer_Buffer_Timer();  // hands the question over
+        tick(helper);          // it arrives at the talk spot
         EXPECT_TRUE(helper->bubbleShown());
         EXPECT_EQ(helper->stopButtonIcon(), 3);
         EXPECT_TRUE(box->cmdAll->isVisible());
         EXPECT_TRUE(box->cmdYes->isEnabled());
-        box->cmdAll->click();
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(box, &a);
+        QPointer<frmPac_InputBox> open = box;
+        QTimer::singleShot(2000, [open] {
+            if (open && open->isVisible()) {
+                ADD_FAILURE() << "the letter did not answer the question";
+                open->done(QDialog::Rejected);
+            }
+        });
     });
     EXPECT_EQ(Pac_Question(QStringLiteral("Overwrite \\scripts\\ships\\Galaxy.py?"), QStringLiteral("Warning")),
               QStringLiteral("All"));
