@@ -5,6 +5,7 @@
 #include "app/HelpLinks.h"
 
 #include "app/AppFakes.h"
+#include "platform/PrefixGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,7 @@ TEST_F(HelpLinksTest, HelpKeyOpensTheHelpFileOrTheSamePagesInTheBrowser)
 class SysInfoTest : public HelpLinksTest {
 protected:
     QString prefix(const QString& rel = QString()) const { return dir.filePath("prefix/" + rel); }
-    QByteArray oldPrefix = qgetenv("WINEPREFIX");
-    bool hadPrefix = qEnvironmentVariableIsSet("WINEPREFIX");
+    PrefixGuard guard{dir.filePath("prefix")};
 
     void SetUp() override
     {
@@ -143,15 +143,6 @@ protected:
         QDir().mkpath(prefix("dosdevices"));
         QDir().mkpath(prefix("drive_c"));
         ASSERT_TRUE(QFile::link("../drive_c", prefix("dosdevices/c:")));
-        qputenv("WINEPREFIX", QFile::encodeName(prefix()));
-    }
-    void TearDown() override
-    {
-        if (hadPrefix)
-            qputenv("WINEPREFIX", oldPrefix);
-        else
-            qunsetenv("WINEPREFIX");
-        HelpLinksTest::TearDown();
     }
     void setRegistry(const QByteArray& sections)
     {
