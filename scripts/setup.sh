@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-comic-neue fonts-dejavu-core
+  openbox xdotool x11-utils
 )
 
 missing=()

@@ -1,8 +1,4 @@
-#include "app/AppHooks.h"
-#include "app/ui/MessageBoxesQt.h"
-#include "app/ui/SoundPlayerQt.h"
-#include "app/ui/frmMain.h"
-#include "assistant/ui/PacWindowsQt.h"
+#include "app/ui/RunProgram.h"
 
 #include <QApplication>
 
@@ -13,23 +9,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
-
-    SoundPlayerQt sounds;
-    MessageBoxesQt boxes;
-    AppHooks::setSoundPlayer(&sounds);
-    AppHooks::setMessageBoxes(&boxes);
-    InstallPacWindows();
-
-    int result = 0;
-    {
-        frmMain frame;
-        frame.MDIForm_Load();
-        if (!frame.programEnded()) {
-            frame.show();
-            result = app.exec();
-        }
-    }
-    AppHooks::setSoundPlayer(nullptr);
-    AppHooks::setMessageBoxes(nullptr);
-    return result;
+    return RunProgram();
 }

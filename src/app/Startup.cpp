@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Settings.h"
 #include "assistant/Pac_Helper.h"
 #include "library/ErrorObject.h"
@@ -20,16 +21,15 @@ StartupWindows* g_windows = nullptr;
 const QString kOk = QStringLiteral("--> OK!");
 const QString kTitle = QStringLiteral("Vantrel");
 const QString kFoundationProbe = QStringLiteral("\\scripts\\Custom\\FoundationConfig.py");
+// The program's copy of the framework, laid out as it goes into the game.
+const QString kFoundationCopy = QStringLiteral("\\Foundation");
 const QString kNotInstalled = QStringLiteral("The Newest Foundation System is not installed!!!");
 
-// One step of the start-up: a failure abandons the step, and the next runs.
-template <typename F>
-void step(F&& f)
+// Whether the program's copy holds the framework: the file by which the
+// start-up finds it in the game.
+bool programHasFoundation()
 {
-    try {
-        f();
-    } catch (...) {
-    }
+    return QFileInfo(platform::nativePath(ProgramFolder() + kFoundationCopy + kFoundationProbe)).isFile();
 }
 
 // The game's install path from one of its registry keys. Raises when the key
@@ -188,9 +188,17 @@ void InitProgram()
             PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
             answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
         }
-        if (answer == QLatin1String("Yes")) {
+        if (answer == QLatin1String("Yes") && !programHasFoundation()) {
+            // Nothing would replace the game's scripts: leave them alone and
+            // say where the framework's files must be placed.
+            Pac_Say(QStringLiteral("There is no copy of the Foundation System in %1!!!  Nothing has been changed.  "
+                                   "Place a copy of its files there (the folder must hold "
+                                   "scripts\\Custom\\FoundationConfig.py) and start Vantrel again.")
+                        .arg(platform::windowsPath(platform::nativePath(ProgramFolder() + kFoundationCopy))),
+                    QStringLiteral("Critical"));
+        } else if (answer == QLatin1String("Yes")) {
             PrepareFoundationInstall();
-            CopyFolder(ProgramFolder() + QStringLiteral("\\Foundation\\*"), lib.GamePath);
+            CopyFolder(ProgramFolder() + kFoundationCopy + QStringLiteral("\\*"), lib.GamePath);
             // The copy reports nothing; the probe says whether it worked.
             if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
                 Pac_Say(QStringLiteral("Foundation System has been installed!!!"), QStringLiteral("Information"));

@@ -64,13 +64,13 @@ public:
 void Pac_SetWindows(PacWindows* windows);
 PacWindows* Pac_Windows();
 
+// The assistant carries messages: it is on and its window is there.
+bool Pac_HelperActive();
+
 // Returns false when the message reached nobody: with the assistant on, dropped
 // because the bubble already says it or all ten places are taken; with it off,
 // a kind that has no message box. Callers that must not depend on a message
 // being seen (the good-bye at Exit) test it.
-// The assistant carries messages: it is on and its window is there.
-bool Pac_HelperActive();
-
 bool Pac_Say(const QString& message, const QString& kind);
 QString Pac_Question(const QString& message, const QString& kind);
 QString Pac_InputBox(const QString& message, const QString& kind);

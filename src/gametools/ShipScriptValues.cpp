@@ -7,11 +7,6 @@ QString keyText(const QString& keyName)
     return QLatin1Char('"') + keyName + QStringLiteral("\": \"");
 }
 
-bool hasKey(const QString& script, const QString& keyName)
-{
-    return script.contains(keyText(keyName));
-}
-
 std::optional<QString> value(const QString& script, const QString& keyName)
 {
     const QString key = keyText(keyName);

@@ -26,8 +26,6 @@ inline const QString kHardpointFile = QStringLiteral("HardpointFile");
 
 // The key text searched for: "\"" + key + "\": \"".
 QString keyText(const QString& keyName);
-// True when the script holds the key text.
-bool hasKey(const QString& script, const QString& keyName);
 // The value of KeyName, or nothing when the key text does not occur or no
 // comma follows it closely enough to leave a value (the caller decides what
 // a missing value means).

@@ -72,10 +72,11 @@ std::shared_ptr<TGLStrings> TGLFileRep::ReadFile(const QString& filename)
         Read_StringMedia();
 
         for (qint32 i = 0; i < m_stringCount; ++i) {
-            if (m_names[i].isEmpty()) {
+            if (i == 0 && m_names[i].isEmpty()) {
                 // Large mod packs ship tables whose first entry has an empty
                 // name, and the game takes them; keep it so that writing the
-                // table back gives the same file.
+                // table back gives the same file. Its hash (00000000) puts it
+                // first; an empty name anywhere else fails like any blank one.
                 auto entry = std::make_shared<TGLString>();
                 entry->setData(m_texts[i]);
                 entry->setMediaFilename(m_media[i]);

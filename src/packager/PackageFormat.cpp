@@ -93,15 +93,6 @@ QString orvixPath(const QString& packageName)
     return ProgramFolder() + QStringLiteral("\\Orvixs\\") + packageName + QStringLiteral(".Orvix");
 }
 
-QStringList entriesOfList(const QString& packageFileList)
-{
-    QStringList entries;
-    qsizetype from = 0;
-    for (qsizetype end; (end = packageFileList.indexOf(QStringLiteral("\r\n"), from)) >= 0; from = end + 2)
-        entries.append(packageFileList.mid(from, end - from));
-    return entries;
-}
-
 qint64 findSeparator(const char* data, qint64 size, qint64 from)
 {
     from = std::max<qint64>(from, 0);

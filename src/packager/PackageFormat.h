@@ -61,9 +61,6 @@ QString entryFileName(const QString& entry);
 QString shipNameOfEntry(const QString& entry);
 // The package of a name: the program folder's "\Orvixs\", the name, ".Orvix".
 QString orvixPath(const QString& packageName);
-// The entries of an entry list text (each entry followed by CR LF); text
-// after the last CR LF is not an entry.
-QStringList entriesOfList(const QString& packageFileList);
 
 // Offset in Data of the first separator that begins at or after From, or -1.
 // Callers that read in blocks keep the last bytes of one block in front of

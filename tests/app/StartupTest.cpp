@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Settings.h"
+#include "platform/WinPath.h"
 
 #include "AppFakes.h"
 
@@ -202,19 +203,26 @@ TEST_F(StartupTest, MissingCoreFilesEndTheProgramWithAPlainBoxEvenWithTheAssista
 
 TEST_F(StartupTest, FoundationQuestionRoads)
 {
+    enum class Copy { Whole, Missing, CannotBeCopied };
     struct Case {
         const char* name;
         QString answer;
-        bool shipsFoundation;  // the program folder holds a usable Foundation copy
+        Copy copy;  // the program folder's Foundation copy
         QStringList said;
         bool options;
+        bool prepared;  // the game's compiled scripts deleted, their sources made writable
         bool installed;
     };
+    const QString noCopy = "Critical: There is no copy of the Foundation System in " +
+                           platform::windowsPath(prog() + "/Foundation") +
+                           "!!!  Nothing has been changed.  Place a copy of its files there (the folder must hold "
+                           "scripts\\Custom\\FoundationConfig.py) and start Vantrel again.";
     const Case cases[] = {
-        {"yes, copy works", "Yes", true, {kNotInstalled, kInstalled}, false, true},
-        {"yes, copy fails", "Yes", false, {kNotInstalled, kNotInstalled}, false, false},
-        {"no", "No", true, {kNotInstalled, kOkThen}, true, false},
-        {"box closed", "", true, {kNotInstalled, kOkThen}, true, false},
+        {"yes, copy works", "Yes", Copy::Whole, {kNotInstalled, kInstalled}, false, true, true},
+        {"yes, no copy to install", "Yes", Copy::Missing, {kNotInstalled, noCopy}, false, false, false},
+        {"yes, copy fails", "Yes", Copy::CannotBeCopied, {kNotInstalled, kNotInstalled}, false, true, false},
+        {"no", "No", Copy::Whole, {kNotInstalled, kOkThen}, true, false, false},
+        {"box closed", "", Copy::Whole, {kNotInstalled, kOkThen}, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,11 +236,16 @@ TEST_F(StartupTest, FoundationQuestionRoads)
         ASSERT_TRUE(writeFile(game("scripts/Other.pyc")));
         ASSERT_TRUE(writeFile(game("data/TGL/Ships.TGL")));
         QFile::setPermissions(game("data/TGL/Ships.TGL"), QFileDevice::ReadOwner);
-        if (c.shipsFoundation) {
+        QDir().mkpath(prog() + "/Foundation");
+        if (c.copy != Copy::Missing) {
             ASSERT_TRUE(writeFile(prog() + "/Foundation/Scripts/Custom/FoundationConfig.py", "config"));
             ASSERT_TRUE(writeFile(prog() + "/Foundation/Scripts/Foundation.py", "new"));
         } else {
-            QDir().mkpath(prog() + "/Foundation");
+            // Something else there is no framework.
+            ASSERT_TRUE(writeFile(prog() + "/Foundation/README.txt", "place it here"));
+        }
+        if (c.copy == Copy::CannotBeCopied) {
+            ASSERT_TRUE(writeFile(game("scripts/Custom"), "a file where the folder should be"));
         }
         setRegistry({{"V1.0", gameWin}});
         apptest::clearSettings();
@@ -247,14 +260,13 @@ TEST_F(StartupTest, FoundationQuestionRoads)
         EXPECT_EQ(hooks.pac.questions, QStringList{"Install Foundation Now?"});
         EXPECT_EQ(hooks.pac.said, c.said);
         EXPECT_EQ(hooks.windows.calls.contains("options"), c.options);
-        EXPECT_EQ(QFileInfo::exists(game("scripts/Custom/FoundationConfig.py")), c.installed);
+        EXPECT_EQ(QFileInfo(game("scripts/Custom/FoundationConfig.py")).isFile(), c.installed);
         EXPECT_FALSE(QFileInfo::exists(game("Scripts")));
-        const bool yes = c.answer == "Yes";
-        EXPECT_EQ(QFileInfo::exists(game("scripts/Foundation.pyc")), !yes);
-        EXPECT_EQ(QFileInfo::exists(game("scripts/AI/Compound/BasicAttack.pyc")), !yes);
+        EXPECT_EQ(QFileInfo::exists(game("scripts/Foundation.pyc")), !c.prepared);
+        EXPECT_EQ(QFileInfo::exists(game("scripts/AI/Compound/BasicAttack.pyc")), !c.prepared);
         EXPECT_TRUE(QFileInfo::exists(game("scripts/Other.pyc")));  // not one of the sixteen
-        EXPECT_EQ(bool(QFile::permissions(game("scripts/Foundation.py")) & QFileDevice::WriteOwner), yes);
-        EXPECT_EQ(readFile(game("scripts/Foundation.py")), yes && c.shipsFoundation ? "new" : "old");
+        EXPECT_EQ(bool(QFile::permissions(game("scripts/Foundation.py")) & QFileDevice::WriteOwner), c.prepared);
+        EXPECT_EQ(readFile(game("scripts/Foundation.py")), c.installed ? "new" : "old");
         // The TGL files become writable on every road.
         EXPECT_TRUE(QFile::permissions(game("data/TGL/Ships.TGL")) & QFileDevice::WriteOwner);
         // Critical sound to its end, then the question's sound.

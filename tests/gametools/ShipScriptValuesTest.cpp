@@ -28,7 +28,6 @@ TEST(ShipScriptValues, TheValueRule)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(value(QString::fromUtf8(c.script), c.key), c.value) << c.script;
-        EXPECT_EQ(hasKey(QString::fromUtf8(c.script), c.key), QString::fromUtf8(c.script).contains(keyText(c.key)));
     }
     EXPECT_EQ(keyText(kHardpointFile).size(), 18);
     EXPECT_EQ(keyText(kFilenameLow).size(), 16);

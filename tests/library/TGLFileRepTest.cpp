@@ -194,6 +194,8 @@ TEST_F(TGLFileRepTest, ReaderFailures)
     oneTooMany.count = 3;
     RawTable blankName;
     blankName.entries = {{"Galaxy", "G", "G.wav"}, {"  ", "A", "A.wav"}};
+    RawTable laterEmptyName;  // an empty name is taken only as the first entry
+    laterEmptyName.entries = {{"Galaxy", "G", "G.wav"}, {"", "A", "A.wav"}};
 
     const std::string offsetPrefix = "An error occurred while reading in the file offset blocks!  Error: ";
     const std::string cutShort = "The file ends inside a string; it is cut short or damaged.";
@@ -215,6 +217,8 @@ TEST_F(TGLFileRepTest, ReaderFailures)
         {"cut inside the texts", goodBytes.left(goodBytes.indexOf(utf16le("A")) + 1), cutShort, false},
         {"cut inside the names", goodBytes.left(50), cutShort, false},
         {"blank name", buildTgl(blankName), "The TGL string's Name parameter cannot be blank.  Add failed.", false},
+        {"empty name after the first", buildTgl(laterEmptyName),
+         "The TGL string's Name parameter cannot be blank.  Add failed.", false},
     };
     for (const auto& c : cases) {
         const std::string inner = readFailure(c.bytes);

@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Reads a picture file; a null pixmap when it is missing or no picture.
@@ -323,7 +325,12 @@ void Unfold::tick()
 
 void Unfold::apply()
 {
-    const int pixels = platform::twipsToPixels(m_size);
+    int pixels = platform::twipsToPixels(m_size);
+    // A window of no width is not mapped on X11 until it grows, and the
+    // window manager then places it where it likes (the screen's corner)
+    // instead of where it was put: a window unfolds from one pixel.
+    if (m_screen->isWindow())
+        pixels = std::max(pixels, 1);
     if (m_side == Side::Width)
         m_screen->resize(pixels, m_screen->height());
     else

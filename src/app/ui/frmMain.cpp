@@ -30,6 +30,35 @@ frmMain* g_frame = nullptr;
 constexpr int kClientWidthTwips = 9630;
 constexpr int kClientHeightTwips = 7500;
 
+// The frame's inside: black, with the screens' area of the design size in
+// its middle, so that a larger frame keeps the screens placed as drawn, in
+// the centre instead of the corner.
+class FrameInside : public QWidget {
+public:
+    FrameInside(QWidget* parent, const QSize& stageSize) : QWidget(parent), m_stage(new QWidget(this))
+    {
+        for (QWidget* widget : {static_cast<QWidget*>(this), m_stage}) {
+            widget->setAutoFillBackground(true);
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, Qt::black);
+            widget->setPalette(palette);
+        }
+        m_stage->resize(stageSize);
+        // Never smaller than the screens need: their commands stay in reach.
+        setMinimumSize(stageSize);
+    }
+    QWidget* stage() const { return m_stage; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_stage->move((width() - m_stage->width()) / 2, (height() - m_stage->height()) / 2);
+    }
+
+private:
+    QWidget* m_stage;
+};
+
 QString oneLine(QString text)
 {
     text.remove(QLatin1Char('\r'));
@@ -43,12 +72,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     g_frame = this;
     SetStartupWindows(this);
 
-    m_client = new QWidget(this);
-    m_client->setAutoFillBackground(true);
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    m_client->setPalette(palette);
-    setCentralWidget(m_client);
+    auto* inside = new FrameInside(
+        this, QSize(platform::twipsToPixels(kClientWidthTwips), platform::twipsToPixels(kClientHeightTwips)));
+    setCentralWidget(inside);
+    m_client = inside->stage();
 
     const QFont font = skin::captionFont(8.25);
     statusBar()->setFont(font);
@@ -117,12 +144,8 @@ void frmMain::MDIForm_Load()
     m_timerBuffer->start();
     m_msgTimer->start();
 
-    if (QScreen* s = screen()) {
-        const QRect available = s->availableGeometry();
-        const QSize outer = frameGeometry().size();
-        move(available.x() + available.width() / 2 - outer.width() / 2,
-             available.y() + available.height() / 2 - outer.height() / 2);
-    }
+    centre();
+    m_centreWhenFramed = true;
 
     m_loading = true;
     InitProgram();
@@ -134,6 +157,27 @@ void frmMain::MDIForm_Load()
     } catch (...) {
     }
     setWindowTitle(QStringLiteral("Bridge Commander - Vantrel (") + LIB().AppVersion + QStringLiteral(")"));
+}
+
+void frmMain::centre()
+{
+    if (QScreen* s = screen()) {
+        const QRect available = s->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(available.x() + available.width() / 2 - outer.width() / 2,
+             available.y() + available.height() / 2 - outer.height() / 2);
+    }
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager's border and title are known only once the frame
+    // is on screen: it is centred again, once, by its outer size.
+    if (m_centreWhenFramed && frameGeometry().size() != geometry().size()) {
+        m_centreWhenFramed = false;
+        centre();
+    }
 }
 
 void frmMain::Msg_Timer_Timer()

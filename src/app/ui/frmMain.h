@@ -30,7 +30,9 @@ public:
     void setStatusText(const QString& text) override;
     QString statusText() const;
     // The area in which child screens (main menu, sections) are placed; their
-    // positions in twips are relative to it.
+    // positions in twips are relative to it. It keeps the design size (9630 by
+    // 7500 twips), the frame's smallest inside, and stays in the middle of a
+    // larger frame.
     QWidget* clientArea() const;
 
     // The status bar's three panels: status text, time, date.
@@ -56,8 +58,11 @@ protected:
     // Closing the frame unloads the screens in it, so that their unload steps
     // run (the main menu stores "VideoFX", an open section closes).
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Centres the frame's outer size on the screen.
+    void centre();
     void updateClock();
     void openHelp();
 
@@ -69,4 +74,5 @@ private:
     QString m_helpFile;
     bool m_ended = false;
     bool m_loading = false;
+    bool m_centreWhenFramed = false;
 };

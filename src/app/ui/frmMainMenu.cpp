@@ -1,6 +1,7 @@
 #include "app/ui/frmMainMenu.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/frmMain.h"
@@ -28,16 +29,6 @@ const QString kButtonPicture = QStringLiteral("ButtonMenu.bmp");
 void place(QWidget* widget, int x, int y, int width, int height)
 {
     skin::placeTwips(widget, x * 15.0, y * 15.0, width * 15.0, height * 15.0);
-}
-
-// A step of a handler that goes on after a failure.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
 }
 
 QLabel* readout(QWidget* parent, const QString& text, const QColor& color)
@@ -292,10 +283,9 @@ void frmMainMenu::lblExit_Click()
     if (LIB().VideoFXOn)
         SaveSetting(QStringLiteral("VideoFX"), QStringLiteral("1"));
 
-    // The one place where Exit ends the program, in every case for now. Once
-    // the assistant's character walks, a good-bye that reached it (Pac_Say
-    // answered true) leaves the ending to the character, which ends the
-    // program when it has walked off; a dropped good-bye still ends it here.
+    // The program ends here, with the assistant on or off: nothing else would
+    // end it once the frame is hidden (the character that walks off after
+    // the good-bye is not part of the program yet).
     if (StartupWindows* windows = GetStartupWindows())
         windows->endProgram();
     else

@@ -1,6 +1,7 @@
 #include "app/ui/frmOptions.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/FileControls.h"
@@ -30,15 +31,6 @@ const QString kButtonPicture = QStringLiteral("ButtonBlue.bmp");
 void place(QWidget* widget, int x, int y, int width, int height)
 {
     skin::placeTwips(widget, x * 15.0, y * 15.0, width * 15.0, height * 15.0);
-}
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
 }
 
 QLabel* textLabel(QWidget* parent, const QString& text, const QColor& color, const QFont& font)

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,32 +218,86 @@ bool frmPac_InputBox::hasPicture(const QPushButton* button) { return !button->ic
 
 void frmPac_InputBox::setQuestion(const QString& text)
 {
-    // A path has no blanks to wrap at: let it break after each separator, and
-    // make the text smaller until the whole question fits its label.
-    QString shown = text;
-    shown.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    // The question is shown whole: the text gets smaller until it fits its
+    // label, and when even the smallest text does not fit, the box grows
+    // downwards by what is missing.
+    const QRectF label = twipsGeometry(lblInput);
+    // In the text layout the field stands inside the label's lower part.
+    const double room = txtInputBox->isHidden() ? label.height() : twipsGeometry(txtInputBox).top() - label.top();
+    const int width = lblInput->width();
     QFont font = franklinFont(9.75);
-    for (double size = 9.75; size >= 6.5; size -= 0.75) {
+    QString shown;
+    int needed = 0;
+    for (double size = 9.75; size >= 8.25; size -= 0.75) {
         font.setPointSizeF(size);
-        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, lblInput->width(), 100000),
-                                                            Qt::TextWordWrap | Qt::AlignHCenter, shown);
-        if (needed.height() <= lblInput->height() && needed.width() <= lblInput->width())
+        const QFontMetrics metrics(font);
+        shown = withBreakChances(text, metrics, width);
+        needed = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignHCenter, shown).height();
+        if (needed <= twipsToPixels(room))
             break;
     }
     lblInput->setFont(font);
     lblInput->setText(shown);
+    const double missing = platform::pixelsToTwips(needed) - room;
+    if (missing > 0)
+        growBy(missing);
+}
+
+QString frmPac_InputBox::withBreakChances(const QString& text, const QFontMetrics& metrics, int width)
+{
+    // A path has no blanks to wrap at: it may break after each separator,
+    // and a word too long for one line (a long file name) anywhere.
+    const auto anywhere = [](const QString& part) {
+        QString broken;
+        for (const QChar c : part) {
+            broken += c;
+            if (!c.isHighSurrogate())
+                broken += QChar(0x200B);
+        }
+        return broken;
+    };
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        QStringList parts = word.split(QLatin1Char('\\'));
+        for (QString& part : parts) {
+            if (metrics.horizontalAdvance(part) > width)
+                part = anywhere(part);
+        }
+        word = parts.join(QStringLiteral("\\\u200B"));
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+void frmPac_InputBox::growBy(double dTwips)
+{
+    const QRectF label = twipsGeometry(lblInput);
+    place(lblInput, label.left(), label.top(), label.width(), label.height() + dTwips);
+    for (QWidget* panel : {Shape1, Shape2}) {
+        const QRectF r = twipsGeometry(panel);
+        place(panel, r.left(), r.top(), r.width(), r.height() + dTwips);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{txtInputBox, cmdOk, cmdCancel, cmdYes, cmdNo, cmdAll,
+                                                            cboPac_Input, lstPac_Input})
+        moveBy(control, dTwips);
+    m_client->resize(m_client->width(), m_client->height() + twipsToPixels(dTwips));
+    setHeightTwips(m_height + dTwips);
+    growAssistantWindow(dTwips);
+}
+
+void frmPac_InputBox::growAssistantWindow(double dTwips)
+{
+    if (!m_assistant || m_assistantGrowth == 0)
+        return;
+    // The assistant's window grows along, so that it still reaches behind the box.
+    const int before = twipsToPixels(m_assistantGrowth);
+    m_assistantGrowth += dTwips;
+    m_assistant->resize(m_assistant->width(), m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
 }
 
 void frmPac_InputBox::applyYesNoLayout(bool withAll)
 {
     setHeightTwips(m_height + 50);
-    if (m_assistant && m_assistantGrowth != 0) {
-        // The assistant's window grows along, so that it still reaches behind the box.
-        const int before = twipsToPixels(m_assistantGrowth);
-        m_assistantGrowth += 50;
-        m_assistant->resize(m_assistant->width(),
-                            m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
-    }
+    growAssistantWindow(50);
     Shape1->hide();
     txtInputBox->hide();
     cmdOk->hide();
@@ -345,6 +401,24 @@ void frmPac_InputBox::FillInputList()
         }
     }
     s.Pac_ListSelected = {};
+}
+
+void frmPac_InputBox::keyPressEvent(QKeyEvent* event)
+{
+    // As in the system's own dialogs: while a button has the focus (not the
+    // text field), the underlined letter alone answers.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && qobject_cast<QPushButton*>(focusWidget()) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+        const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+        for (QPushButton* button : {cmdYes, cmdNo, cmdAll, cmdOk, cmdCancel}) {
+            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == withAlt) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmPac_InputBox::paintEvent(QPaintEvent* event)

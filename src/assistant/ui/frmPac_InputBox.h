@@ -11,6 +11,7 @@
 #include <QRectF>
 
 class QComboBox;
+class QFontMetrics;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,7 +28,8 @@ public:
     frmPac_InputBox(QWidget* frame, QWidget* assistant);
     ~frmPac_InputBox() override;
 
-    // lblInput's text.
+    // lblInput's text, shown whole: long paths and names wrap, the text
+    // shrinks, and the box grows downwards when the smallest text needs it.
     void setQuestion(const QString& text);
     // The Yes/No layout, with Yes to All beside them when `withAll`.
     void applyYesNoLayout(bool withAll);
@@ -60,6 +62,7 @@ public:
     void done(int result) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -75,6 +78,9 @@ private:
     void place(QWidget* control, double left, double top, double width, double height);
     void moveBy(QWidget* control, double dTop);
     void setHeightTwips(double height);
+    void growBy(double dTwips);
+    void growAssistantWindow(double dTwips);
+    static QString withBreakChances(const QString& text, const QFontMetrics& metrics, int width);
     void answer(const QString& text);
 
     QWidget* m_client = nullptr;

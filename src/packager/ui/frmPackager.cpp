@@ -2,6 +2,7 @@
 
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLoaders.h"
@@ -42,15 +43,6 @@ SkinImage* stretched(QWidget* parent, int x, int y, int width, int height)
     image->setStretch(true);
     place(image, x, y, width, height);
     return image;
-}
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
 }
 
 QLabel* plateText(QWidget* parent, const QString& text, const QColor& color, const QFont& font)

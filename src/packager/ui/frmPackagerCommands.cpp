@@ -4,6 +4,7 @@
 #include "packager/ui/frmPackager.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/Step.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "assistant/Pac_Helper.h"
@@ -31,18 +32,6 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(platform::nativePath(path));
 }
 
-// A failure inside a command ends that command, never the program.
-template <typename F>
-bool guarded(F&& command)
-{
-    try {
-        command();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Why an entry's file would be read from outside its base folder (a link
 // on the way leads elsewhere); empty when it would not, or when the base
 // folder is not there to tell.
@@ -63,17 +52,15 @@ void frmPackager::lblAdd_Click()
 {
     skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     const packager::BrowsedFolder folder(lstFileSelect->Path());
-    QStringList refused;
-    QString firstProblem;
+    // Every refused file with its reason, said once at the end.
+    QList<std::pair<QString, QString>> refused;  // file name, reason
     for (int i = 0; i < lstFileSelect->ListCount(); ++i) {
         if (!lstFileSelect->Selected(i))
             continue;
         const QString name = lstFileSelect->List(i);
         const packager::BrowsedFolder::Entry entry = folder.entryFor(name);
         if (!entry.problem.isEmpty()) {
-            if (refused.isEmpty())
-                firstProblem = entry.problem;
-            refused << name;
+            refused.append({name, entry.problem});
             continue;
         }
         PackageFileList.append(entry.entry);
@@ -83,13 +70,16 @@ void frmPackager::lblAdd_Click()
     // The last one becomes the current item; the selection stays the user's.
     if (lstFile->count() > 0)
         lstFile->setCurrentRow(lstFile->count() - 1, QItemSelectionModel::NoUpdate);
-    if (refused.size() == 1)
-        Pac_Say(QStringLiteral("The File %1 can't be added to the Orvix File: %2!!!").arg(refused.first(), firstProblem),
+    if (refused.size() == 1) {
+        Pac_Say(QStringLiteral("The File %1 can't be added to the Orvix File: %2!!!")
+                    .arg(refused.first().first, refused.first().second),
                 QStringLiteral("Warning"));
-    else if (refused.size() > 1)
-        Pac_Say(QStringLiteral("%1 Files can't be added to the Orvix File; the first, %2: %3!!!")
-                    .arg(QString::number(refused.size()), refused.first(), firstProblem),
-                QStringLiteral("Warning"));
+    } else if (refused.size() > 1) {
+        QString message = QStringLiteral("%1 Files can't be added to the Orvix File!!!").arg(refused.size());
+        for (const auto& [name, problem] : refused)
+            message += QLatin1Char('\n') + name + QStringLiteral(": ") + problem;
+        Pac_Say(message, QStringLiteral("Warning"));
+    }
 }
 
 void frmPackager::lblAddAll_Click()
@@ -130,7 +120,7 @@ void frmPackager::lblSave_Click()
         }
     }
     bool made = false;
-    guarded([&] {
+    step([&] {
         made = packager::MakeOrvix(name, PackageFileList, [this](const QString& current, qint64 value, qint64 max) {
             moveProgress(current, value, max);
         });
@@ -154,7 +144,7 @@ void frmPackager::cboFileName_Click()
     // The loader gives only entries that are safe to pack again: a package
     // whose list names a file elsewhere gives none.
     QStringList entries;
-    guarded([&] { entries = packager::LoadPackageList(name); });
+    step([&] { entries = packager::LoadPackageList(name); });
     // Nor may an entry reach elsewhere through a link on this disk.
     for (const QString& entry : entries) {
         const QString problem = linkProblem(entry);
@@ -177,7 +167,7 @@ void frmPackager::lblTest_Click()
 {
     const QString name = cboFileName->currentText();
     // The installer keeps its own list: the screen's lists stay as they are.
-    const bool ended = guarded([&] {
+    const bool ended = step([&] {
         packager::UnpakTest(name, [this](const QString& current, qint64 value, qint64 max) {
             moveProgress(shownPath(current), value, max);
         });
@@ -222,7 +212,7 @@ void frmPackager::lblAuto_Click()
         if (!lstPlugins->Selected(i) || plugin == QLatin1String("__init__.py"))
             continue;
         packager::AutoAddPlan plan;
-        if (!guarded([&] { plan = packager::planAutoAdd(plugin, choices); }))
+        if (!step([&] { plan = packager::planAutoAdd(plugin, choices); }))
             continue;
         skipped += plan.skipped;
         for (const packager::AutoAddStep& step : plan.steps) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -107,6 +108,31 @@ TEST_F(FrameTest, LoadRunsTheStartUpAndShowsTheMenuInItsCentredFrame)
     EXPECT_EQ(frame->statusText(), "Adjust your Vantrel Options here...");
     EXPECT_FALSE(frmMainMenu::instance()->isEnabled());
     EXPECT_EQ(frmMainMenu::instance()->lblTitle->text(), "Options");
+}
+
+TEST_F(FrameTest, ScreensKeepTheirPlacesAndStayInReachWhateverTheFrameSize)
+{
+    frame->show();
+    const QSize design(642, 500);  // 9630 x 7500 twips
+    QWidget* inside = frame->centralWidget();
+    struct Case {
+        QSize asked;
+        QPoint clientAt;  // where the screens' area lies inside the frame
+    };
+    const Case cases[] = {
+        {{200, 150}, {0, 0}},      // no smaller than the screens need
+        {{1042, 900}, {200, 200}}, // a larger frame: the screens stay in its middle
+        {{643, 501}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked.width());
+        frame->resize(c.asked.width(), c.asked.height() + frame->statusBar()->height());
+        QCoreApplication::processEvents();
+        EXPECT_GE(inside->width(), design.width());
+        EXPECT_GE(inside->height(), design.height());
+        EXPECT_EQ(frame->clientArea()->size(), design);
+        EXPECT_EQ(frame->clientArea()->pos(), c.clientAt);
+    }
 }
 
 TEST_F(FrameTest, ClosingTheFrameUnloadsItsScreens)

@@ -15,13 +15,28 @@ protected:
     }
 };
 
-TEST_F(SkinLoadersTest, WithoutTheScreensNothingHappens)
+TEST_F(SkinLoadersTest, SkinsTheMenuLoadedNowAndKeepsAPictureItCannotRead)
 {
     writeAll();
+    frmMainMenu::load()->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LoadMainMenuSkin();  // the menu that went is not touched
+
+    frmMainMenu* menu = frmMainMenu::load();
     LoadMainMenuSkin();
-    LoadOptionsSkin();
-    EXPECT_EQ(frmMainMenu::instance(), nullptr);
-    EXPECT_EQ(frmOptions::instance(), nullptr);
+    ASSERT_TRUE(shows(menu->imgMenuBorders, "MainMenu.bmp"));
+    ASSERT_TRUE(shows(menu->imgLCARS, "MainScreen.bmp"));
+
+    // A file that has gone, or is no picture, leaves its controls as they were;
+    // the others are loaded again.
+    QFile::remove(prog("Gfx/MainMenu.bmp"));
+    ASSERT_TRUE(apptest::writeFile(prog("Gfx/MainScreen.bmp"), "not a bitmap"));
+    ASSERT_TRUE(skintest::writePicture(prog("Gfx/ButtonMenu.bmp"), qRgb(9, 9, 9), "BMP"));
+    LoadMainMenuSkin();
+    EXPECT_TRUE(shows(menu->imgMenuBorders, "MainMenu.bmp"));
+    EXPECT_TRUE(shows(menu->imgLCARS, "MainScreen.bmp"));
+    for (SkinImage* button : menu->imgButton)
+        EXPECT_EQ(skintest::shownColour(button), qRgb(9, 9, 9));
 }
 
 TEST_F(SkinLoadersTest, MainMenuGetsItsBitmapsAndLoadsThemAgainEachTime)

@@ -2,6 +2,7 @@
 // Pac_InputBox wait for it.
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
+#include "app/ui/MessageBoxesQt.h"
 #include "assistant/Pac_Helper.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/frmPac_InputBox.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -155,6 +157,49 @@ TEST_F(QuestionBoxTest, AnswersAndUnloadStepsHoweverTheBoxCloses)
     }
 }
 
+void pressKey(frmPac_InputBox* box, Qt::Key key, const QString& text)
+{
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+TEST_F(QuestionBoxTest, APlainLetterAnswersWhileAButtonHasTheFocus)
+{
+    struct Case {
+        const char* name;
+        QString kind;  // empty: the text layout
+        QString captions[2];
+        Qt::Key key;
+        QString text;
+        QString answer;  // after the letter; a box left open is then closed with Enter
+    };
+    const Case cases[] = {
+        {"Y", "Question", {}, Qt::Key_Y, "y", "Yes"},
+        {"N", "Question", {}, Qt::Key_N, "N", "No"},
+        {"A with Yes to All", "Warning", {}, Qt::Key_A, "a", "All"},
+        {"A without it", "Question", {}, Qt::Key_A, "a", "Yes"},
+        {"captions without a letter", "Question", {"Start", "Loop"}, Qt::Key_S, "s", "Yes"},
+        {"letters type into the text field", "", {}, Qt::Key_C, "c", "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pac_SetButtonCaptions(c.captions[0], c.captions[1]);
+        whenBoxOpens([&](frmPac_InputBox* box) {
+            if (c.kind.isEmpty())
+                box->txtInputBox->setFocus();  // where the user types the name
+            else
+                EXPECT_TRUE(qobject_cast<QPushButton*>(box->focusWidget()));
+            pressKey(box, c.key, c.text);
+            if (box->isVisible())
+                pressKey(box, Qt::Key_Return, "\r");
+        });
+        const QString answer = c.kind.isEmpty() ? Pac_InputBox(QStringLiteral("Enter New QB Menu Name..."), "Information")
+                                                : Pac_Question(QStringLiteral("Overwrite?"), c.kind);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 TEST_F(QuestionBoxTest, InputBoxReturnsTheTypedTextOnOkAndNothingOnCancel)
 {
     bool textLayout = false;
@@ -222,21 +267,43 @@ TEST_F(QuestionBoxTest, YesNoLayoutsStandOnTheOkCancelLine)
     }
 }
 
-TEST_F(QuestionBoxTest, ALongPathInTheQuestionStillFitsItsLabel)
+TEST_F(QuestionBoxTest, ALongNameInTheQuestionIsShownWhole)
 {
-    QWidget frame;
-    frmPac_InputBox box(&frame, nullptr);
-    const QString question = QStringLiteral(
-        "File \\data\\Models\\Ships\\GalaxyRefit\\HighTextures\\GalaxyRefitHull.tga already exists!!!  "
-        "Would you like to Overwrite???");
-    box.setQuestion(question);
-    const QLabel* label = box.lblInput;
-    const QRect needed = QFontMetrics(label->font()).boundingRect(
-        QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
-    EXPECT_LE(needed.height(), label->height());
-    EXPECT_LE(needed.width(), label->width());
-    QString shown = label->text();
-    EXPECT_EQ(shown.remove(QChar(0x200B)), question);  // only break chances were added
+    const QString tail = QStringLiteral(" already exists!!!  Would you like to Overwrite???");
+    const QString longName = QString(176, QLatin1Char('n')) + QStringLiteral(".tga");
+    struct Case {
+        const char* name;
+        QString question;
+        bool grows;  // the smallest text does not fit the designed box
+    };
+    const Case cases[] = {
+        {"path", "File \\data\\Models\\Ships\\GalaxyRefit\\HighTextures\\GalaxyRefitHull.tga" + tail, false},
+        {"180-character file name", "File \\data\\Models\\Ships\\Galaxy\\" + longName + tail, true},
+        {"deep folders", "File C:\\Games\\BC" + QStringLiteral("\\Folder With Blanks").repeated(14) + "\\S.py" + tail,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget frame;
+        frmPac_InputBox box(&frame, nullptr);
+        box.applyYesNoLayout(true);
+        box.setQuestion(c.question);
+        const QLabel* label = box.lblInput;
+        QString shown = label->text();
+        EXPECT_EQ(shown.remove(QChar(0x200B)), c.question);  // only break chances were added
+        const QRect needed = QFontMetrics(label->font()).boundingRect(
+            QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+        EXPECT_LE(needed.height(), label->height());
+        EXPECT_LE(needed.width(), label->width());
+        // The buttons stand below the text, inside the box.
+        EXPECT_LE(label->geometry().bottom(), box.cmdYes->geometry().top());
+        EXPECT_EQ(box.cmdNo->geometry().top(), box.cmdYes->geometry().top());
+        EXPECT_EQ(box.cmdAll->geometry().top(), box.cmdYes->geometry().top());
+        EXPECT_LE(box.cmdYes->geometry().bottom(), box.cmdYes->parentWidget()->height());
+        EXPECT_LE(box.cmdYes->parentWidget()->geometry().bottom(), box.height());
+        EXPECT_EQ(box.heightTwips() > 1815 + 90 + 50, c.grows);
+        EXPECT_EQ(box.height(), twipsToPixels(box.heightTwips()));
+    }
 }
 
 TEST_F(QuestionBoxTest, AssistantOffTheBoxOpensOverTheFrameAndUnfolds)
@@ -382,6 +449,35 @@ TEST_F(QuestionBoxTest, ListModeShowsTheItemsAndKeepsTheSelection)
     EXPECT_FALSE(combo.cboPac_Input->isHidden());
     EXPECT_TRUE(combo.lstPac_Input->isHidden());
     combo.done(QDialog::Rejected);
+}
+
+TEST_F(QuestionBoxTest, EscapeClosesAMessageBox)
+{
+    MessageBoxesQt boxes;
+    bool seen = false;
+    auto* poll = new QTimer;
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, [&seen, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen = true;
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QTimer::singleShot(2000, [box = QPointer<QMessageBox>(box)] {
+            if (box && box->isVisible()) {
+                ADD_FAILURE() << "the message box did not close";
+                box->done(0);
+            }
+        });
+    });
+    poll->start();
+    boxes.show(QStringLiteral("Your Settings have been saved!"), QStringLiteral("Vantrel"),
+               MessageBoxes::Icon::Information);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(QuestionBoxTest, MessageBoxesTakeTheKindsIconAndTheProgramsTitle)

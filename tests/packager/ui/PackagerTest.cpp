@@ -227,6 +227,25 @@ TEST_F(PackagerTest, AddsTheSelectedFilesOfTheBrowserAndRemovesTheSelectedOnes)
     EXPECT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\B.py"});
 }
 
+TEST_F(PackagerTest, AddAllNamesEveryFileItRefusesInOneMessage)
+{
+    for (const char* name : {"A.py", "X.TGL", "Y.TGL", "Z.TGL"})
+        ASSERT_TRUE(writeFile(game + "/scripts/ships/" + name));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    hooks.pac.said.clear();
+
+    click(p->lblAddAll);
+
+    EXPECT_EQ(texts(p->lstFile), QStringList{"A.py"});
+    ASSERT_EQ(hooks.pac.said.size(), 1);
+    const QStringList lines = hooks.pac.said[0].split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Warning: 3 Files can't be added to the Orvix File!!!");
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1.TGL: ").arg(QChar('W' + i)))) << lines[i].toStdString();
+}
+
 TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
 {
     ASSERT_TRUE(writeFile(game + "/scripts/ships/Galaxy.py", "PQ"));

@@ -1,0 +1,343 @@
+// The program as a user meets it, on a real X display with or without a
+// window manager: the start-up's messages and Foundation question, every
+// screen of the main menu, a question with a long file name, a moved frame,
+// and Exit. Checks where each window lands and that the program ends by its
+// own Exit.
+//
+//   vantrel_smoke <program folder> <work folder> [<screenshot folder>]
+//
+// The work folder receives a game folder and a program folder (the built
+// program's data linked in) for this run; the settings store must already
+// point into it (XDG_CONFIG_HOME), as run_smoke.sh does.
+
+#include "smoke/SmokeScript.h"
+
+#include "app/LIB_Vantrel.h"
+#include "app/Settings.h"
+#include "app/ui/RunProgram.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/frmMainMenu.h"
+#include "app/ui/frmOptions.h"
+#include "assistant/ui/frmPac_InputBox.h"
+#include "packager/PackageWriter.h"
+#include "packager/ui/frmPackager.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using platform::twipsToPixels;
+using smoke::Script;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The screens the main menu opens. Adding a screen is one entry here: a tool
+// screen with toolScreen; a modal box or the assistant's window fills the
+// fields itself.
+
+struct ScreenEntry {
+    QString name;
+    std::function<void()> open;                    // what the user does to open it
+    std::function<QWidget*()> loaded;              // the open screen; nullptr while it is closed
+    std::function<bool(QWidget*)> settled;         // done opening (unfolded)
+    std::function<void(Script&, QWidget*)> check;  // where it must stand
+    std::function<void(QWidget*)> close;           // what the user does to close it
+};
+
+void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips);
+
+// A section of the main menu: opened by its button, settled where the tool
+// screens settle in the frame's screen area, closed by its Exit.
+template <class Screen>
+ScreenEntry toolScreen(const QString& name, int menuButton)
+{
+    static const QRectF place(1180, 1740, 6900, 5065);
+    return {name,
+            [menuButton] { Script::click(frmMainMenu::instance()->caption(menuButton)); },
+            [] { return static_cast<QWidget*>(Screen::instance()); },
+            [](QWidget* screen) {
+                return screen->isVisible()
+                       && screen->size() == QSize(twipsToPixels(place.width()), twipsToPixels(place.height()));
+            },
+            [name](Script& script, QWidget* screen) { checkInFrame(script, name, screen, place); },
+            [](QWidget* screen) { Script::click(static_cast<Screen*>(screen)->lblExit); }};
+}
+
+const std::vector<ScreenEntry>& screens()
+{
+    static const std::vector<ScreenEntry> list = {
+        toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
+        toolScreen<frmOptions>(QStringLiteral("Options"), 3),
+    };
+    return list;
+}
+
+const ScreenEntry& screenNamed(const QString& name)
+{
+    for (const ScreenEntry& entry : screens())
+        if (entry.name == name)
+            return entry;
+    std::fprintf(stderr, "no screen %s in the table\n", qPrintable(name));
+    std::exit(2);
+}
+
+// ---------------------------------------------------------------------------
+
+const QString kLongName = QString(176, QLatin1Char('n')) + QStringLiteral(".tga");
+
+bool writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A game without Foundation and a program folder whose copy of it is
+// missing, with one package that overwrites a file of the game.
+bool makeFixture(const QString& built, const QString& work)
+{
+    const QString game = work + QStringLiteral("/game");
+    const QString prog = work + QStringLiteral("/prog");
+    bool ok = writeFile(game + QStringLiteral("/stbc.exe"));
+    ok = ok && writeFile(game + QStringLiteral("/data/Models/Ships/Galaxy/") + kLongName, "old");
+    ok = ok && writeFile(game + QStringLiteral("/scripts/ships/Galaxy.py"), "ship");
+    QDir().mkpath(game + QStringLiteral("/scripts/Custom/Ships"));
+    QDir().mkpath(prog);
+    for (const char* shared : {"Gfx", "Sfx", "Help", "Backup", "QBMenus"})
+        ok = ok && QFile::link(built + QLatin1Char('/') + QLatin1String(shared), prog + QLatin1Char('/') + QLatin1String(shared));
+    for (const char* own : {"Orvixs", "ShipTGLs", "Foundation"})
+        ok = ok && QDir().mkpath(prog + QLatin1Char('/') + QLatin1String(own));
+
+    SetProgramFolder(prog);
+    LIB().GamePath = game;
+    const packager::PackResult packed = packager::writePackage(
+        prog + QStringLiteral("/Orvixs/Long Names.Orvix"),
+        {QStringLiteral("\\data\\Models\\Ships\\Galaxy\\") + kLongName, QStringLiteral("\\scripts\\ships\\Galaxy.py")},
+        QStringLiteral("1/1/2026"));
+    LIB() = {};
+    // Installed anew, without a question about it.
+    QFile::remove(game + QStringLiteral("/scripts/ships/Galaxy.py"));
+    if (!packed.ok)
+        std::fprintf(stderr, "package: %s\n", qPrintable(packed.message));
+
+    SaveSetting(QStringLiteral("GamePath"), game);
+    SaveSetting(QStringLiteral("PacHelper"), QStringLiteral("0"));
+    SaveSetting(QStringLiteral("SoundFX"), QStringLiteral("0"));
+    SaveSetting(QStringLiteral("VideoFX"), QStringLiteral("1"));
+    return ok && packed.ok;
+}
+
+frmMain* frame() { return frmMain::instance(); }
+
+QMessageBox* messageBox(const QString& saying)
+{
+    // Keys reach it once it has the focus, as the X server sees it.
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() && box->isActiveWindow() && box->text().contains(saying) ? box : nullptr;
+}
+
+frmPac_InputBox* questionBox()
+{
+    auto* box = qobject_cast<frmPac_InputBox*>(QApplication::activeModalWidget());
+    // Checked once it has unfolded.
+    return box && box->isVisible() && !box->InputBox_Timer->isActive() ? box : nullptr;
+}
+
+// Closes a message box the way a user does with the keyboard.
+void escapeFrom(Script& script, const QString& saying)
+{
+    script.step(QStringLiteral("message: ") + saying, [saying] { return messageBox(saying) != nullptr; },
+                [&script, saying] {
+                    script.shot(QStringLiteral("message"));
+                    Script::key(QStringLiteral("Escape"));
+                });
+}
+
+// A top-level window lies where Qt has it, as the X server sees it too.
+// Qt learns of a move made by the window manager a moment later: the two are
+// given that moment to agree.
+void checkXAgrees(Script& script, QWidget* window, const QString& what)
+{
+    std::optional<QPoint> x;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        x = Script::xPosition(window);
+        if (x && *x == window->geometry().topLeft())
+            break;
+        script.settle(50);
+    }
+    if (x)
+        script.checkAt(*x, window->geometry().topLeft(), what + QStringLiteral(" (as X has it)"), 1);
+    else
+        script.check(false, what + QStringLiteral(": xwininfo could not tell where it is"));
+}
+
+// The question box opens a third of the way into the frame, and answers the
+// letter typed while its button has the focus.
+void answerQuestion(Script& script, const QString& what, const QString& letter,
+                    const std::function<void(frmPac_InputBox*)>& more = {})
+{
+    script.step(QStringLiteral("question: ") + what, [] { return questionBox() != nullptr; },
+                [&script, what, letter, more] {
+                    frmPac_InputBox* box = questionBox();
+                    const QRect outer = frame()->frameGeometry();
+                    script.checkAt(box->pos(), outer.topLeft() + QPoint(outer.width() / 3, outer.height() / 3),
+                                   what + QStringLiteral(": question box"));
+                    checkXAgrees(script, box, what + QStringLiteral(": question box"));
+                    script.check(frame()->frameGeometry().intersects(box->frameGeometry()),
+                                 what + QStringLiteral(": question box over the frame"));
+                    if (more)
+                        more(box);
+                    script.shot(QStringLiteral("question"));
+                    Script::key(letter);
+                });
+}
+
+// A screen has settled at its place: fully inside the frame's screen area,
+// which lies wholly in view inside the frame.
+bool settled(const ScreenEntry& entry)
+{
+    QWidget* screen = entry.loaded();
+    return screen && entry.settled(screen);
+}
+
+void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips)
+{
+    QWidget* area = frame()->clientArea();
+    script.check(screen->parentWidget() == area, name + QStringLiteral(" inside the frame"));
+    script.checkAt(screen->pos(), QPoint(twipsToPixels(twips.left()), twipsToPixels(twips.top())),
+                   name + QStringLiteral(" in the screen area"), 0);
+    const QRect inside = frame()->centralWidget()->rect();
+    const QRect areaRect(area->mapTo(frame()->centralWidget(), QPoint(0, 0)), area->size());
+    script.check(inside.contains(areaRect), name + QStringLiteral(": the screen area is wholly in view"));
+}
+
+bool menuIdle()
+{
+    frmMainMenu* menu = frmMainMenu::instance();
+    return menu && menu->isVisible() && menu->isEnabled() && menu->widthTwips() >= 9465
+           && menu->lblTitle->text() == QLatin1String("Main Menu");
+}
+
+void openAndClose(Script& script, const ScreenEntry& entry)
+{
+    script.step(QStringLiteral("open ") + entry.name, menuIdle, entry.open);
+    script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
+                [&script, entry] {
+                    entry.check(script, entry.loaded());
+                    script.shot(entry.name);
+                    entry.close(entry.loaded());
+                });
+    script.step(QStringLiteral("closed: ") + entry.name, [entry] { return !entry.loaded() && menuIdle(); });
+}
+
+void writeScript(Script& script, bool withWindowManager)
+{
+    script.step(QStringLiteral("the frame and the start-up's first message"),
+                [] { return frame() && frame()->isVisible() && messageBox(QStringLiteral("not installed")); },
+                [&script] {
+                    // Centred on the screen.
+                    const QRect available = frame()->screen()->availableGeometry();
+                    const QPoint centre = frame()->frameGeometry().center();
+                    script.checkAt(centre, available.center(), QStringLiteral("the frame's centre"), 3);
+                    checkXAgrees(script, frame(), QStringLiteral("the frame"));
+                    script.shot(QStringLiteral("start"));
+                    Script::key(QStringLiteral("Escape"));
+                });
+    answerQuestion(script, QStringLiteral("Install Foundation Now? at the start"), QStringLiteral("n"));
+    escapeFrom(script, QStringLiteral("OK Then"));
+
+    // Options opened by the start-up; the frame is moved before it is saved.
+    const ScreenEntry& options = screenNamed(QStringLiteral("Options"));
+    static QPoint before;
+    script.step(QStringLiteral("Options from the start-up"), [options] { return settled(options); },
+                [&script, options] {
+                    options.check(script, options.loaded());
+                    before = frame()->frameGeometry().topLeft();
+                    Script::moveWindow(frame(), QPoint(40, 30));
+                });
+    script.step(QStringLiteral("the frame moved"), [] { return frame()->frameGeometry().topLeft() != before; },
+                [&script] {
+                    script.check(frame()->frameGeometry().topLeft() != before, QStringLiteral("the frame moved"));
+                    Script::click(frmOptions::instance()->lblSave);
+                });
+    escapeFrom(script, QStringLiteral("Your Settings have been saved!"));
+    escapeFrom(script, QStringLiteral("not installed"));
+    answerQuestion(script, QStringLiteral("Install Foundation Now? after the frame moved"), QStringLiteral("y"));
+    script.step(QStringLiteral("no copy of the framework"), [] { return messageBox(QStringLiteral("no copy")); },
+                [&script] {
+                    const QString text = messageBox(QStringLiteral("no copy"))->text();
+                    script.check(text.contains(QStringLiteral("\\Foundation!!!")),
+                                 QStringLiteral("the message names the Foundation folder: ") + text);
+                    script.shot(QStringLiteral("no-copy"));
+                    Script::key(QStringLiteral("Escape"));
+                });
+
+    for (const ScreenEntry& entry : screens())
+        openAndClose(script, entry);
+
+    // The Packager's overwrite question names a file of 180 characters.
+    const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));
+    script.step(QStringLiteral("open the Packager to install"), menuIdle, packager.open);
+    script.step(QStringLiteral("install the package"), [packager] { return settled(packager); }, [] {
+        frmPackager* p = frmPackager::instance();
+        p->cboFileName->setCurrentIndex(p->cboFileName->findText(QStringLiteral("Long Names")));
+        p->cboFileName_Click();
+        Script::click(p->lblTest);
+    });
+    answerQuestion(script, QStringLiteral("overwrite"), QStringLiteral("n"), [&script](frmPac_InputBox* box) {
+        QString shown = box->lblInput->text();
+        shown.remove(QChar(0x200B));
+        script.check(shown.contains(kLongName), QStringLiteral("the overwrite question names the whole file"));
+        script.check(box->cmdAll->isVisible(), QStringLiteral("the overwrite question offers Yes to All"));
+    });
+    escapeFrom(script, QStringLiteral("Long Names"));
+    script.step(QStringLiteral("close the Packager"), [] { return QApplication::activeModalWidget() == nullptr; },
+                [] { Script::click(frmPackager::instance()->lblExit); });
+
+    script.step(QStringLiteral("Exit"), menuIdle, [&script, withWindowManager] {
+        script.shot(withWindowManager ? QStringLiteral("end-wm") : QStringLiteral("end-bare"));
+        Script::click(frmMainMenu::instance()->lblExit);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: vantrel_smoke <program folder> <work folder> [<screenshot folder>]\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    const QString built = QString::fromLocal8Bit(argv[1]);
+    const QString work = QString::fromLocal8Bit(argv[2]);
+    if (!makeFixture(built, work)) {
+        std::fprintf(stderr, "could not make the fixture in %s\n", argv[2]);
+        return 2;
+    }
+    const bool withWindowManager = qEnvironmentVariableIsSet("VANTREL_SMOKE_WM");
+
+    Script script(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    writeScript(script, withWindowManager);
+    script.start();
+    const int result = RunProgram();
+
+    script.check(script.finished(), QStringLiteral("the program ended by its Exit after the whole walk"));
+    script.check(result == 0, QStringLiteral("exit code %1").arg(result));
+    for (const QString& failure : script.failures())
+        std::fprintf(stderr, "failed: %s\n", qPrintable(failure));
+    return script.failures().isEmpty() ? 0 : 1;
+}
