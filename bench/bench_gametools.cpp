@@ -1,19 +1,22 @@
-// The Game Tools pages' heavy work on a generated game folder, timed:
-//  - the Menus page with 2,000 enabled plugins: refilling the lists with the
-//    check of every enabled ship, and opening and closing "Other Ships"
-//    holding 1,000 of them (first open reads every plugin, later ones reuse
-//    what did not change);
-//  - the Sound Plugin page's scan of 3,000 hardpoint scripts of about 30 KB.
-// A plain timed run that prints its figures:
+// Game Tools over a game with 2,000 ships: the integrity check of every ship
+// script (models, own script and hardpoint script, named in another letter
+// case than the files on disk), and opening the screen with 2,000 installed
+// plugins. A plain timed run that prints its figures:
 //
 //   vantrel_bench_gametools [work folder, default /tmp]
+//
+// The generated game folder lives in a temporary folder under the work folder
+// and is deleted at the end.
 
 #include "app/LIB_Vantrel.h"
-#include "gametools/MenusPage.h"
-#include "gametools/ShipScriptValues.h"
-#include "gametools/SoundPluginPage.h"
+#include "gametools/IntegrityCheck.h"
+#include "gametools/ui/frmGameTools.h"
+#include "app/ui/FileControls.h"
+#include "gametools/ui/frmGameToolsChecker.h"
+#include "gametools/ui/frmGameToolsShipPlugin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +29,43 @@
 
 namespace {
 
+constexpr int kShips = 2000;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// Every ship: its model folder with three models, its ship script, its
+// hardpoint script and its plugin. The scripts name the files in lower case,
+// the disk holds them capitalised, as a Linux copy of a game often does.
+void makeGame(const QString& game)
+{
+    for (const char* folder : {"/scripts/ships/Hardpoints", "/scripts/Custom/Ships", "/sfx/Weapons"})
+        QDir().mkpath(game + folder);
+    writeFile(game + "/stbc.exe", "");
+    for (int i = 0; i < kShips; ++i) {
+        const QString ship = QString("Ship%1").arg(i, 4, 10, QChar('0'));
+        const QString lower = ship.toLower();
+        const QString models = game + "/data/Models/Ships/" + ship;
+        QDir().mkpath(models);
+        for (const char* lod : {"", "Med", "Low"})
+            writeFile(models + "/" + ship + lod + ".nif", "model");
+        const QByteArray script = "import App\r\ndef GetShipStats():\r\n\tkShipStats = {\r\n"
+                                  "\t\t\"FilenameHigh\": \"data/models/ships/" + lower.toUtf8() + "/" + lower.toUtf8()
+                                  + ".nif\",\r\n\t\t\"FilenameMed\": \"data/models/ships/" + lower.toUtf8() + "/"
+                                  + lower.toUtf8() + "med.nif\",\r\n\t\t\"FilenameLow\": \"data/models/ships/"
+                                  + lower.toUtf8() + "/" + lower.toUtf8() + "low.nif\",\r\n\t\t\"Name\": \""
+                                  + ship.toUtf8() + "\",\r\n\t\t\"HardpointFile\": \"" + lower.toUtf8()
+                                  + "\",\r\n\t\t\"Species\": App.SPECIES_GALAXY,\r\n\t}\r\n\treturn kShipStats\r\n";
+        writeFile(game + "/scripts/ships/" + ship + ".py", script);
+        writeFile(game + "/scripts/ships/Hardpoints/" + ship + ".py", "# hardpoints\r\n");
+        writeFile(game + "/scripts/Custom/Ships/" + ship + ".py", "iconName = '" + ship.toUtf8() + "'\r\n");
+    }
+}
+
 double seconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -34,138 +74,87 @@ double seconds(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// Best and median of Runs timings.
-std::pair<double, double> timed(int runs, const std::function<void()>& work)
+void report(const char* what, std::vector<double> t)
 {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i)
-        t.push_back(seconds(work));
     std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2]};
-}
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray plugin(const QByteArray& ship, const QByteArray& group)
-{
-    QByteArray text = QByteArray(87, '#') + "\r\n";
-    for (int i = 0; i < 10; ++i)
-        text += '#' + QByteArray(85, ' ') + "#\r\n";
-    text += "abbrev = '" + ship + "'\r\niconName = '" + ship + "'\r\nlongName = '" + ship + "'\r\nshipFile = '" + ship
-            + "' \r\nmenuGroup = '" + group + "'\r\nplayerMenuGroup = '" + group + "'\r\n";
-    for (int i = 0; i < 30; ++i)
-        text += '#' + QByteArray(85, ' ') + "#\r\n";
-    text += "Foundation.ShipDef." + ship + " = Foundation.ShipDef(abbrev, species, { 'name': longName })\r\n";
-    for (int i = 0; i < 20; ++i)
-        text += '#' + QByteArray(85, ' ') + "#\r\n";
-    return text;
-}
-
-QByteArray shipScript(const QByteArray& ship)
-{
-    QByteArray text = "import App\n";
-    for (int i = 0; i < 40; ++i)
-        text += "# " + QByteArray(70, 'x') + "\n";
-    return text + "\t\"FilenameHigh\": \"data/Models/Ships/" + ship + "/" + ship + ".nif\",\n\t\"FilenameMed\": \"data/Models/Ships/"
-           + ship + "/" + ship + ".nif\",\n\t\"FilenameLow\": \"data/Models/Ships/" + ship + "/" + ship
-           + ".nif\",\n\t\"Name\": \"" + ship + "\",\n\t\"HardpointFile\": \"" + ship.toLower() + "\",\n";
-}
-
-// The integrity check's file look-ups for one ship script.
-qint64 checkShip(const QString& scriptFile)
-{
-    const QString game = LIB().GamePath;
-    const QString script = QString::fromLatin1(ReadTextFile(game + QStringLiteral("\\scripts\\ships\\") + scriptFile));
-    for (const QString& key : {shipscript::kFilenameHigh, shipscript::kFilenameMed, shipscript::kFilenameLow})
-        if (const auto v = shipscript::value(script, key))
-            CheckFile(game + QLatin1Char('\\') + *v);
-    if (const auto v = shipscript::value(script, shipscript::kName))
-        CheckFile(game + QStringLiteral("\\scripts\\ships\\") + *v + QStringLiteral(".py"));
-    if (const auto v = shipscript::value(script, shipscript::kHardpointFile))
-        CheckFile(game + QStringLiteral("\\scripts\\ships\\Hardpoints\\") + *v + QStringLiteral(".py"));
-    return LIB().MissingFileCount;
+    std::printf("%-58s best %8.4f s   median %8.4f s\n", what, t.front(), t[t.size() / 2]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir((argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp")) + QStringLiteral("/vantrel-bench-XXXXXX"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    QTemporaryDir dir(work + "/vantrel-bench-gametools-XXXXXX");
     if (!dir.isValid())
-        return 2;
-    const QString game = dir.path() + QStringLiteral("/game");
+        return 1;
+    const QString game = dir.path() + "/game";
+    std::printf("generating %d ships in %s ...\n", kShips, qPrintable(game));
+    makeGame(game);
     LIB().GamePath = game;
-    LIB().CurrentTool = QStringLiteral("Game Tools");
-    SetProgramFolder(dir.path() + QStringLiteral("/pf"));
+    SetProgramFolder(dir.path() + "/prog");
+    constexpr int runs = 7;
 
-    // 2,000 enabled plugins, 1,000 of them under "Other Ships", each ship
-    // with its script, model and hardpoint script.
-    const char* groups[] = {"Fed Ships", "Klingon Ships", "Romulan Ships", "Card Ships"};
-    bool ok = true;
-    for (int i = 0; i < 2000; ++i) {
-        const QByteArray ship = "Ship" + QByteArray::number(i);
-        const QByteArray group = i % 2 ? QByteArray("Other Ships") : QByteArray(groups[(i / 2) % 4]);
-        ok = ok && put(game + "/scripts/Custom/Ships/" + ship + ".py", plugin(ship, group));
-        ok = ok && put(game + "/scripts/ships/" + ship + ".py", shipScript(ship));
-        ok = ok && put(game + "/data/Models/Ships/" + ship + "/" + ship + ".nif", "nif");
-        ok = ok && put(game + "/scripts/ships/Hardpoints/" + ship.toLower() + ".py", "");
+    const QStringList scripts = QDir(game + "/scripts/ships").entryList({"*.py"}, QDir::Files, QDir::Name);
+    qint64 missing = 0;
+    std::vector<double> all, each;
+    for (int r = 0; r < runs; ++r) {
+        // One command over every ship, as the check of the enabled ships runs.
+        all.push_back(seconds([&] {
+            gametools::IntegrityChecker checker;
+            for (const QString& script : scripts)
+                missing += checker.check(script).missing;
+        }));
     }
-    if (!ok)
-        return 2;
-
-    gametools::MenusPage page(checkShip);
-    page.FillSpeciesLists();
-    page.LoadCustomQBMenus();
-    const double firstFill = seconds([&] { page.FillPluginLists(); });
-    const auto [fillBest, fillMedian] = timed(5, [&] { page.FillPluginLists(); });
-    std::printf("Menus page, 2,000 enabled plugins: refill with the check: first %.1f ms, then best %.1f ms, median %.1f ms\n",
-                firstFill * 1e3, fillBest * 1e3, fillMedian * 1e3);
-    if (page.enabled().size() != 2000) {
-        std::printf("the check disabled ships: %lld enabled\n", (long long)page.enabled().size());
-        return 1;
-    }
-    const double firstOpen = seconds([&] { page.clickMenu(6); });
-    if (page.tree().shipsOf(6).size() != 1000)
-        return 1;
-    const double firstClose = seconds([&] { page.clickMenu(6); });
-    const auto [openBest, openMedian] = timed(5, [&] {
-        page.clickMenu(6);
-        page.clickMenu(6);
-    });
-    std::printf("\"Other Ships\" holding 1,000: first open %.1f ms, close %.1f ms; open and close again: best %.1f ms, "
-                "median %.1f ms\n",
-                firstOpen * 1e3, firstClose * 1e3, openBest * 1e3, openMedian * 1e3);
-
-    // 3,000 hardpoint scripts of about 30 KB, 5,000 distinct weapon names.
-    const QString hardpoints = game + QStringLiteral("/scripts/ships/Hardpoints");
-    QDir(hardpoints).removeRecursively();
-    int name = 0;
-    for (int i = 0; i < 3000; ++i) {
-        QByteArray text;
-        while (text.size() < 30000) {
-            text += "Phaser = App.PhaserProperty_Create(\"Ventral Phaser\")\n";
-            text += "Phaser.SetFireSound(\"Weapon " + QByteArray::number(name++ % 5000) + "\")\n";
-            text += "Torpedo.SetTorpedoScript(\"Tactical.Projectiles.Torpedo" + QByteArray::number(name % 700) + "\")\n";
-            for (int k = 0; k < 10; ++k)
-                text += "Phaser.SetMaxCharge(5.000000)\nPhaser.SetMaxDamage(300.000000)\n";
+    // A fresh checker per ship, as a single click on the Checker page makes
+    // one: each check lists its folders again (slow, so run once).
+    each.push_back(seconds([&] {
+        for (const QString& script : scripts) {
+            gametools::IntegrityChecker checker;
+            missing += checker.check(script).missing;
         }
-        ok = ok && put(hardpoints + "/hp" + QByteArray::number(i) + ".py", text);
+    }));
+    if (missing != 0)
+        std::fprintf(stderr, "the check reported %lld missing files\n", static_cast<long long>(missing));
+    report("check 2,000 ship scripts, one listing per folder", all);
+    report("check 2,000 ship scripts, a new checker for each", each);
+
+    std::vector<double> open, first, fill, page_;
+    int listed = 0;
+    for (int r = 0; r < runs; ++r) {
+        frmGameTools* tools = nullptr;
+        open.push_back(seconds([&] { tools = frmGameTools::open(); }));
+        if (!tools)
+            return 1;
+        ShipPluginPage* page = tools->shipPlugin();
+        listed = page->cboShipName->count();
+        // The first fill of the name list, alone.
+        page->cboShipName->clear();
+        first.push_back(seconds([&] { page->FillShipList(); }));
+        // The tab again: every name is listed already.
+        fill.push_back(seconds([&] { page->FillShipList(); }));
+        // Every script through the Checker page, selected and clicked in
+        // one run, as the check of the enabled ships does.
+        CheckerPage* checker = tools->checker();
+        page_.push_back(seconds([&] {
+            CheckerPage::CheckRun run(checker);
+            for (int i = 0; i < tools->FileList3->count(); ++i) {
+                tools->FileList3->setCurrentRow(i);
+                checker->FileList3_Click();
+                missing += LIB().MissingFileCount;
+            }
+        }));
+        tools->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    if (!ok)
-        return 2;
-    const auto [scanBest, scanMedian] = timed(5, [&] {
-        gametools::SoundPluginPage sound;
-        sound.FillSoundLists();
-        if (sound.weapons().size() != 5700)
-            std::printf("unexpected weapon count %lld\n", (long long)sound.weapons().size());
-    });
-    std::printf("hardpoint scan, 3,000 files of 30 KB (90 MB), 5,700 names: best %.1f ms, median %.1f ms\n",
-                scanBest * 1e3, scanMedian * 1e3);
+    report("open Game Tools with 2,000 plugins (whole load)", open);
+    report("ship name list, first fill with 2,000 plugins", first);
+    report("ship name list refill on the tab, 2,000 listed", fill);
+    report("Checker page: select and click 2,000 scripts in one run", page_);
+    if (missing != 0)
+        std::fprintf(stderr, "the page's check reported %lld missing files\n", static_cast<long long>(missing));
+    std::printf("ship name list holds %d names\n", listed);
     return 0;
 }

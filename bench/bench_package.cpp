@@ -262,10 +262,8 @@ int main(int argc, char** argv)
         def.Update(pf + "/ShipTGLs/Bench.TGL", true);
     }
     const double tAdd = seconds([] { InstallShipTGL("Bench", "Add"); });
-    const double tReplace = seconds([] {
-        if (InstallShipTGL("Bench", "Add"))
-            InstallShipTGL("Bench", "Add");
-    });
+    // An installed ship is replaced in one call.
+    const double tReplace = seconds([] { InstallShipTGL("Bench", "Add"); });
     std::printf("merge into 10,000 entries: add %.1f ms   replace (remove + add) %.1f ms\n", tAdd * 1e3,
                 tReplace * 1e3);
     std::printf("peak RSS above baseline, whole run: %.1f MiB\n", (peakRssKiB() - baseline) / 1024.0);

@@ -39,7 +39,10 @@ QImage barButton(int w, int h, int ends, const QColor& c, Look look)
     return img;
 }
 
-// A tab that is chosen: pale blue with a bright edge, same shape as a tab.
+// A tab that is chosen: a blue with a bright edge, same shape as a tab. The
+// chosen tab's caption is black when the screen opens and stays white once
+// the pointer has lit it, so the blue is dark enough for white text and
+// light enough for black.
 QImage selectedTab(int w, int h)
 {
     QImage img = blackImage(w, h);
@@ -47,7 +50,7 @@ QImage selectedTab(int w, int h)
     setupPainter(p);
     const QRectF r(0, 0, w, h);
     fillFlat(p, bar(r, RoundLeft), mix(paleBlue, Qt::white, 0.85));
-    fillFlat(p, bar(r.adjusted(kRim, kRim, 0, -kRim), RoundLeft), paleBlue);
+    fillFlat(p, bar(r.adjusted(kRim, kRim, 0, -kRim), RoundLeft), QColor(0x70, 0x70, 0xE0));
     return img;
 }
 

@@ -218,31 +218,42 @@ QByteArray ReadTextFile(const QString& path, bool* ok)
     return text;
 }
 
+bool ReplaceFileBytes(const QString& path, const QByteArray& text, QString* reason)
+{
+    const QString native = platform::nativePath(path);
+    const QFileInfo info(native);
+    QString why;
+    if (path.isEmpty()) {
+        why = QStringLiteral("no file name");
+    } else if (info.isDir()) {
+        why = QStringLiteral("it is a folder");
+    } else if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        // A read-only file is not replaced, as on Windows, even for a user
+        // whom the system would let through.
+        why = QStringLiteral("the file is read-only");
+    } else {
+        // Written beside the file and renamed over it: a failure at any
+        // point leaves the old file whole. Unbuffered, because a short
+        // write (disk full) would otherwise pass unnoticed into commit().
+        QSaveFile out(native);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(text) == text.size() && out.commit())
+            return true;
+        why = out.errorString();
+    }
+    if (reason)
+        *reason = why;
+    return false;
+}
+
 bool WriteTextFile(const QString& path, const QByteArray& text)
 {
     if (text.isEmpty())
         return true;
-    const QString native = platform::nativePath(path);
-    bool written = false;
-    if (!path.isEmpty()) {
-        const QFileInfo info(native);
-        // A read-only file (no owner write permission) is not replaced, as on
-        // Windows, even for a user whom the system would let through.
-        const bool readOnly = info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-        if (!readOnly && !info.isDir()) {
-            // Written beside the file and renamed over it: a failure at any
-            // point leaves the old file whole. Unbuffered, because a short
-            // write (disk full) would otherwise pass unnoticed into commit().
-            QSaveFile out(native);
-            written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(text) == text.size()
-                && out.commit();
-        }
-    }
-    if (!written) {
-        if (MessageBoxes* boxes = AppHooks::messageBoxes())
-            boxes->show(QStringLiteral("Can't write to File ") + path
-                            + QStringLiteral("!!!  This File is Corrupted or Missing!"),
-                        QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
-    }
-    return written;
+    if (ReplaceFileBytes(path, text))
+        return true;
+    if (MessageBoxes* boxes = AppHooks::messageBoxes())
+        boxes->show(QStringLiteral("Can't write to File ") + path
+                        + QStringLiteral("!!!  This File is Corrupted or Missing!"),
+                    QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
+    return false;
 }

@@ -46,6 +46,10 @@ void CopyFolder(const QString& source, const QString& destination);
 // bar CurrentTool names. Never raises. *ok (when given) is false when the file
 // is missing or could not be read, so a caller can tell that from an empty file.
 QByteArray ReadTextFile(const QString& path, bool* ok = nullptr);
+// Replaces a file by the bytes in one step (written beside it, then renamed),
+// saying nothing: false with *reason (the system's words) when it could not.
+// A read-only file is not replaced. Empty bytes make an empty file.
+bool ReplaceFileBytes(const QString& path, const QByteArray& text, QString* reason = nullptr);
 // Replaces a file by the bytes in one step (written beside it, then renamed).
 // An empty text writes nothing and succeeds. On failure a critical message box
 // says so and false is returned.

@@ -4,6 +4,7 @@
 #include "assistant/Pac_Helper.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBSpecies.h"
+#include "gametools/ShipPlugin.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
@@ -73,11 +74,6 @@ QString problemsText(const QString& ship)
 }  // namespace
 
 MenusPage::MenusPage(ShipCheck check) : m_check(std::move(check)) {}
-
-QStringList MenusPage::speciesBox() const
-{
-    return speciesBoxEntries(m_species);
-}
 
 std::optional<QString> MenusPage::menuToDelete() const
 {
@@ -163,7 +159,7 @@ QString MenusPage::disableOne(const QString& ship)
     FindShipMenu(ship);
     const SwitchResult result = disablePlugin(ship);
     // The lists and the tree follow the disk: an entry moves only when its file did.
-    const QString folder = pluginFolderPath();
+    const QString folder = ShipPluginFolder();
     if (!QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".py")))) {
         removeFromTree(ship);
         m_enabled.removeAll(ship);
@@ -181,7 +177,7 @@ void MenusPage::removeFromTree(const QString& ship)
 
 QStringList MenusPage::shipsOfMenu(int menu)
 {
-    const QByteArray words = platform::toAnsi(pluginCaption(m_tree.menuCaption(menu)));
+    const QByteArray words = platform::toAnsi(PluginMenuGroup(m_tree.menuCaption(menu)));
     QStringList ships;
     const int total = int(m_enabled.size());
     for (int i = 0; i < total; ++i) {
@@ -196,7 +192,7 @@ void MenusPage::FindShipMenu(const QString& ship)
 {
     const QByteArray text = m_texts.text(ship);
     for (int menu = 0; menu < m_tree.menuCount(); ++menu) {
-        if (text.contains(platform::toAnsi(pluginCaption(m_tree.menuCaption(menu))))) {
+        if (text.contains(platform::toAnsi(PluginMenuGroup(m_tree.menuCaption(menu))))) {
             m_menuIndex = menu;
             return;
         }
@@ -266,9 +262,9 @@ void MenusPage::AddQBMenu()
         return;
     }
     bool taken = tables.holds(entry);
-    for (const StockMenu& stock : stockMenus())
-        taken = taken || entry.compare(stock.caption, Qt::CaseInsensitive) == 0
-                || entry.compare(stock.pluginWord, Qt::CaseInsensitive) == 0;
+    for (const QString& stock : StockSpecies())
+        taken = taken || entry.compare(stock, Qt::CaseInsensitive) == 0
+                || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0;
     if (taken) {
         Pac_Say(QStringLiteral("There is already a QB Menu called ") + entry
                     + QStringLiteral("!!! Please choose another Name."),

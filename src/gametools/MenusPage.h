@@ -30,10 +30,9 @@ public:
     void setShipCheck(ShipCheck check) { m_check = std::move(check); }
     void setReadProgress(ReadProgress progress) { m_progress = std::move(progress); }
 
-    // The custom menus in the species file's order, and the species box of
-    // the Ship Plugin page (the eight stock menus, then the custom ones).
+    // The custom menus in the species file's order (the species box of the
+    // Ship Plugin page lists them after the stock menus).
     const QStringList& customSpecies() const { return m_species; }
-    QStringList speciesBox() const;
     // The enabled and disabled plugin names, each in list order.
     const QStringList& enabled() const { return m_enabled; }
     const QStringList& disabled() const { return m_disabled; }

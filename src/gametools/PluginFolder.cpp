@@ -1,6 +1,7 @@
 #include "gametools/PluginFolder.h"
 
 #include "app/LIB_Vantrel.h"
+#include "gametools/ShipPlugin.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ const QString kPyc = QStringLiteral(".pyc");
 
 QString pluginPath(const QString& name, const QString& extension)
 {
-    return pluginFolderPath() + name + extension;
+    return ShipPluginFolder() + name + extension;
 }
 
 QString nativePluginPath(const QString& name, const QString& extension)
@@ -65,11 +66,6 @@ SwitchResult renamePlugin(const QString& name, const QString& from, const QStrin
 
 }  // namespace
 
-QString pluginFolderPath()
-{
-    return LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\");
-}
-
 bool listOrderLess(const QString& a, const QString& b)
 {
     const int folded = QString::compare(a, b, Qt::CaseInsensitive);
@@ -83,7 +79,7 @@ void sortListOrder(QStringList& names)
 
 QStringList pluginFolderFiles(const QString& suffix)
 {
-    const QString folder = platform::nativePath(pluginFolderPath());
+    const QString folder = platform::nativePath(ShipPluginFolder());
     if (LIB().GamePath.isEmpty() || folder.isEmpty())
         return {};
     const QStringList files =
@@ -129,7 +125,7 @@ SwitchResult enablePlugin(const QString& name)
 SwitchResult deletePluginFiles(const QString& name)
 {
     SwitchResult result;
-    const QString folder = platform::nativePath(pluginFolderPath());
+    const QString folder = platform::nativePath(ShipPluginFolder());
     const QString prefix = name + QLatin1Char('.');
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
     QStringList problems;

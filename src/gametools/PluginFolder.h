@@ -14,9 +14,6 @@
 
 namespace gametools {
 
-// GamePath + "\scripts\Custom\Ships\" (with the trailing "\").
-QString pluginFolderPath();
-
 // The list order of the page's sorted lists: letters without regard to case,
 // then (for names equal but for case) by character code, so the order is
 // total and the same on every system.

@@ -3,6 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "gametools/PluginFolder.h"
 #include "gametools/ShipDefIdentifier.h"
+#include "gametools/ShipPlugin.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
@@ -227,7 +228,7 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
         const QString& file = *it;
         if (kSkipped.contains(file))
             continue;
-        const QString path = pluginFolderPath() + file;
+        const QString path = ShipPluginFolder() + file;
         bool read = false;
         const QByteArray text = ReadTextFile(path, &read);
         if (!read) {

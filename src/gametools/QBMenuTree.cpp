@@ -1,6 +1,6 @@
 #include "gametools/QBMenuTree.h"
 
-#include "gametools/QBSpecies.h"
+#include "gametools/ShipPlugin.h"
 
 namespace gametools {
 
@@ -12,8 +12,8 @@ QBMenuTree::QBMenuTree()
 void QBMenuTree::setCustomMenus(const QStringList& customMenus)
 {
     m_menus.clear();
-    for (const StockMenu& stock : stockMenus())
-        m_menus.append({stock.caption, false, {}});
+    for (const QString& stock : StockSpecies())
+        m_menus.append({stock, false, {}});
     for (const QString& caption : customMenus)
         m_menus.append({caption, false, {}});
     m_choice.reset();
@@ -106,7 +106,7 @@ int QBMenuTree::shipBarTop(int menu, const QString& ship) const
 
 int QBMenuTree::panelHeight() const
 {
-    int added = menuCount() - kFirstCustomMenu + 1;  // the custom menus and the spare row
+    int added = menuCount() - kStockSpeciesCount + 1;  // the custom menus and the spare row
     for (const Menu& menu : m_menus)
         added += int(menu.ships.size());
     return kDesignHeight + added * kRowHeight;

@@ -34,30 +34,6 @@ bool putBack(const QString& native, const std::optional<QByteArray>& bytes)
 
 }  // namespace
 
-const std::array<StockMenu, 8>& stockMenus()
-{
-    static const std::array<StockMenu, 8> menus{{
-        {QStringLiteral("Federation Ships"), QStringLiteral("Fed Ships")},
-        {QStringLiteral("Klingon Ships"), QStringLiteral("Klingon Ships")},
-        {QStringLiteral("Romulan Ships"), QStringLiteral("Romulan Ships")},
-        {QStringLiteral("Ferengi Ships"), QStringLiteral("Ferengi Ships")},
-        {QStringLiteral("Cardassian Ships"), QStringLiteral("Card Ships")},
-        {QStringLiteral("Kessok Ships"), QStringLiteral("Kessok Ships")},
-        {QStringLiteral("Other Ships"), QStringLiteral("Other Ships")},
-        {QStringLiteral("Bases"), QStringLiteral("Bases")},
-    }};
-    return menus;
-}
-
-QString pluginCaption(const QString& menuCaption)
-{
-    if (menuCaption == QLatin1String("Federation Ships"))
-        return QStringLiteral("Fed Ships");
-    if (menuCaption == QLatin1String("Cardassian Ships"))
-        return QStringLiteral("Card Ships");
-    return menuCaption;
-}
-
 QString speciesEntryName(const QString& typedName)
 {
     return typedName + kShips;
@@ -89,14 +65,6 @@ QStringList readCustomSpecies()
         species << name;
     }
     return species;
-}
-
-QStringList speciesBoxEntries(const QStringList& customSpecies)
-{
-    QStringList entries;
-    for (const StockMenu& menu : stockMenus())
-        entries << menu.caption;
-    return entries + customSpecies;
 }
 
 SpeciesTables::SpeciesTables() : m_species(std::make_unique<TGLFile>()), m_game(std::make_unique<TGLFile>()) {}

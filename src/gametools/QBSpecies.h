@@ -13,27 +13,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 #include <optional>
 
 class TGLFile;
 
 namespace gametools {
-
-struct StockMenu {
-    QString caption;     // as the menus and the species box show it
-    QString pluginWord;  // as ship plugins write it ("Fed Ships" for "Federation Ships")
-};
-// The game's own menus in their order: positions 0 to 7 of the species box
-// and of the menu tree. Custom menus follow from position 8.
-const std::array<StockMenu, 8>& stockMenus();
-inline constexpr int kFirstCustomMenu = 8;
-inline constexpr int kOtherShipsMenu = 6;
-
-// The words with which ship plugins name a menu: the caption, except
-// "Federation Ships" ("Fed Ships") and "Cardassian Ships" ("Card Ships").
-QString pluginCaption(const QString& menuCaption);
 
 // The entry of a typed name, exactly as typed.
 QString speciesEntryName(const QString& typedName);
@@ -47,8 +32,6 @@ QString quickBattleTablePath();
 // menus), read through GetSpeciesName; none when the file is missing or
 // cannot be read.
 QStringList readCustomSpecies();
-// The species box: the eight stock captions, then the custom menus.
-QStringList speciesBoxEntries(const QStringList& customSpecies);
 
 // Both tables of custom menus, read whole and written whole. A table that
 // could not be read is never written: load() refuses to go on instead, so

@@ -1,6 +1,7 @@
 #include "packager/AutoAdd.h"
 
 #include "app/LIB_Vantrel.h"
+#include "gametools/ShipPlugin.h"
 #include "gametools/ShipScriptValues.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
@@ -11,8 +12,6 @@
 
 namespace packager {
 namespace {
-
-const QString kIconKey = QStringLiteral("iconName = '");
 
 struct Folder {
     QString native;
@@ -144,7 +143,7 @@ public:
     {
         const QString plugin =
             platform::fromAnsi(ReadTextFile(LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\") + m_plugin));
-        const std::optional<QString> icon = given(pluginIconName(plugin));
+        const std::optional<QString> icon = given(gametools::PluginIconName(plugin));
         if (!icon) {
             skip(AutoAddStep::Kind::Icon, QStringLiteral("no iconName in the Plugin"));
             return;
@@ -158,18 +157,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<QString> pluginIconName(const QString& plugin)
-{
-    const qsizetype start = plugin.indexOf(kIconKey);
-    if (start < 0)
-        return std::nullopt;
-    const qsizetype from = start + kIconKey.size();
-    const qsizetype end = plugin.indexOf(QLatin1Char('\''), from);
-    if (end < 0)
-        return std::nullopt;
-    return plugin.mid(from, end - from);
-}
 
 AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& choices)
 {

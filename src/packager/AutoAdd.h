@@ -11,7 +11,7 @@
 //    its "HardpointFile" in "\scripts\ships\Hardpoints\";
 //  - Ship TGL: the program's "\ShipTGLs\" files containing "Name";
 //  - Icon: the game's "\data\Icons\Ships\" files containing the plugin's
-//    icon name (the text after "iconName = '" up to the next "'").
+//    icon name (read as the Ship Plugin page reads it back).
 // The ship script is the game's "\scripts\ships\" file of the plugin's name.
 //
 // A step whose value is missing or empty, or whose folder is missing or
@@ -49,9 +49,5 @@ struct AutoAddPlan {
 // The steps for one plugin, by its file name. Reads the ship script and,
 // for the icon, the plugin, with ReadTextFile.
 AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& choices);
-
-// The icon name of a ship plugin's text; none when it has no "iconName = '"
-// or no closing "'".
-std::optional<QString> pluginIconName(const QString& plugin);
 
 }  // namespace packager

@@ -3,10 +3,9 @@
 #include "app/LIB_Vantrel.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/ShortDate.h"
 
-#include <QDate>
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +51,8 @@ QByteArray packageHeader(const QString& date)
 
 QString packageDateText()
 {
-    QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    // The readers find the list after the header's first empty line.
-    date.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    date.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return date;
+    // On one line: the readers find the list after the header's first empty line.
+    return platform::shortDateText();
 }
 
 bool isProgramFolderEntry(const QString& entry)

@@ -5,7 +5,7 @@
 
 #include "app/AppFakes.h"
 #include "app/LIB_Vantrel.h"
-#include "gametools/QBSpecies.h"
+#include "gametools/ShipPlugin.h"
 #include "gametools/ShipDefIdentifier.h"
 #include "library/TGLFile.h"
 
@@ -29,7 +29,7 @@ inline QByteArray makerPlugin(const QString& ship, const QString& species, const
 {
     const QByteArray s = ship.toLatin1();
     const QByteArray id = gametools::ShipDefIdentifier(ship).toLatin1();
-    const QByteArray g = gametools::pluginCaption(species).toLatin1();
+    const QByteArray g = gametools::PluginMenuGroup(species).toLatin1();
     const QByteArray p = species == QLatin1String("Bases") ? QByteArray() : g;
     const QByteArray r = race.toLatin1();
     const QByteArray rule(87, '#');

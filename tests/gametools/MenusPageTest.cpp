@@ -3,7 +3,7 @@
 #include "gametools/MenusPage.h"
 
 #include "GameToolsTestKit.h"
-#include "gametools/ShipScriptValues.h"
+#include "gametools/IntegrityCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,10 @@ using gametest::makerPlugin;
 using gametest::readFile;
 using gametest::writeFile;
 
-// The integrity check as the Checker page counts: each of the script's
-// model, script and hardpoint files that is missing (a compiled copy of the
-// two scripts does too).
+// The Checker page's count of missing files.
 qint64 countMissing(const QString& scriptFile)
 {
-    const QString game = LIB().GamePath;
-    const QString script = QString::fromLatin1(ReadTextFile(game + QStringLiteral("\\scripts\\ships\\") + scriptFile));
-    qint64 missing = 0;
-    for (const QString& key : {shipscript::kFilenameHigh, shipscript::kFilenameMed, shipscript::kFilenameLow})
-        if (const auto v = shipscript::value(script, key); v && CheckFile(game + QLatin1Char('\\') + *v) != QLatin1String("--> OK!"))
-            ++missing;
-    const auto hardpoint = shipscript::value(script, shipscript::kHardpointFile);
-    if (!hardpoint || CheckFile(game + QStringLiteral("\\scripts\\ships\\Hardpoints\\") + *hardpoint + QStringLiteral(".py"))
-                          != QLatin1String("--> OK!"))
-        ++missing;
-    return missing;
+    return gametools::IntegrityChecker().check(scriptFile).missing;
 }
 
 class MenusPageTest : public ::testing::Test {

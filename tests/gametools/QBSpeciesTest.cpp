@@ -30,8 +30,8 @@ public:
     {
         // The game's own entries: the stock menus and the QB entries of many ships.
         std::vector<std::pair<QString, QString>> entries;
-        for (const auto& menu : gametools::stockMenus())
-            entries.emplace_back(menu.caption, menu.caption);
+        for (const QString& menu : gametools::StockSpecies())
+            entries.emplace_back(menu, menu);
         entries.emplace_back(QStringLiteral("Fed Ships"), QStringLiteral("Federation"));
         entries.emplace_back(QStringLiteral("Card Ships"), QStringLiteral("Cardassian"));
         for (int i = 0; i < 300; ++i)
@@ -76,7 +76,6 @@ TEST_F(QBSpeciesTest, AddThenDeleteLeavesTheGameTableByteForByte)
     std::sort(original.begin(), original.end());
     EXPECT_EQ(game, original);
     EXPECT_EQ(page.customSpecies(), QStringList{QStringLiteral("Borg Ships")});
-    EXPECT_EQ(page.speciesBox().size(), 9);
     EXPECT_EQ(page.tree().menuCount(), 9);
     EXPECT_EQ(page.tree().menuCaption(8), QStringLiteral("Borg Ships"));
     EXPECT_TRUE(f.said().contains(QStringLiteral("Information: The QB Species Menu has been Updated!")));
@@ -87,7 +86,6 @@ TEST_F(QBSpeciesTest, AddThenDeleteLeavesTheGameTableByteForByte)
     EXPECT_EQ(readFile(qb), before);
     EXPECT_FALSE(QFileInfo::exists(species));
     EXPECT_TRUE(page.customSpecies().isEmpty());
-    EXPECT_EQ(page.speciesBox().size(), 8);
     EXPECT_EQ(page.tree().menuCount(), 8);
     EXPECT_TRUE(f.hooks.pac.questions.contains(QStringLiteral("Are you sure you want to Delete the QB Menu Borg Ships???")));
     EXPECT_TRUE(

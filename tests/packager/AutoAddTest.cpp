@@ -207,12 +207,4 @@ TEST_F(AutoAddTest, APluginNameThatIsNoPlainNameReadsNothing)
     EXPECT_TRUE(plan.skipped[0].contains("can't be used"));
 }
 
-TEST(PluginIconNameTest, IsTheTextBetweenTheQuotes)
-{
-    EXPECT_EQ(packager::pluginIconName("x.iconName = 'Galaxy'\r\n"), "Galaxy");
-    EXPECT_EQ(packager::pluginIconName("iconName = ''"), "");
-    EXPECT_EQ(packager::pluginIconName("iconName = 'open"), std::nullopt);
-    EXPECT_EQ(packager::pluginIconName("'iconName': 'Galaxy'"), std::nullopt);
-}
-
 }  // namespace

@@ -19,8 +19,10 @@
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/ui/frmPac_InputBox.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/PackageWriter.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -57,6 +59,14 @@ struct ScreenEntry {
 
 void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips);
 
+// The Exit a user clicks on a tool screen: its own, or that of the page shown.
+template <class Screen>
+QWidget* exitOf(Screen* screen)
+{
+    return screen->lblExit;
+}
+QWidget* exitOf(frmTGLTools* screen) { return screen->lblExit[0]; }
+
 // A section of the main menu: opened by its button, settled where the tool
 // screens settle in the frame's screen area, closed by its Exit.
 template <class Screen>
@@ -71,12 +81,14 @@ ScreenEntry toolScreen(const QString& name, int menuButton)
                        && screen->size() == QSize(twipsToPixels(place.width()), twipsToPixels(place.height()));
             },
             [name](Script& script, QWidget* screen) { checkInFrame(script, name, screen, place); },
-            [](QWidget* screen) { Script::click(static_cast<Screen*>(screen)->lblExit); }};
+            [](QWidget* screen) { Script::click(exitOf(static_cast<Screen*>(screen))); }};
 }
 
 const std::vector<ScreenEntry>& screens()
 {
     static const std::vector<ScreenEntry> list = {
+        toolScreen<frmGameTools>(QStringLiteral("Game Tools"), 0),
+        toolScreen<frmTGLTools>(QStringLiteral("TGL Tools"), 1),
         toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
         toolScreen<frmOptions>(QStringLiteral("Options"), 3),
     };
@@ -112,7 +124,8 @@ bool makeFixture(const QString& built, const QString& work)
     bool ok = writeFile(game + QStringLiteral("/stbc.exe"));
     ok = ok && writeFile(game + QStringLiteral("/data/Models/Ships/Galaxy/") + kLongName, "old");
     ok = ok && writeFile(game + QStringLiteral("/scripts/ships/Galaxy.py"), "ship");
-    QDir().mkpath(game + QStringLiteral("/scripts/Custom/Ships"));
+    for (const char* folder : {"/scripts/Custom/Ships", "/scripts/ships/Hardpoints", "/sfx/Weapons"})
+        QDir().mkpath(game + QLatin1String(folder));
     QDir().mkpath(prog);
     for (const char* shared : {"Gfx", "Sfx", "Help", "Backup", "QBMenus"})
         ok = ok && QFile::link(built + QLatin1Char('/') + QLatin1String(shared), prog + QLatin1Char('/') + QLatin1String(shared));

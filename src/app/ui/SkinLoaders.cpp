@@ -3,7 +3,9 @@
 #include "app/ui/SkinChrome.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 
 #include <iterator>
 
@@ -79,4 +81,40 @@ void LoadPackagerSkin()
     putRange(packager->imgButton, 0, 3, QStringLiteral("ButtonMenu.bmp"));
     put(element(packager->imgButton, 4), QStringLiteral("ButtonTab.bmp"));
     putRange(packager->imgBorder, 0, 3, QStringLiteral("TabBorder.bmp"));
+}
+
+void LoadGameToolsSkin()
+{
+    frmGameTools* tools = frmGameTools::instance();
+    if (!tools)
+        return;
+    putRange(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    put(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    put(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    put(tools->imgButtonL, QStringLiteral("ArrowL.bmp"));
+    put(tools->imgButtonR, QStringLiteral("ArrowR.bmp"));
+    put(tools->imgButtonU, QStringLiteral("ArrowU.bmp"));
+    put(tools->imgButtonD, QStringLiteral("ArrowD.bmp"));
+    putRange(tools->imgBorder, 0, 2, QStringLiteral("TabBorder.bmp"));
+    putCaps(tools->imgBoxL, tools->imgBoxR, 0, 8);
+    putRange(tools->imgCommand, 0, 13, QStringLiteral("ButtonBlue.bmp"));
+    putRange(tools->imgCommandBorder, 0, 4, QStringLiteral("Commands.bmp"));
+    putRange(tools->imgLabel, 0, 10, QStringLiteral("LabelBlue.bmp"));
+    putRange(tools->imgLongLabel, 0, 10, QStringLiteral("LongLabel.bmp"));
+    putRange(tools->imgQBMenu, 0, 7, QStringLiteral("QBMenu.bmp"));
+}
+
+void LoadTGLToolsSkin()
+{
+    frmTGLTools* tools = frmTGLTools::instance();
+    if (!tools)
+        return;
+    putRange(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    put(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    put(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    putCaps(tools->imgBoxL, tools->imgBoxR, 0, 1);
+    putRange(tools->imgCommand, 0, 5, QStringLiteral("ButtonBlue.bmp"));
+    putRange(tools->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    putRange(tools->imgLabel, 0, 7, QStringLiteral("LabelBlue.bmp"));
+    putRange(tools->imgLongLabel, 0, 6, QStringLiteral("LongLabel.bmp"));
 }

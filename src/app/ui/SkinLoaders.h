@@ -12,3 +12,10 @@ void LoadOptionsSkin();
 // The Packager screen: end caps, command buttons, the tab border, caption
 // plates, command borders, the tabs and the bars.
 void LoadPackagerSkin();
+// The Game Tools screen: tabs and their marker, the tab strip, the arrows,
+// bars, end caps, command buttons and frames, caption plates and the Quick
+// Battle menu bars.
+void LoadGameToolsSkin();
+// The TGL Tools screen: the tabs and their marker, the tab border, end caps,
+// command buttons and their borders, and the caption plates.
+void LoadTGLToolsSkin();

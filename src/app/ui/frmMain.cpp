@@ -6,7 +6,9 @@
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -128,8 +130,12 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     if (frmPackager* packager = frmPackager::instance())
         packager->unload();
+    if (frmGameTools* gameTools = frmGameTools::instance())
+        gameTools->unload();
     if (frmOptions* options = frmOptions::instance())
         options->unload();
+    if (frmTGLTools* tools = frmTGLTools::instance())
+        tools->unload();
     if (frmMainMenu* menu = frmMainMenu::instance())
         menu->unload();
     QMainWindow::closeEvent(event);

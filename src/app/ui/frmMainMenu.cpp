@@ -7,7 +7,9 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
@@ -151,8 +153,10 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
         connect(caption(i), &SkinCaption::mouseMoved, this, [this, i] { imgButton_MouseMove(i); });
     }
     connect(imgMenuBorders, &SkinImage::mouseMoved, this, &frmMainMenu::imgMenuBorders_MouseMove);
-    // Game Tools, TGL Tools, Help and the logo open screens that the program
-    // does not have yet; until then they do nothing.
+    // Help and the logo open screens that the program does not have yet; until
+    // then they do nothing.
+    connect(lblGameTools, &SkinCaption::clicked, this, &frmMainMenu::lblGameTools_Click);
+    connect(lblTGLTools, &SkinCaption::clicked, this, &frmMainMenu::lblTGLTools_Click);
     connect(lblPackager, &SkinCaption::clicked, this, &frmMainMenu::lblPackager_Click);
     connect(lblOptions, &SkinCaption::clicked, this, &frmMainMenu::lblOptions_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmMainMenu::lblExit_Click);
@@ -258,6 +262,16 @@ void frmMainMenu::imgButton_MouseMove(int Index)
 }
 
 void frmMainMenu::imgMenuBorders_MouseMove() { Hover.reset(hoverButtons()); }
+
+void frmMainMenu::lblGameTools_Click()
+{
+    OpenSection(MenuSection::GameTools, [] { frmGameTools::open(); });
+}
+
+void frmMainMenu::lblTGLTools_Click()
+{
+    OpenSection(MenuSection::TGLTools, [] { frmTGLTools::open(); });
+}
 
 void frmMainMenu::lblPackager_Click()
 {

@@ -60,6 +60,8 @@ public:
     void Digits_Timer_Timer();
     void imgButton_MouseMove(int Index);
     void imgMenuBorders_MouseMove();
+    void lblGameTools_Click();
+    void lblTGLTools_Click();
     void lblPackager_Click();
     void lblOptions_Click();
     void lblExit_Click();

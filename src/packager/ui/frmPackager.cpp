@@ -5,6 +5,7 @@
 #include "app/Step.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
+#include "app/ui/SkinLayout.h"
 #include "app/ui/SkinLoaders.h"
 #include "app/ui/frmMain.h"
 #include "assistant/Pac_Helper.h"
@@ -30,70 +31,15 @@ const QString kButtonPicture = QStringLiteral("ButtonBlue.bmp");
 const QString kTabPicture = QStringLiteral("ButtonMenu.bmp");
 const QString kAutoAddTabPicture = QStringLiteral("ButtonTab.bmp");
 
-// The layout is drawn in pixels of the 96 dpi design (15 twips each).
-void place(QWidget* widget, int x, int y, int width, int height)
-{
-    skin::placeTwips(widget, x * 15.0, y * 15.0, width * 15.0, height * 15.0);
-}
-
-// A skin picture scaled to its place.
-SkinImage* stretched(QWidget* parent, int x, int y, int width, int height)
-{
-    auto* image = new SkinImage(parent);
-    image->setStretch(true);
-    place(image, x, y, width, height);
-    return image;
-}
-
-QLabel* plateText(QWidget* parent, const QString& text, const QColor& color, const QFont& font)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-SkinCaption* caption(QWidget* parent, const QString& text, double pointSize)
-{
-    auto* label = new SkinCaption(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(skin::captionFont(pointSize));
-    return label;
-}
-
-// The lists of the screen are small: a narrow face, and a thin frame so
-// that an empty list can be seen on the black ground.
-QFont listFont()
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStretch(QFont::SemiCondensed);
-    font.setPointSizeF(8);
-    return font;
-}
-
-void framed(QWidget* widget)
-{
-    widget->setFont(listFont());
-    widget->setStyleSheet(QStringLiteral("%1 { border: 1px solid #666699; background: #000000; color: #FFCC99;"
-                                         " selection-background-color: #FF9900; selection-color: #000000; }")
-                              .arg(widget->metaObject()->className()));
-}
-
-QFrame* page(QWidget* parent, int x, int y, int width, int height)
-{
-    auto* frame = new QFrame(parent);
-    skin::applyLcarsPalette(frame);
-    skin::setBlackBackground(frame);
-    place(frame, x, y, width, height);
-    return frame;
-}
-
 }  // namespace
+
+using skin::caption;
+using skin::framed;
+using skin::listFont;
+using skin::page;
+using skin::place;
+using skin::plateText;
+using skin::stretched;
 
 frmPackager* frmPackager::instance() { return g_packager; }
 

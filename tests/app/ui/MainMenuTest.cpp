@@ -159,8 +159,7 @@ TEST_F(MainMenuTest, OptionsOpensAsASectionAndItsExitHandsTheMenuBack)
 TEST_F(MainMenuTest, ButtonsOfScreensStillToComeDoNothing)
 {
     frmMainMenu* menu = loadSkinnedMenu();
-    for (QWidget* w : std::initializer_list<QWidget*>{menu->lblGameTools, menu->lblTGLTools, menu->lblHelp,
-                                                      menu->imgLogo})
+    for (QWidget* w : std::initializer_list<QWidget*>{menu->lblHelp, menu->imgLogo})
         click(w);
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_EQ(menu->lblTitle->text(), "Main Menu");

@@ -1,6 +1,7 @@
 #include "app/ui/SkinLoaders.h"
 
 #include "app/ui/SkinTestSupport.h"
+#include "tgltools/ui/frmTGLTools.h"
 
 namespace {
 
@@ -76,6 +77,34 @@ TEST_F(SkinLoadersTest, OptionsGetsItsBitmapsAndAMissingOneLeavesOnlyItsControls
     for (SkinImage* border : options->imgBorder)
         EXPECT_TRUE(shows(border, "TabBorder.bmp"));
     EXPECT_TRUE(shows(options->imgLongLabel, "LongLabel.bmp"));
+}
+
+TEST_F(SkinLoadersTest, TGLToolsGetsItsBitmapsAndAMissingOneLeavesOnlyItsControlsBlank)
+{
+    writeAll();
+    for (const char* name : {"ButtonTab.bmp", "ButtonSelected.bmp", "LabelBlue.bmp"})
+        writeGfx(name);
+    QFile::remove(prog("Gfx/ButtonBlue.bmp"));
+
+    frmTGLTools* tools = frmTGLTools::open();  // its load runs the skin loader
+
+    for (SkinImage* button : tools->imgCommand)
+        EXPECT_EQ(skintest::shownColour(button), 0u);
+    for (SkinImage* tab : tools->imgButton)
+        EXPECT_TRUE(shows(tab, "ButtonTab.bmp"));
+    EXPECT_TRUE(shows(tools->imgButtonSelected, "ButtonSelected.bmp"));
+    EXPECT_TRUE(shows(tools->imgTabBorder, "TabBorder.bmp"));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(shows(tools->imgBoxL[i], "BorderLeft.bmp"));
+        EXPECT_TRUE(shows(tools->imgBoxR[i], "BorderRight.bmp"));
+    }
+    for (SkinImage* border : tools->imgCommandBorder)
+        EXPECT_TRUE(shows(border, "Commands.bmp"));
+    for (SkinImage* label : tools->imgLabel)
+        EXPECT_TRUE(shows(label, "LabelBlue.bmp"));
+    for (SkinImage* label : tools->imgLongLabel)
+        EXPECT_TRUE(shows(label, "LongLabel.bmp"));
+    tools->unload();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -41,6 +42,15 @@ inline QRgb shownColour(const SkinImage* image)
 {
     const QPixmap pixmap = image->pixmap();
     return pixmap.isNull() ? 0 : pixmap.toImage().pixel(0, 0);
+}
+
+// The rows of a list, top to bottom.
+inline QStringList texts(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
 }
 
 inline void moveOver(QWidget* widget)
@@ -125,6 +135,31 @@ protected:
     }
 
     static bool stored(const QString& key) { return !GetSetting(key, QStringLiteral("<absent>")).startsWith('<'); }
+
+    // A tool screen opens at 1180, 1740 twips, 6900 wide, and its 15 ms
+    // timer grows it to 5100 twips, then sets 5065 and stops.
+    template <class Screen>
+    static void expectToolScreenUnfolds(Screen* screen)
+    {
+        EXPECT_EQ(screen->pos(), QPoint(79, 116));
+        EXPECT_EQ(screen->width(), 460);
+        for (int i = 0; i < 34; ++i)
+            screen->Load_Timer_Timer();
+        EXPECT_EQ(screen->heightTwips(), 5100);
+        screen->Load_Timer_Timer();
+        EXPECT_EQ(screen->heightTwips(), 5065);
+        EXPECT_FALSE(screen->Load_Timer->isActive());
+    }
+
+    // A section that closed has handed the menu back: "Standing By...", the
+    // title "Main Menu", the menu and the section's caption enabled.
+    void expectMenuHandedBack(frmMainMenu* menu, MenuSection section) const
+    {
+        EXPECT_EQ(frame->statusText(), "Standing By...");
+        EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
+        EXPECT_TRUE(menu->isEnabled());
+        EXPECT_TRUE(menu->sectionCaption(section)->isEnabled());
+    }
 };
 
 }  // namespace skintest

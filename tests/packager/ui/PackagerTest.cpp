@@ -21,15 +21,8 @@ using apptest::readFile;
 using apptest::writeFile;
 using skintest::click;
 using skintest::moveOver;
+using skintest::texts;
 using Sounds = std::vector<std::pair<QString, std::uint32_t>>;
-
-QStringList texts(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 // Selects the named files of a list, as a user's clicks with Ctrl would.
 void select(QListWidget* list, const QStringList& names)
@@ -142,24 +135,13 @@ TEST_F(PackagerTest, OpensFromTheMenuAsASectionAndExitHandsTheMenuBack)
     EXPECT_FALSE(packager->chkShipTGL->isChecked());
     EXPECT_FALSE(packager->chkIcon->isChecked());
 
-    // It opens at 1180, 1740 twips, 6900 wide, and grows to 5065 high.
-    EXPECT_EQ(packager->pos(), QPoint(79, 116));
-    EXPECT_EQ(packager->width(), 460);
-    for (int i = 0; i < 34; ++i)
-        packager->Load_Timer_Timer();
-    EXPECT_EQ(packager->heightTwips(), 5100);
-    packager->Load_Timer_Timer();
-    EXPECT_EQ(packager->heightTwips(), 5065);
-    EXPECT_FALSE(packager->Load_Timer->isActive());
+    expectToolScreenUnfolds(packager);
 
     click(packager->lblExit);
 
     EXPECT_EQ(frmPackager::instance(), nullptr);
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-    EXPECT_EQ(frame->statusText(), "Standing By...");
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_TRUE(menu->lblPackager->isEnabled());
+    expectMenuHandedBack(menu, MenuSection::Packager);
     EXPECT_EQ(AppHooks::progressBar("Packager"), nullptr);
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The integrity check of one ship script: the three models, the ship script
+// itself and its hardpoint script, each tested in the game folder with
+// letter case ignored, one report block per file and a one-line verdict.
+//
+// Report ("\r\n" after every line):
+//   Checking File Structures...
+//   (empty)
+//   then per key: 27 "=", the label, the path tested, "--> OK!" or
+//   "--> ERROR:  Missing File!!!", [for Name and HardpointFile with a
+//   missing ".py": "BUT .PYC was found!  " or "AND .PYC was not found!  "
+//   joined with the ".pyc" path less the game folder, and its answer],
+//   27 "=", an empty line.
+// A model key the script does not hold has no block; a Name or
+// HardpointFile key it does not hold (or a key with no value) gets a block
+// that says so and counts one missing file, and the check goes on.
+//
+// Verdict: "List of Possible Problems...", an empty line, then
+// "<n> Critical Error(s):  Please check your File Names and Folder Paths for
+// all Failed Items!!!" or "None:  All Ship files were found!".
+
+#include "gametools/FolderListings.h"
+
+#include <QString>
+
+namespace gametools {
+
+struct IntegrityReport {
+    QString report;
+    QString verdict;
+    qint64 missing = 0;
+};
+
+// Checks ship scripts of the game folder (LIB().GamePath). One checker
+// lists each folder once: use one for a command, a new one for the next.
+class IntegrityChecker {
+public:
+    // Checks "\scripts\ships\<scriptFileName>" (the name with its ".py").
+    // MissingFileCount is set to the number of missing files.
+    IntegrityReport check(const QString& scriptFileName);
+
+private:
+    FolderListings m_files;
+};
+
+}  // namespace gametools

@@ -1,0 +1,178 @@
+#include "gametools/IntegrityCheck.h"
+
+#include "packager/PackagerTestKit.h"
+
+#include <QFile>
+
+using namespace gametools;
+using packtest::writeFile;
+
+namespace {
+
+QByteArray shipScript(const QByteArray& entries)
+{
+    return "import App\r\ndef GetShipStats():\r\n\tkShipStats = {\r\n" + entries + "\t}\r\n\treturn kShipStats\r\n";
+}
+
+const QByteArray kAkiraEntries = "\t\t\"FilenameHigh\": \"data/models/ships/akira/akira.nif\",\r\n"
+                                 "\t\t\"FilenameMed\": \"data/Models/Ships/Akira/AkiraMed.nif\",\r\n"
+                                 "\t\t\"FilenameLow\": \"DATA/MODELS/SHIPS/AKIRA/AKIRALOW.NIF\",\r\n"
+                                 "\t\t\"Name\": \"Akira\",\r\n"
+                                 "\t\t\"HardpointFile\": \"akira\",\r\n";
+
+// The game folder's files in the case a Linux copy of a game holds them,
+// which is not the case the scripts name them in.
+class IntegrityCheckTest : public packtest::Sandbox {
+protected:
+    void SetUp() override
+    {
+        Sandbox::SetUp();
+        for (const char* name : {"/data/Models/Ships/Akira/Akira.nif", "/data/Models/Ships/Akira/akiramed.NIF",
+                                 "/data/Models/Ships/Akira/AkiraLow.nif", "/scripts/ships/Hardpoints/Akira.py"})
+            ASSERT_TRUE(writeFile(gameFile(name), "x"));
+        ASSERT_TRUE(writeFile(gameFile("/scripts/ships/AKIRA.py"), shipScript(kAkiraEntries)));
+    }
+
+    IntegrityReport check(const QString& fileName)
+    {
+        IntegrityChecker checker;
+        return checker.check(fileName);
+    }
+
+    // The report's lines from the first block on.
+    static QStringList blocks(const IntegrityReport& r)
+    {
+        QStringList lines = r.report.split("\r\n");
+        EXPECT_EQ(lines.mid(0, 2), (QStringList{"Checking File Structures...", ""}));
+        EXPECT_EQ(lines.last(), "");  // every line ends in CR LF
+        return lines.mid(2, lines.size() - 3);
+    }
+};
+
+const QString kSep(27, '=');
+
+TEST_F(IntegrityCheckTest, FindsFilesWhoseCaseDiffersFromTheScript)
+{
+    LIB().MissingFileCount = 7;
+    const IntegrityReport r = check("AKIRA.py");
+    const QString g = game;
+    EXPECT_EQ(blocks(r), (QStringList{
+                             kSep, "FileNameHigh:", g + "\\data\\models\\ships\\akira\\akira.nif", "--> OK!", kSep, "",
+                             kSep, "FileNameMed:", g + "\\data\\Models\\Ships\\Akira\\AkiraMed.nif", "--> OK!", kSep, "",
+                             kSep, "FileNameLow:", g + "\\DATA\\MODELS\\SHIPS\\AKIRA\\AKIRALOW.NIF", "--> OK!", kSep, "",
+                             kSep, "Name:", g + "\\scripts\\ships\\Akira.py", "--> OK!", kSep, "",
+                             kSep, "HardpointFile:", g + "\\scripts\\ships\\Hardpoints\\akira.py", "--> OK!", kSep, "",
+                         }));
+    EXPECT_EQ(r.verdict, "List of Possible Problems...\r\n\r\nNone:  All Ship files were found!");
+    EXPECT_EQ(r.missing, 0);
+    EXPECT_EQ(LIB().MissingFileCount, 0);
+}
+
+TEST_F(IntegrityCheckTest, CompiledScriptsStandInAndEachBlockCountsOneMissAtMost)
+{
+    // The hardpoint script only compiled; the ship's own script missing in both forms.
+    QFile::remove(gameFile("/scripts/ships/Hardpoints/Akira.py"));
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Hardpoints/AKIRA.PYC"), "x"));
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Defiant.py"),
+                          shipScript("\"Name\": \"NoSuchShip\", \"HardpointFile\": \"akira\",")));
+
+    const IntegrityReport r = check("Defiant.py");
+    const QString g = game;
+    EXPECT_EQ(blocks(r), (QStringList{
+                             kSep, "Name:", g + "\\scripts\\ships\\NoSuchShip.py", "--> ERROR:  Missing File!!!",
+                             "AND .PYC was not found!  \\scripts\\ships\\NoSuchShip.pyc",
+                             "--> ERROR:  Missing File!!!", kSep, "",
+                             kSep, "HardpointFile:", g + "\\scripts\\ships\\Hardpoints\\akira.py",
+                             "--> ERROR:  Missing File!!!", "BUT .PYC was found!  \\scripts\\ships\\Hardpoints\\akira.pyc",
+                             "--> OK!", kSep, "",
+                         }));
+    EXPECT_EQ(r.missing, 1);
+    EXPECT_EQ(r.verdict, "List of Possible Problems...\r\n\r\n1 Critical Error(s):  Please check your File Names "
+                         "and Folder Paths for all Failed Items!!!");
+}
+
+TEST_F(IntegrityCheckTest, CountsEveryMissingFile)
+{
+    const struct {
+        const char* what;
+        QByteArray entries;
+        qint64 missing;
+    } cases[] = {
+        {"all five missing", "\"FilenameHigh\": \"a.nif\", \"FilenameMed\": \"b.nif\", \"FilenameLow\": \"c.nif\", "
+                             "\"Name\": \"x\", \"HardpointFile\": \"y\",",
+         5},
+        {"a blank before the comma keeps the closing quote", "\"FilenameHigh\": \"data/Models/Ships/Akira/Akira.nif\" ,"
+                                                             "\"Name\": \"AKIRA\", \"HardpointFile\": \"Akira\",",
+         1},
+        {"a folder is no model", "\"FilenameHigh\": \"data/Models/Ships/Akira\", \"Name\": \"AKIRA\", "
+                                 "\"HardpointFile\": \"Akira\",",
+         1},
+        {"no way out of the game folder", "\"FilenameHigh\": \"../outside/secret.txt\", \"Name\": \"AKIRA\", "
+                                          "\"HardpointFile\": \"Akira\",",
+         1},
+        {"a path that leads back in is still no way out",
+         "\"FilenameHigh\": \"data/../data/Models/Ships/Akira/Akira.nif\", \"Name\": \"AKIRA\", "
+         "\"HardpointFile\": \"Akira\",",
+         1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Test.py"), shipScript(c.entries)));
+        EXPECT_EQ(check("Test.py").missing, c.missing) << c.what;
+        EXPECT_EQ(LIB().MissingFileCount, c.missing) << c.what;
+    }
+    EXPECT_TRUE(check("Test.py").verdict.endsWith("\r\n\r\n1 Critical Error(s):  Please check your File Names and "
+                                                  "Folder Paths for all Failed Items!!!"));
+}
+
+// A key that is not there is one missing value: the model keys leave no
+// block, a missing Name or HardpointFile says so and the check goes on.
+TEST_F(IntegrityCheckTest, AMissingKeyIsOneMissingValueAndTheCheckGoesOn)
+{
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Test.py"),
+                          shipScript("\"FilenameHigh\": \"data/Models/Ships/Akira/Akira.nif\",\r\n"
+                                     "\"Name\": \"AKIRA\",\r\n"
+                                     "\"FilenameLow\": \"data/Models/Ships/Akira/AkiraLow.nif\"")));
+    const IntegrityReport r = check("Test.py");
+    const QString g = game;
+    EXPECT_EQ(blocks(r), (QStringList{
+                             kSep, "FileNameHigh:", g + "\\data\\Models\\Ships\\Akira\\Akira.nif", "--> OK!", kSep, "",
+                             kSep, "FileNameLow:", "The Ship Script gives no \"FilenameLow\" value!",
+                             "--> ERROR:  Missing File!!!", kSep, "",
+                             kSep, "Name:", g + "\\scripts\\ships\\AKIRA.py", "--> OK!", kSep, "",
+                             kSep, "HardpointFile:", "The Ship Script gives no \"HardpointFile\" value!",
+                             "--> ERROR:  Missing File!!!", kSep, "",
+                         }));
+    EXPECT_EQ(r.missing, 2);
+
+    // A script that cannot be read: no model blocks, two missing values.
+    const IntegrityReport none = check("Missing.py");
+    EXPECT_EQ(none.missing, 2);
+    EXPECT_FALSE(none.report.contains("FileName"));
+}
+
+TEST(FolderListingsTest, MatchesEachPartIgnoringCaseTheExactSpellingFirst)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"/A/b/File.txt", "/A/b/file.txt", "/a/B/other.txt", "/Twin/x", "/twin"})
+        ASSERT_TRUE(writeFile(dir.path() + name, "x"));
+    FolderListings files;
+    const struct {
+        const char* rel;
+        const char* found;
+    } cases[] = {
+        {"A\\B\\FILE.TXT", "A\\b\\File.txt"},  // twins: the first by name order
+        {"A\\b\\file.txt", "A\\b\\file.txt"},  // the exact spelling
+        {"a/B/OTHER.txt", "a\\B\\other.txt"},
+        {"A\\B\\other.txt", ""},               // "A" wins over "a", and holds no "B"
+        {"TWIN", "twin"},                     // a folder is no file
+        {"twin\\x", "Twin\\x"},
+        {"A\\b", ""},
+        {"A\\b\\", ""},
+        {"A\\.\\b\\File.txt", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files.fileOnDisk(dir.path(), c.rel), c.found) << c.rel;
+}
+
+}  // namespace
