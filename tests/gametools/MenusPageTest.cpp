@@ -2,7 +2,7 @@
 
 #include "gametools/MenusPage.h"
 
-#include "GameToolsTestKit.h"
+#include "gametools/GameFolderKit.h"
 #include "gametools/IntegrityCheck.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "gametools/PluginRefile.h"
 
-#include "GameToolsTestKit.h"
+#include "gametools/GameFolderKit.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "gametools/MenusPage.h"
 #include "gametools/QBSpecies.h"
 
-#include "GameToolsTestKit.h"
+#include "gametools/GameFolderKit.h"
 #include "library/TglTestUtil.h"
 
 #include <gtest/gtest.h>

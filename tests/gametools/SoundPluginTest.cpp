@@ -4,7 +4,7 @@
 #include "gametools/SoundPlugin.h"
 #include "gametools/SoundPluginPage.h"
 
-#include "GameToolsTestKit.h"
+#include "gametools/GameFolderKit.h"
 
 #include <gtest/gtest.h>
 

@@ -43,6 +43,11 @@ void QBMenuTreeView::refresh()
     update();
 }
 
+void QBMenuTreeView::followScroll()
+{
+    move(pos().x(), platform::twipsToPixels(m_tree.panelTop()));
+}
+
 QRect QBMenuTreeView::barRect(const QBMenuTree::Row& row) const
 {
     return QRect(twipsToPixels(row.barLeft()), twipsToPixels(row.barTop), twipsToPixels(row.barWidth()),

@@ -25,6 +25,8 @@ public:
 
     // Takes the model's rows, height and scroll position after it changed.
     void refresh();
+    // Only moves the panel to the model's scroll position.
+    void followScroll();
 
     // The row drawn at a point of the panel, or -1 for the background.
     int rowAt(const QPoint& point) const;

@@ -1,0 +1,216 @@
+#include "gametools/ui/frmGameToolsMenus.h"
+
+#include "app/LIB_Vantrel.h"
+#include "app/ui/FileControls.h"
+#include "app/ui/ProgressBarQt.h"
+#include "app/ui/SkinLayout.h"
+#include "gametools/IntegrityCheck.h"
+#include "gametools/ui/QBMenuTreeView.h"
+#include "gametools/ui/frmGameTools.h"
+#include "gametools/ui/frmGameToolsChecker.h"
+#include "gametools/ui/frmGameToolsShipPlugin.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <optional>
+
+MenusTabPage::MenusTabPage(frmGameTools* screen)
+    : GameToolsPage(screen), m_logic([this](const QString& script) { return checkShip(script); })
+{
+    frmGameTools& s = this->screen();
+    QFrame* page = s.fraMenus;
+
+    // The tree fills the page's left side, under everything else.
+    fraQBMenu = new QBMenuTreeView(m_logic.tree(), &s.Hover.HoverShown, page);
+
+    s.imgLongLabel[6] = skin::captionPlate(page, QStringLiteral("QB Menus"), 156, 4, 88, 24);
+    Frame1 = new QFrame(page);
+    skin::setBlackBackground(Frame1);
+    skin::place(Frame1, 156, 222, 88, 72);
+    s.imgLongLabel[10] = skin::captionPlate(Frame1, QStringLiteral("Scroll"), 0, 0, 88, 24);
+    s.imgButtonU = skin::stretched(Frame1, 12, 34, 26, 26);
+    s.imgButtonD = skin::stretched(Frame1, 50, 34, 26, 26);
+
+    s.imgLongLabel[7] = skin::captionPlate(page, QStringLiteral("Disabled Ships"), 252, 4, 225, 24);
+    lstDisabled = new QListWidget(page);
+    lstDisabled->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    skin::framed(lstDisabled);
+    skin::place(lstDisabled, 252, 32, 225, 146);
+
+    s.imgCommandBorder[4] = skin::stretched(page, 252, 184, 225, 110);
+    lblEnable = makeCommand(11, page, QStringLiteral("Enable Ship"), 262, 194, 100, 26);
+    lblDisable = makeCommand(12, page, QStringLiteral("Disable Ship"), 262, 226, 100, 26);
+    lblDelete = makeCommand(10, page, QStringLiteral("Delete Ship"), 262, 258, 100, 26);
+    lblAddQB = makeCommand(8, page, QStringLiteral("Add QB Menu"), 367, 194, 100, 26);
+    lblDeleteQB = makeCommand(9, page, QStringLiteral("Delete QB Menu"), 367, 226, 100, 26);
+    lblExit3 = makeCommand(13, page, QStringLiteral("Exit"), 367, 258, 100, 26);
+
+    connect(lblAddQB, &SkinCaption::clicked, this, &MenusTabPage::lblAddQB_Click);
+    connect(lblDeleteQB, &SkinCaption::clicked, this, &MenusTabPage::lblDeleteQB_Click);
+    connect(lblEnable, &SkinCaption::clicked, this, &MenusTabPage::lblEnable_Click);
+    connect(lblDisable, &SkinCaption::clicked, this, &MenusTabPage::lblDisable_Click);
+    connect(lblDelete, &SkinCaption::clicked, this, &MenusTabPage::lblDelete_Click);
+    connect(lblExit3, &SkinCaption::clicked, &s, &frmGameTools::lblExit3_Click);
+    connect(lstDisabled, &QListWidget::itemClicked, this, &MenusTabPage::lstDisabled_Click);
+    connect(lstDisabled, &QListWidget::itemSelectionChanged, this, [this] {
+        QStringList names;
+        for (const QListWidgetItem* item : lstDisabled->selectedItems())
+            names << item->text();
+        m_logic.setDisabledSelection(names);
+    });
+    connect(fraQBMenu, &QBMenuTreeView::menuClicked, this, &MenusTabPage::lblQBMenu_Click);
+    connect(fraQBMenu, &QBMenuTreeView::shipClicked, this, &MenusTabPage::lblQBShip_Click);
+    skin::onMouseMove(Frame1, [this] { this->screen().Frame1_MouseMove(); });
+    m_logic.setReadProgress([this](int done, int total) { readProgress(done, total); });
+}
+
+MenusTabPage::~MenusTabPage() = default;
+
+void MenusTabPage::formLoad()
+{
+    m_logic.FillSpeciesLists();
+    m_logic.LoadCustomQBMenus();
+    showSpecies();
+    showLists();
+}
+
+void MenusTabPage::tabOpened()
+{
+    // The page shows the folders as they are now.
+    frmGameTools& s = screen();
+    for (FileListBox* list : {s.FileList1, s.FileList2, s.FileList3, s.FileList4, s.FileList5, s.FileListWavs})
+        if (list)
+            list->Refresh();
+    run([this] { m_logic.FillPluginLists(); });
+}
+
+bool MenusTabPage::arrowStep(const QString& direction)
+{
+    const bool moved = direction == QLatin1String("Up") ? m_logic.scrollUp() : m_logic.scrollDown();
+    if (moved)
+        fraQBMenu->followScroll();
+    return moved;
+}
+
+template <class Work>
+void MenusTabPage::run(Work work)
+{
+    m_work.start();
+    m_progressShown = false;
+    m_lastPaint = 0;
+    {
+        std::optional<CheckerPage::CheckRun> checks;
+        if (CheckerPage* checker = screen().checker())
+            checks.emplace(checker);
+        work();
+    }
+    if (m_progressShown)
+        screen().fraProgress->hide();
+    m_progressShown = false;
+    showLists();
+}
+
+void MenusTabPage::readProgress(int done, int total)
+{
+    frmGameTools& s = screen();
+    const qint64 now = m_work.isValid() ? m_work.elapsed() : 0;
+    if (!m_progressShown) {
+        if (now < progressDelayMs || done >= total)
+            return;
+        m_progressShown = true;
+        s.lblFile->setText(QStringLiteral("Reading the Ship Plugins..."));
+        s.fraProgress->show();
+        s.fraProgress->raise();
+    }
+    if (now - m_lastPaint < 40 && done < total)
+        return;
+    m_lastPaint = now;
+    s.ProgressBar->setMax(total);
+    s.ProgressBar->setValue(done);
+    s.fraProgress->repaint();
+}
+
+qint64 MenusTabPage::checkShip(const QString& scriptFile)
+{
+    frmGameTools& s = screen();
+    CheckerPage* checker = s.checker();
+    FileListBox* scripts = s.FileList3;
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; scripts && i < scripts->count() && !item; ++i)
+        if (scripts->item(i)->text() == scriptFile)
+            item = scripts->item(i);
+    if (!checker || !item)
+        return gametools::IntegrityChecker().check(scriptFile).missing;
+    scripts->clearSelection();
+    item->setSelected(true);
+    LIB().MissingFileCount = 0;
+    checker->FileList3_Click();
+    const qint64 missing = LIB().MissingFileCount;
+    scripts->clearSelection();
+    checker->txtFileDisplay->clear();
+    checker->txtErrorDisplay->clear();
+    return missing;
+}
+
+void MenusTabPage::showSpecies()
+{
+    if (ShipPluginPage* ship = screen().shipPlugin())
+        ship->setSpecies(m_logic.customSpecies());
+}
+
+void MenusTabPage::showLists()
+{
+    const QSignalBlocker blocker(lstDisabled);
+    lstDisabled->clear();
+    lstDisabled->addItems(m_logic.disabled());
+    const QStringList& chosen = m_logic.disabledSelection();
+    for (int i = 0; i < lstDisabled->count(); ++i)
+        lstDisabled->item(i)->setSelected(chosen.contains(lstDisabled->item(i)->text()));
+    fraQBMenu->refresh();
+}
+
+void MenusTabPage::lblAddQB_Click()
+{
+    run([this] { m_logic.AddQBMenu(); });
+    showSpecies();
+}
+
+void MenusTabPage::lblDeleteQB_Click()
+{
+    run([this] { m_logic.DeleteQBMenu(); });
+    showSpecies();
+}
+
+void MenusTabPage::lblEnable_Click()
+{
+    run([this] { m_logic.EnableShips(); });
+}
+
+void MenusTabPage::lblDisable_Click()
+{
+    run([this] { m_logic.DisableShips(); });
+}
+
+void MenusTabPage::lblDelete_Click()
+{
+    run([this] { m_logic.DeleteShips(); });
+}
+
+void MenusTabPage::lstDisabled_Click()
+{
+    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+}
+
+void MenusTabPage::lblQBMenu_Click(int menu)
+{
+    run([this, menu] { m_logic.clickMenu(menu); });
+}
+
+void MenusTabPage::lblQBShip_Click(int menu, const QString& ship)
+{
+    m_logic.clickShip(menu, ship);
+    fraQBMenu->refresh();
+}
