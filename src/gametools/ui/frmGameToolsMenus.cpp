@@ -34,19 +34,21 @@ MenusTabPage::MenusTabPage(frmGameTools* screen)
     s.imgButtonU = skin::stretched(Frame1, 12, 34, 26, 26);
     s.imgButtonD = skin::stretched(Frame1, 50, 34, 26, 26);
 
-    s.imgLongLabel[7] = skin::captionPlate(page, QStringLiteral("Disabled Ships"), 252, 4, 225, 24);
+    s.imgLongLabel[7] = skin::captionPlate(page, QStringLiteral("Disabled Ships"), 252, 4, 204, 24);
     lstDisabled = new QListWidget(page);
     lstDisabled->setSelectionMode(QAbstractItemView::ExtendedSelection);
     skin::framed(lstDisabled);
-    skin::place(lstDisabled, 252, 32, 225, 146);
+    skin::place(lstDisabled, 252, 32, 204, 146);
 
-    s.imgCommandBorder[4] = skin::stretched(page, 252, 184, 225, 110);
-    lblEnable = makeCommand(11, page, QStringLiteral("Enable Ship"), 262, 194, 100, 26);
-    lblDisable = makeCommand(12, page, QStringLiteral("Disable Ship"), 262, 226, 100, 26);
-    lblDelete = makeCommand(10, page, QStringLiteral("Delete Ship"), 262, 258, 100, 26);
-    lblAddQB = makeCommand(8, page, QStringLiteral("Add QB Menu"), 367, 194, 100, 26);
-    lblDeleteQB = makeCommand(9, page, QStringLiteral("Delete QB Menu"), 367, 226, 100, 26);
-    lblExit3 = makeCommand(13, page, QStringLiteral("Exit"), 367, 258, 100, 26);
+    s.imgCommandBorder[4] = skin::stretched(page, 252, 184, 204, 110);
+    lblEnable = makeCommand(11, page, QStringLiteral("Enable Ship"), 258, 193, 94, 26);
+    lblDisable = makeCommand(12, page, QStringLiteral("Disable Ship"), 258, 226, 94, 26);
+    lblDelete = makeCommand(10, page, QStringLiteral("Delete Ship"), 258, 259, 94, 26);
+    lblAddQB = makeCommand(8, page, QStringLiteral("Add QB Menu"), 356, 193, 94, 26);
+    lblDeleteQB = makeCommand(9, page, QStringLiteral("Delete QB Menu"), 356, 226, 94, 26);
+    lblExit3 = makeCommand(13, page, QStringLiteral("Exit"), 356, 259, 94, 26);
+    for (SkinCaption* command : {lblEnable, lblDisable, lblDelete, lblAddQB, lblDeleteQB, lblExit3})
+        command->setFont(skin::captionFont(8));
 
     connect(lblAddQB, &SkinCaption::clicked, this, &MenusTabPage::lblAddQB_Click);
     connect(lblDeleteQB, &SkinCaption::clicked, this, &MenusTabPage::lblDeleteQB_Click);

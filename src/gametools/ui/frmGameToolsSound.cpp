@@ -14,6 +14,11 @@
 
 namespace {
 
+// The volume scale's row (twips): the meter's left and width follow the
+// volume; the row sits where the page has room under its lists.
+constexpr int kMeterTop = 3300;
+constexpr int kMeterHeight = 390;
+
 QListWidget* list(QWidget* parent, int x, int y, int width, int height)
 {
     auto* box = new QListWidget(parent);
@@ -58,35 +63,35 @@ void SoundTabPage::buildLists()
     QFrame* page = s.fraSound;
 
     title(page, QStringLiteral("Weapons"), 8, 1, 209, 14);
-    lstWeapons = list(page, 8, 16, 209, 82);
-    title(page, QStringLiteral("Weapon Sounds"), 8, 97, 209, 14);
+    lstWeapons = list(page, 8, 15, 209, 74);
+    title(page, QStringLiteral("Weapon Sounds"), 8, 90, 209, 14);
     FileListWavs = new FileListBox(page);
     FileListWavs->setSelectionMode(QAbstractItemView::SingleSelection);
     skin::framed(FileListWavs);
-    skin::place(FileListWavs, 8, 112, 209, 78);
+    skin::place(FileListWavs, 8, 104, 209, 70);
     s.FileListWavs = FileListWavs;
 
-    s.imgLabel[8] = skin::captionPlate(page, QStringLiteral("File Name"), 232, 8, 84, 24);
+    s.imgLabel[8] = skin::captionPlate(page, QStringLiteral("File Name"), 232, 4, 84, 24);
     cboSoundName = new QComboBox(page);
     cboSoundName->setEditable(true);
     cboSoundName->setInsertPolicy(QComboBox::NoInsert);
     skin::framed(cboSoundName);
-    skin::place(cboSoundName, 320, 8, 141, 24);
-    title(page, QStringLiteral("Sound Items"), 232, 36, 229, 14);
-    lstSoundInfo = list(page, 232, 52, 229, 160);
+    skin::place(cboSoundName, 320, 4, 136, 24);
+    title(page, QStringLiteral("Sound Items"), 232, 32, 224, 14);
+    lstSoundInfo = list(page, 232, 46, 224, 146);
 }
 
 void SoundTabPage::buildVolume()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraSound;
-    title(page, QStringLiteral("Volume"), 8, 226, 209, 16, Qt::AlignHCenter);
+    title(page, QStringLiteral("Volume"), 8, 204, 209, 14, Qt::AlignHCenter);
 
     // The scale from 0 to 100 percent; the meter covers what lies above the volume.
     auto* scale = new QFrame(page);
     scale->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #CC6666, "
                                         "stop:0.5 #FF9900, stop:1 #FFCC99); border-radius: 3px;"));
-    skin::placeTwips(scale, 270, 3700, 2745, 390);
+    skin::placeTwips(scale, 270, kMeterTop, 2745, kMeterHeight);
     VolumeMeter = new QFrame(page);
     VolumeMeter->setObjectName(QStringLiteral("VolumeMeter"));
     skin::setBlackBackground(VolumeMeter);
@@ -99,12 +104,12 @@ void SoundTabPage::buildVolume()
     for (const auto& mark : marks) {
         QLabel* label = skin::plateText(page, QString::fromLatin1(mark.text), skin::White, skin::captionFont(7));
         label->setAlignment(mark.alignment | Qt::AlignVCenter);
-        skin::placeTwips(label, mark.left, 3750, 555, 300);
+        skin::placeTwips(label, mark.left, kMeterTop + 45, 555, 300);
     }
     s.imgButtonL = skin::stretched(page, 0, 0, 1, 1);
     s.imgButtonR = skin::stretched(page, 0, 0, 1, 1);
-    skin::placeTwips(s.imgButtonL, 0, 3740, 255, 285);
-    skin::placeTwips(s.imgButtonR, 3120, 3740, 255, 285);
+    skin::placeTwips(s.imgButtonL, 0, kMeterTop + 45, 255, 300);
+    skin::placeTwips(s.imgButtonR, 3120, kMeterTop + 45, 255, 300);
     showVolume();
 }
 
@@ -112,12 +117,12 @@ void SoundTabPage::buildCommands()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraSound;
-    lblPlaySound = makeCommand(4, page, QStringLiteral("Test Sound"), 54, 196, 116, 24);
-    lblAddSound = makeCommand(3, page, QStringLiteral("Add Sound"), 54, 282, 116, 24);
-    s.imgCommandBorder[0] = skin::stretched(page, 332, 218, 132, 92);
-    lblRemoveSound = makeCommand(0, page, QStringLiteral("Remove Item"), 340, 226, 116, 24);
-    lblMakeSoundPlugin = makeCommand(1, page, QStringLiteral("Make Plugin"), 340, 254, 116, 24);
-    lblExit2 = makeCommand(2, page, QStringLiteral("Exit"), 340, 282, 116, 24);
+    lblPlaySound = makeCommand(4, page, QStringLiteral("Test Sound"), 54, 178, 116, 24);
+    lblAddSound = makeCommand(3, page, QStringLiteral("Add Sound"), 54, 262, 116, 24);
+    s.imgCommandBorder[0] = skin::stretched(page, 300, 198, 156, 96);
+    lblRemoveSound = makeCommand(0, page, QStringLiteral("Remove Item"), 310, 206, 136, 24);
+    lblMakeSoundPlugin = makeCommand(1, page, QStringLiteral("Make Plugin"), 310, 234, 136, 24);
+    lblExit2 = makeCommand(2, page, QStringLiteral("Exit"), 310, 262, 136, 24);
 }
 
 void SoundTabPage::tabOpened()
@@ -137,7 +142,7 @@ bool SoundTabPage::arrowStep(const QString& direction)
 void SoundTabPage::showVolume()
 {
     screen().SoundVolume = qint16(m_logic.SoundVolume());
-    skin::placeTwips(VolumeMeter, m_logic.meterLeft(), 3700, m_logic.meterWidth(), 390);
+    skin::placeTwips(VolumeMeter, m_logic.meterLeft(), kMeterTop, m_logic.meterWidth(), kMeterHeight);
 }
 
 void SoundTabPage::showItems()

@@ -153,14 +153,14 @@ TEST_F(SoundTabTest, WarningsAndAFailedWriteKeepTheItems)
 TEST_F(SoundTabTest, TheArrowsStepTheVolumeAndTestSoundPlaysTheWave)
 {
     openSound();
-    EXPECT_EQ(page->VolumeMeter->geometry(), QRect(200, 247, 1, 26));
+    EXPECT_EQ(page->VolumeMeter->geometry(), QRect(200, 220, 1, 26));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(tools->imgButtonL, &press);
     for (int i = 0; i < 20 && tools->Scroll_Timer->isActive(); ++i)
         tools->Scroll_Timer_Timer();
     EXPECT_EQ(tools->SoundVolume, 10);
-    EXPECT_EQ(page->VolumeMeter->geometry(), QRect(34, 247, 167, 26));  // 507 and 2508 twips
+    EXPECT_EQ(page->VolumeMeter->geometry(), QRect(34, 220, 167, 26));  // 507 and 2508 twips
     takeSounds();
     type("Quiet");
     addSound("Photon", "Torp.wav");
