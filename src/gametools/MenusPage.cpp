@@ -90,6 +90,13 @@ void MenusPage::FillSpeciesLists()
 void MenusPage::LoadCustomQBMenus()
 {
     m_tree.setCustomMenus(m_species);
+    changed();
+}
+
+void MenusPage::changed()
+{
+    if (m_changed)
+        m_changed();
 }
 
 void MenusPage::report(int done, int total)
@@ -166,6 +173,7 @@ QString MenusPage::disableOne(const QString& ship)
     }
     if (QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".Disabled"))) && !m_disabled.contains(ship))
         insertSorted(m_disabled, ship);
+    changed();
     return result.problem;
 }
 
@@ -228,6 +236,7 @@ void MenusPage::closeAllMenus()
         playSfx("Click.wav", kNoWaitNoCut);
         m_tree.close(menu);
     }
+    changed();
 }
 
 void MenusPage::reopen(const QList<int>& menus)
@@ -237,6 +246,7 @@ void MenusPage::reopen(const QList<int>& menus)
     for (int menu : menus)
         m_tree.open(menu, shipsOfMenu(menu));
     m_tree.clearChoice();
+    changed();
 }
 
 void MenusPage::AddQBMenu()

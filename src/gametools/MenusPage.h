@@ -29,6 +29,9 @@ public:
 
     void setShipCheck(ShipCheck check) { m_check = std::move(check); }
     void setReadProgress(ReadProgress progress) { m_progress = std::move(progress); }
+    // Told whenever the tree or the lists changed in the middle of a command
+    // (before a message that the user reads over the page).
+    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
     // The custom menus in the species file's order (the species box of the
     // Ship Plugin page lists them after the stock menus).
@@ -89,9 +92,11 @@ private:
     // wrong, or the empty text.
     QString disableOne(const QString& ship);
     void report(int done, int total);
+    void changed();
 
     ShipCheck m_check;
     ReadProgress m_progress;
+    std::function<void()> m_changed;
     QStringList m_species;
     QStringList m_enabled;
     QStringList m_disabled;

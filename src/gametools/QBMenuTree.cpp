@@ -2,6 +2,8 @@
 
 #include "gametools/ShipPlugin.h"
 
+#include <algorithm>
+
 namespace gametools {
 
 QBMenuTree::QBMenuTree()
@@ -11,12 +13,14 @@ QBMenuTree::QBMenuTree()
 
 void QBMenuTree::setCustomMenus(const QStringList& customMenus)
 {
+    const int bottom = m_menus.isEmpty() ? kPageHeight : m_panelTop + panelHeight();
     m_menus.clear();
     for (const QString& stock : StockSpecies())
         m_menus.append({stock, false, {}});
     for (const QString& caption : customMenus)
         m_menus.append({caption, false, {}});
     m_choice.reset();
+    settleScroll(bottom);
 }
 
 QString QBMenuTree::menuCaption(int menu) const
@@ -55,9 +59,11 @@ void QBMenuTree::close(int menu)
 {
     if (menu < 0 || menu >= menuCount())
         return;
+    const int bottom = m_panelTop + panelHeight();
     m_menus[menu].open = false;
     m_menus[menu].ships.clear();
     dropChoiceIfGone();
+    settleScroll(bottom);
 }
 
 bool QBMenuTree::removeShip(int menu, const QString& ship)
@@ -68,11 +74,13 @@ bool QBMenuTree::removeShip(int menu, const QString& ship)
     const qsizetype at = ships.indexOf(ship);
     if (at < 0)
         return false;
+    const int bottom = m_panelTop + panelHeight();
     ships.removeAt(at);
     // A menu whose last ship went shows closed, as a menu without ships does.
     if (ships.isEmpty())
         m_menus[menu].open = false;
     dropChoiceIfGone();
+    settleScroll(bottom);
     return true;
 }
 
@@ -110,6 +118,13 @@ int QBMenuTree::panelHeight() const
     for (const Menu& menu : m_menus)
         added += int(menu.ships.size());
     return kDesignHeight + added * kRowHeight;
+}
+
+void QBMenuTree::settleScroll(int bottomBefore)
+{
+    const int bound = std::min(bottomBefore, int(kPageHeight));
+    while (m_panelTop < kPanelTopStart && m_panelTop + panelHeight() < bound)
+        m_panelTop += kScrollStep;
 }
 
 bool QBMenuTree::scrollUp()

@@ -28,6 +28,7 @@ public:
     static constexpr int kPanelTopStart = 120;
     static constexpr int kScrollStep = 60;
     static constexpr int kScrollBottom = 850;  // the panel's bottom edge may not rise above this
+    static constexpr int kPageHeight = 4545;   // the page the panel is seen through
     static constexpr int kMenuBarLeft = 120, kMenuBarWidth = 2250, kMenuCaptionLeft = 480, kMenuCaptionHeight = 240;
     static constexpr int kShipBarLeft = 185, kShipBarWidth = 2205, kShipCaptionLeft = 560, kShipCaptionWidth = 1635,
                          kShipCaptionHeight = 225;
@@ -73,6 +74,10 @@ public:
 
     // The scroll arrows: up while the top is less than 120, down while the
     // panel's bottom lies below 850. False at the bound (nothing moved).
+    // When rows go, a panel scrolled down comes back down in the same steps
+    // until its bottom is where it was or at the page's bottom, whichever is
+    // higher (or its top is back at 120): the rows left never stand above
+    // an empty page.
     bool scrollUp();
     bool scrollDown();
 
@@ -100,6 +105,7 @@ private:
         QStringList ships;
     };
     void dropChoiceIfGone();
+    void settleScroll(int bottomBefore);
 
     QList<Menu> m_menus;
     std::optional<Choice> m_choice;

@@ -175,6 +175,32 @@ TEST(QBMenuTreeTest, ScrollingStopsAtItsBounds)
         --steps;
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(tree.panelTop(), 120);
+
+    // A long menu scrolled through and closed: the panel comes back down so
+    // that the page is not left empty; a row that goes from a full page
+    // moves nothing.
+    QStringList ships;
+    for (int i = 0; i < 30; ++i)
+        ships << QStringLiteral("S%1").arg(i);
+    tree.setCustomMenus({QStringLiteral("A Ships"), QStringLiteral("B Ships"), QStringLiteral("C Ships"),
+                         QStringLiteral("D Ships"), QStringLiteral("E Ships")});
+    tree.open(6, ships);
+    while (tree.scrollDown()) {
+    }
+    EXPECT_LT(tree.panelTop() + tree.menuBarTop(7), 0);  // every menu above the page
+    const int bottom = tree.panelTop() + tree.panelHeight();
+    tree.removeShip(6, QStringLiteral("S0"));  // scrolled to the bound: the bottom stays where it was
+    EXPECT_EQ(tree.panelTop() + tree.panelHeight(), bottom);
+    tree.close(6);
+    // 2925 + 6 * 360 high: its bottom back where it was.
+    EXPECT_EQ(tree.panelTop() + tree.panelHeight(), bottom);
+
+    tree.open(6, ships);
+    for (int i = 0; i < 10; ++i)
+        tree.scrollDown();
+    const int top = tree.panelTop();
+    tree.removeShip(6, QStringLiteral("S1"));
+    EXPECT_EQ(tree.panelTop(), top);
 }
 
 }  // namespace

@@ -34,19 +34,19 @@ MenusTabPage::MenusTabPage(frmGameTools* screen)
     s.imgButtonU = skin::stretched(Frame1, 12, 34, 26, 26);
     s.imgButtonD = skin::stretched(Frame1, 50, 34, 26, 26);
 
-    s.imgLongLabel[7] = skin::captionPlate(page, QStringLiteral("Disabled Ships"), 252, 4, 204, 24);
+    s.imgLongLabel[7] = skin::captionPlate(page, QStringLiteral("Disabled Ships"), 252, 4, 200, 24);
     lstDisabled = new QListWidget(page);
     lstDisabled->setSelectionMode(QAbstractItemView::ExtendedSelection);
     skin::framed(lstDisabled);
-    skin::place(lstDisabled, 252, 32, 204, 146);
+    skin::place(lstDisabled, 252, 32, 200, 146);
 
-    s.imgCommandBorder[4] = skin::stretched(page, 252, 184, 204, 110);
-    lblEnable = makeCommand(11, page, QStringLiteral("Enable Ship"), 258, 193, 94, 26);
-    lblDisable = makeCommand(12, page, QStringLiteral("Disable Ship"), 258, 226, 94, 26);
-    lblDelete = makeCommand(10, page, QStringLiteral("Delete Ship"), 258, 259, 94, 26);
-    lblAddQB = makeCommand(8, page, QStringLiteral("Add QB Menu"), 356, 193, 94, 26);
-    lblDeleteQB = makeCommand(9, page, QStringLiteral("Delete QB Menu"), 356, 226, 94, 26);
-    lblExit3 = makeCommand(13, page, QStringLiteral("Exit"), 356, 259, 94, 26);
+    s.imgCommandBorder[4] = skin::stretched(page, 252, 184, 200, 110);
+    lblEnable = makeCommand(11, page, QStringLiteral("Enable Ship"), 258, 193, 92, 26);
+    lblDisable = makeCommand(12, page, QStringLiteral("Disable Ship"), 258, 226, 92, 26);
+    lblDelete = makeCommand(10, page, QStringLiteral("Delete Ship"), 258, 259, 92, 26);
+    lblAddQB = makeCommand(8, page, QStringLiteral("Add QB Menu"), 354, 193, 92, 26);
+    lblDeleteQB = makeCommand(9, page, QStringLiteral("Delete QB Menu"), 354, 226, 92, 26);
+    lblExit3 = makeCommand(13, page, QStringLiteral("Exit"), 354, 259, 92, 26);
     for (SkinCaption* command : {lblEnable, lblDisable, lblDelete, lblAddQB, lblDeleteQB, lblExit3})
         command->setFont(skin::captionFont(8));
 
@@ -67,6 +67,7 @@ MenusTabPage::MenusTabPage(frmGameTools* screen)
     connect(fraQBMenu, &QBMenuTreeView::shipClicked, this, &MenusTabPage::lblQBShip_Click);
     skin::onMouseMove(Frame1, [this] { this->screen().Frame1_MouseMove(); });
     m_logic.setReadProgress([this](int done, int total) { readProgress(done, total); });
+    m_logic.setChanged([this] { showLists(); });
 }
 
 MenusTabPage::~MenusTabPage() = default;

@@ -76,9 +76,9 @@ void SoundTabPage::buildLists()
     cboSoundName->setEditable(true);
     cboSoundName->setInsertPolicy(QComboBox::NoInsert);
     skin::framed(cboSoundName);
-    skin::place(cboSoundName, 320, 4, 136, 24);
-    title(page, QStringLiteral("Sound Items"), 232, 32, 224, 14);
-    lstSoundInfo = list(page, 232, 46, 224, 146);
+    skin::place(cboSoundName, 320, 4, 132, 24);
+    title(page, QStringLiteral("Sound Items"), 232, 32, 220, 14);
+    lstSoundInfo = list(page, 232, 46, 220, 146);
 }
 
 void SoundTabPage::buildVolume()
@@ -119,10 +119,10 @@ void SoundTabPage::buildCommands()
     QFrame* page = s.fraSound;
     lblPlaySound = makeCommand(4, page, QStringLiteral("Test Sound"), 54, 178, 116, 24);
     lblAddSound = makeCommand(3, page, QStringLiteral("Add Sound"), 54, 262, 116, 24);
-    s.imgCommandBorder[0] = skin::stretched(page, 300, 198, 156, 96);
-    lblRemoveSound = makeCommand(0, page, QStringLiteral("Remove Item"), 310, 206, 136, 24);
-    lblMakeSoundPlugin = makeCommand(1, page, QStringLiteral("Make Plugin"), 310, 234, 136, 24);
-    lblExit2 = makeCommand(2, page, QStringLiteral("Exit"), 310, 262, 136, 24);
+    s.imgCommandBorder[0] = skin::stretched(page, 296, 198, 156, 96);
+    lblRemoveSound = makeCommand(0, page, QStringLiteral("Remove Item"), 306, 206, 136, 24);
+    lblMakeSoundPlugin = makeCommand(1, page, QStringLiteral("Make Plugin"), 306, 234, 136, 24);
+    lblExit2 = makeCommand(2, page, QStringLiteral("Exit"), 306, 262, 136, 24);
 }
 
 void SoundTabPage::tabOpened()
