@@ -3,7 +3,10 @@
 //    check of every enabled ship, and opening and closing "Other Ships"
 //    holding 1,000 of them (first open reads every plugin, later ones reuse
 //    what did not change);
-//  - the Sound Plugin page's scan of 3,000 hardpoint scripts of about 30 KB.
+//  - the Sound Plugin page's scan of 3,000 hardpoint scripts of about 30 KB;
+//  - the same through the screen (offscreen): the Menus tab with its check
+//    through the Checker page, "Other Ships" opened and closed by the page,
+//    and the Sound Plugin tab's scan with its progress panel painted.
 // A plain timed run that prints its figures:
 //
 //   vantrel_bench_gametools_pages [work folder, default /tmp]
@@ -12,8 +15,12 @@
 #include "gametools/MenusPage.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/SoundPluginPage.h"
+#include "gametools/ui/frmGameTools.h"
+#include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsSound.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QListWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,7 +88,8 @@ QByteArray shipScript(const QByteArray& ship)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir((argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp")) + QStringLiteral("/vantrel-bench-XXXXXX"));
     if (!dir.isValid())
         return 2;
@@ -135,6 +143,30 @@ int main(int argc, char** argv)
                 "median %.1f ms\n",
                 firstOpen * 1e3, firstClose * 1e3, openBest * 1e3, openMedian * 1e3);
 
+    // The Menus page through the screen.
+    {
+        std::vector<double> tab, openClose;
+        for (int r = 0; r < 3; ++r) {
+            frmGameTools* tools = frmGameTools::open();
+            if (!tools)
+                return 1;
+            tab.push_back(seconds([&] { tools->lblMenus_Click(); }));
+            openClose.push_back(seconds([&] {
+                tools->menus()->lblQBMenu_Click(6);
+                tools->menus()->lblQBMenu_Click(6);
+            }));
+            if (tools->menus()->lstDisabled->count() != 0)
+                return 1;
+            tools->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        std::sort(tab.begin(), tab.end());
+        std::sort(openClose.begin(), openClose.end());
+        std::printf("screen: Menus tab (the lists and the check of 2,000 ships): best %.1f ms, "
+                    "median %.1f ms; \"Other Ships\" opened and closed by the page: best %.1f ms, median %.1f ms\n",
+                    tab.front() * 1e3, tab[1] * 1e3, openClose.front() * 1e3, openClose[1] * 1e3);
+    }
+
     // 3,000 hardpoint scripts of about 30 KB, 5,000 distinct weapon names.
     const QString hardpoints = game + QStringLiteral("/scripts/ships/Hardpoints");
     QDir(hardpoints).removeRecursively();
@@ -160,5 +192,21 @@ int main(int argc, char** argv)
     });
     std::printf("hardpoint scan, 3,000 files of 30 KB (90 MB), 5,700 names: best %.1f ms, median %.1f ms\n",
                 scanBest * 1e3, scanMedian * 1e3);
+
+    std::vector<double> soundTab;
+    for (int r = 0; r < 3; ++r) {
+        frmGameTools* tools = frmGameTools::open();
+        if (!tools)
+            return 1;
+        soundTab.push_back(seconds([&] { tools->lblSoundPlugin_Click(); }));
+        if (tools->sound()->lstWeapons->count() != 5700)
+            return 1;
+        tools->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::sort(soundTab.begin(), soundTab.end());
+    std::printf("screen: Sound Plugin tab's first visit (the scan, its progress panel painted): best %.1f ms, "
+                "median %.1f ms\n",
+                soundTab.front() * 1e3, soundTab[1] * 1e3);
     return 0;
 }

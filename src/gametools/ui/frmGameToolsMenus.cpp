@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include <optional>
 
 MenusTabPage::MenusTabPage(frmGameTools* screen)
     : GameToolsPage(screen), m_logic([this](const QString& script) { return checkShip(script); })
@@ -104,12 +103,9 @@ void MenusTabPage::run(Work work)
     m_work.start();
     m_progressShown = false;
     m_lastPaint = 0;
-    {
-        std::optional<CheckerPage::CheckRun> checks;
-        if (CheckerPage* checker = screen().checker())
-            checks.emplace(checker);
-        work();
-    }
+    m_checks = std::make_unique<gametools::IntegrityChecker>();
+    work();
+    m_checks.reset();
     if (m_progressShown)
         screen().fraProgress->hide();
     m_progressShown = false;
@@ -139,23 +135,14 @@ void MenusTabPage::readProgress(int done, int total)
 qint64 MenusTabPage::checkShip(const QString& scriptFile)
 {
     frmGameTools& s = screen();
-    CheckerPage* checker = s.checker();
-    FileListBox* scripts = s.FileList3;
-    QListWidgetItem* item = nullptr;
-    for (int i = 0; scripts && i < scripts->count() && !item; ++i)
-        if (scripts->item(i)->text() == scriptFile)
-            item = scripts->item(i);
-    if (!checker || !item)
-        return gametools::IntegrityChecker().check(scriptFile).missing;
-    scripts->clearSelection();
-    item->setSelected(true);
-    LIB().MissingFileCount = 0;
-    checker->FileList3_Click();
-    const qint64 missing = LIB().MissingFileCount;
-    scripts->clearSelection();
-    checker->txtFileDisplay->clear();
-    checker->txtErrorDisplay->clear();
-    return missing;
+    if (s.FileList3)
+        s.FileList3->clearSelection();
+    if (CheckerPage* checker = s.checker()) {
+        checker->txtFileDisplay->clear();
+        checker->txtErrorDisplay->clear();
+    }
+    // Outside a command the disk is looked at afresh.
+    return m_checks ? m_checks->check(scriptFile).missing : gametools::IntegrityChecker().check(scriptFile).missing;
 }
 
 void MenusTabPage::showSpecies()

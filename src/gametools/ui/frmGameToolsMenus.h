@@ -9,6 +9,12 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
+namespace gametools {
+class IntegrityChecker;
+}
+
 class QBMenuTreeView;
 class QFrame;
 class QListWidget;
@@ -59,11 +65,13 @@ private:
     void showLists();
     void showSpecies();
     void readProgress(int done, int total);
-    // The check of one ship script through the Checker page, as a click on
-    // it there would run it; the page is left without a choice or report.
+    // The check of one ship script, as the Checker page makes it; a command
+    // shares one checker (and its folder listings) for all its checks, and
+    // leaves the Checker page without a choice or a report.
     qint64 checkShip(const QString& scriptFile);
 
     gametools::MenusPage m_logic;
+    std::unique_ptr<gametools::IntegrityChecker> m_checks;
     QElapsedTimer m_work;
     bool m_progressShown = false;
     qint64 m_lastPaint = 0;

@@ -129,6 +129,11 @@ TEST_F(MenusTabTest, TheCheckDisablesFailingShipsOnlyAndClearsTheChecker)
     clickTree("Federation Ships");
     clickTree("Akira", 0);
     QFile::remove(game + "/data/Models/Ships/Galaxy/Galaxy.nif");
+    // A ship checked on the Checker page before.
+    click(tools->lblChecker);
+    clickRow(tools->FileList3, rowOf(tools->FileList3, "Akira.py"));
+    ASSERT_FALSE(tools->checker()->txtErrorDisplay->toPlainText().isEmpty());
+    takeSaid();
     click(tools->lblMenus);
     EXPECT_EQ(takeSaid(), QStringList{"Warning: Ship Galaxy has Problems with it, Please use the File Checker!"});
     EXPECT_TRUE(exists("Galaxy.Disabled"));
