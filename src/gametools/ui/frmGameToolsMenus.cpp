@@ -5,6 +5,7 @@
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLayout.h"
 #include "gametools/IntegrityCheck.h"
+#include "gametools/ui/ProgressThrottle.h"
 #include "gametools/ui/QBMenuTreeView.h"
 #include "gametools/ui/frmGameTools.h"
 #include "gametools/ui/frmGameToolsChecker.h"
@@ -101,35 +102,32 @@ template <class Work>
 void MenusTabPage::run(Work work)
 {
     m_work.start();
-    m_progressShown = false;
-    m_lastPaint = 0;
     m_checks = std::make_unique<gametools::IntegrityChecker>();
     work();
     m_checks.reset();
-    if (m_progressShown)
+    if (m_progress) {
+        m_progress.reset();
         screen().fraProgress->hide();
-    m_progressShown = false;
+    }
     showLists();
 }
 
 void MenusTabPage::readProgress(int done, int total)
 {
     frmGameTools& s = screen();
-    const qint64 now = m_work.isValid() ? m_work.elapsed() : 0;
-    if (!m_progressShown) {
-        if (now < progressDelayMs || done >= total)
+    if (!m_progress) {
+        if (!m_work.isValid() || m_work.elapsed() < progressDelayMs || done >= total)
             return;
-        m_progressShown = true;
         s.lblFile->setText(QStringLiteral("Reading the Ship Plugins..."));
         s.fraProgress->show();
         s.fraProgress->raise();
+        m_progress = std::make_unique<ProgressThrottle>(s.ProgressBar2, s.fraProgress);
     }
-    if (now - m_lastPaint < 40 && done < total)
+    if (!m_progress->due(done >= total))
         return;
-    m_lastPaint = now;
     s.ProgressBar->setMax(total);
     s.ProgressBar->setValue(done);
-    s.fraProgress->repaint();
+    m_progress->paint();
 }
 
 qint64 MenusTabPage::checkShip(const QString& scriptFile)

@@ -15,6 +15,7 @@ namespace gametools {
 class IntegrityChecker;
 }
 
+class ProgressThrottle;
 class QBMenuTreeView;
 class QFrame;
 class QListWidget;
@@ -73,6 +74,5 @@ private:
     gametools::MenusPage m_logic;
     std::unique_ptr<gametools::IntegrityChecker> m_checks;
     QElapsedTimer m_work;
-    bool m_progressShown = false;
-    qint64 m_lastPaint = 0;
+    std::unique_ptr<ProgressThrottle> m_progress;  // while the progress panel shows
 };

@@ -3,6 +3,7 @@
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLayout.h"
+#include "gametools/ui/ProgressThrottle.h"
 #include "gametools/ui/frmGameTools.h"
 
 #include <QComboBox>
@@ -163,12 +164,17 @@ void SoundTabPage::FillSoundLists()
     s.fraProgress->show();
     s.fraProgress->raise();
     s.fraProgress->repaint();
-    m_logic.FillSoundLists([&s](int index, int count, const QString& path) {
-        s.ProgressBar->setMax(count);
-        s.ProgressBar->setValue(index);
-        s.lblFile->setText(path);
-        s.fraUpdateProgress->repaint();
-    });
+    {
+        ProgressThrottle panel(s.ProgressBar2, s.fraUpdateProgress);
+        m_logic.FillSoundLists([&](int index, int count, const QString& path) {
+            if (!panel.due(index + 1 == count))
+                return;
+            s.ProgressBar->setMax(count);
+            s.ProgressBar->setValue(index);
+            s.lblFile->setText(path);
+            panel.paint();
+        });
+    }
     s.fraProgress->hide();
 
     lstWeapons->clear();
