@@ -61,6 +61,17 @@ void insertSorted(QStringList& list, const QString& name)
     list.insert(at, name);
 }
 
+// Reads both tables of custom menus; says why and answers false when one
+// cannot be read (nothing is then written).
+bool loadTables(SpeciesTables& tables)
+{
+    QString problem;
+    if (tables.load(&problem))
+        return true;
+    Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    return false;
+}
+
 QString notFoundText(const QString& ship)
 {
     return QStringLiteral("Ship ") + ship + QStringLiteral(" is not found!!! Please Reinstall this Ship!");
@@ -266,11 +277,9 @@ void MenusPage::AddQBMenu()
         return;
     }
     SpeciesTables tables;
-    QString problem;
-    if (!tables.load(&problem)) {
-        Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    if (!loadTables(tables))
         return;
-    }
+    QString problem;
     bool taken = tables.holds(entry);
     for (const QString& stock : StockSpecies())
         taken = taken || entry.compare(stock, Qt::CaseInsensitive) == 0
@@ -305,11 +314,9 @@ void MenusPage::DeleteQBMenu()
         return;
 
     SpeciesTables tables;
-    QString problem;
-    if (!tables.load(&problem)) {
-        Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    if (!loadTables(tables))
         return;
-    }
+    QString problem;
     tables.remove(*menu);
     const RefileReport refiled = MoveMenuShipsToOther(*menu);
     m_texts.clear();

@@ -6,7 +6,6 @@
 #include "app/AppFakes.h"
 #include "app/LIB_Vantrel.h"
 #include "gametools/ShipPlugin.h"
-#include "gametools/ShipDefIdentifier.h"
 #include "library/TGLFile.h"
 
 #include <QByteArray>
@@ -22,46 +21,22 @@ namespace gametest {
 using apptest::readFile;
 using apptest::writeFile;
 
-// A ship plugin as the maker writes it for a species box entry: 62 lines,
-// CR LF after each.
+// A ship plugin as the maker writes it for a species box entry: the race
+// class follows from the species, and an empty one stands for a custom
+// species chosen from the list.
 inline QByteArray makerPlugin(const QString& ship, const QString& species, const QString& race,
                               const QString& icon = QString(), const QString& author = QStringLiteral("Someone"))
 {
-    const QByteArray s = ship.toLatin1();
-    const QByteArray id = gametools::ShipDefIdentifier(ship).toLatin1();
-    const QByteArray g = gametools::PluginMenuGroup(species).toLatin1();
-    const QByteArray p = species == QLatin1String("Bases") ? QByteArray() : g;
-    const QByteArray r = race.toLatin1();
-    const QByteArray rule(87, '#');
-    const QByteArray side = '#' + QByteArray(85, ' ') + '#';
-    auto boxed = [](const QByteArray& t) { return t + QByteArray(86 - t.size(), ' ') + '#'; };
-    const QByteArray tail = r == "StarBase" ? "Def(abbrev, species, { 'name': longName, 'iconName': iconName, 'shipFile': shipFile })"
-                                            : "ShipDef(abbrev, species, { 'name': longName, 'iconName': iconName, 'shipFile': shipFile })";
-    const QByteArrayList lines{
-        rule, boxed("#  Custom Ship Plugin"), boxed("#  Created by Vantrel"),
-        "#  Date: 12/14/2024" + QByteArray(68, ' ') + '#', rule, side, "import Foundation", "import App", side, rule,
-        side, "abbrev = '" + s + "'", "iconName = '" + (icon.isEmpty() ? s : icon.toLatin1()) + "'",
-        "longName = '" + s + "'", "shipFile = '" + s + "' ", "menuGroup = '" + g + "'", "playerMenuGroup = '" + p + "'",
-        "species = App.SPECIES_GALAXY", side, rule, side,
-        boxed("# Mod Info.  Use this as an opportunity to describe your work in brief.  This may"),
-        boxed("# have use later on for updates and such."), side, "credits = {", "\t'modName': '" + s + "',",
-        "\t'author': '" + author.toLatin1() + "',", "\t'version': '1.0',", "\t'sources': [ 'http://' ],",
-        "\t'comments': ''", "}", side, rule, side,
-        boxed("# This is the ShipDef that adds the Ship to the game... Vantrel has"),
-        boxed("# automatically generated the proper ShipDef Line for you."), side,
-        "Foundation.ShipDef." + id + " = Foundation." + r + tail, side, rule, side,
-        boxed("# Uncomment these if you have TGL"), side, "# Foundation.ShipDef." + id + ".hasTGLName = 1",
-        "# Foundation.ShipDef." + id + ".hasTGLDesc = 1", side,
-        boxed("# Otherwise, uncomment this and type something in:"), side,
-        "Foundation.ShipDef." + id + ".desc = 'No Description Available'", side, rule, side,
-        boxed("# These register the ship with the QuickBattle menus.  Don't touch them!!!"), side,
-        "if menuGroup:           Foundation.ShipDef." + id + ".RegisterQBShipMenu(menuGroup)",
-        "if playerMenuGroup:     Foundation.ShipDef." + id + ".RegisterQBPlayerShipMenu(playerMenuGroup)", "",
-        "if Foundation.shipList._keyList.has_key(longName):",
-        "     Foundation.ShipDef.__dict__[longName].friendlyDetails[2] = Foundation.shipList[longName].friendlyDetails[2]",
-        "     Foundation.ShipDef.__dict__[longName].enemyDetails[2] = Foundation.shipList[longName].enemyDetails[2]", side,
-        rule};
-    return lines.join("\r\n") + "\r\n";
+    gametools::ShipPluginFields fields;
+    fields.shipName = ship;
+    fields.species = species;
+    fields.customSpecies = race.isEmpty();
+    fields.iconName = icon.isEmpty() ? ship : icon;
+    fields.modName = ship;
+    fields.author = author;
+    fields.version = QStringLiteral("1.0");
+    fields.sources = QStringLiteral("http://");
+    return gametools::ShipPluginText(fields, QStringLiteral("12/14/2024"));
 }
 
 // A ship script whose five files all exist once writeShipFiles has run.

@@ -37,7 +37,7 @@ TEST(PluginRefileTest, MakerPluginChangesExactlyItsThreeLines)
     };
     // A custom species chosen from the list has no race; a typed one has its text.
     for (const Case& c : {Case{"Borg Ships", "", "ShipDef"}, Case{"Borg Ships", "Borg", "BorgShipDef"},
-                          Case{"Borg Ships II", "StarBase", "StarBaseDef"}}) {
+                          Case{"Borg Ships II", "BorgII", "BorgIIShipDef"}}) {
         SCOPED_TRACE(c.race);
         const QByteArray before = makerPlugin(QStringLiteral("Reman Scimitar"), QString::fromLatin1(c.group),
                                               QString::fromLatin1(c.race), QStringLiteral("Scimitar"));
