@@ -24,6 +24,8 @@
 #include "assistant/ui/frmPac_Helper.h"
 #include "assistant/ui/frmPac_InputBox.h"
 #include "gametools/ui/frmGameTools.h"
+#include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsSound.h"
 #include "packager/PackageWriter.h"
 #include "packager/ui/frmPackager.h"
 #include "tgltools/ui/frmTGLTools.h"
@@ -61,6 +63,8 @@ struct ScreenEntry {
     std::function<bool(QWidget*)> settled;         // done opening (unfolded)
     std::function<void(Script&, QWidget*)> check;  // where it must stand
     std::function<void(QWidget*)> close;           // what the user does to close it
+    std::function<void(QWidget*)> choose = {};     // once it stands, what the user does first (a page's tab)
+    std::function<bool(QWidget*)> chosen = {};     // what was chosen is shown
 };
 
 void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips);
@@ -112,10 +116,29 @@ ScreenEntry menuBox(const QString& name, std::function<QWidget*()> control, cons
             [closeKey](QWidget*) { Script::key(closeKey); }};
 }
 
+// A page of Game Tools: the screen opened from the menu, the page's tab
+// clicked once it stands, and the page's own Exit.
+ScreenEntry gameToolsPage(const QString& page, frmGameTools::Tab tab,
+                          const std::function<QWidget*(frmGameTools*)>& exit)
+{
+    ScreenEntry entry = toolScreen<frmGameTools>(QStringLiteral("Game Tools: ") + page, 0);
+    entry.choose = [tab](QWidget* screen) { Script::click(static_cast<frmGameTools*>(screen)->tabCaption(tab)); };
+    entry.chosen = [tab](QWidget* screen) {
+        auto* tools = static_cast<frmGameTools*>(screen);
+        return tools->currentTab() == tab && tools->pageFrame(tab)->isVisible();
+    };
+    entry.close = [exit](QWidget* screen) { Script::click(exit(static_cast<frmGameTools*>(screen))); };
+    return entry;
+}
+
 const std::vector<ScreenEntry>& screens()
 {
     static const std::vector<ScreenEntry> list = {
         toolScreen<frmGameTools>(QStringLiteral("Game Tools"), 0),
+        gameToolsPage(QStringLiteral("Sound Plugin"), frmGameTools::SoundPluginTab,
+                      [](frmGameTools* tools) { return tools->sound()->lblExit2; }),
+        gameToolsPage(QStringLiteral("Menus"), frmGameTools::MenusTab,
+                      [](frmGameTools* tools) { return tools->menus()->lblExit3; }),
         toolScreen<frmTGLTools>(QStringLiteral("TGL Tools"), 1),
         toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
         toolScreen<frmOptions>(QStringLiteral("Options"), 3),
@@ -277,7 +300,12 @@ bool menuIdle()
 void openAndClose(Script& script, const ScreenEntry& entry)
 {
     script.step(QStringLiteral("open ") + entry.name, menuIdle, entry.open);
-    script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
+    if (entry.choose) {
+        script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
+                    [entry] { entry.choose(entry.loaded()); });
+    }
+    script.step(QStringLiteral("shown: ") + entry.name,
+                [entry] { return settled(entry) && (!entry.chosen || entry.chosen(entry.loaded())); },
                 [&script, entry] {
                     entry.check(script, entry.loaded());
                     script.shot(entry.name);
