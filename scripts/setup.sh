@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-comic-neue fonts-dejavu-core
   openbox xdotool x11-utils
+  fp-utils xdg-utils
 )
 
 missing=()

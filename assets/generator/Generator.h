@@ -8,5 +8,6 @@ class Output;
 void writeBitmaps(Output& out);
 void writeVideo(Output& out);
 void writeSounds(Output& out);
+void writeCharacter(Output& out);
 
 } // namespace assetgen

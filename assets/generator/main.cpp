@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     assetgen::writeBitmaps(out);
     assetgen::writeVideo(out);
     assetgen::writeSounds(out);
+    assetgen::writeCharacter(out);
     out.verify();
 
     for (const QString& e : out.errors())

@@ -155,7 +155,10 @@ void InitProgram()
         if (windows && !windows->loadAssistantWindow())
             PAC().PacHelperOn = false;
     });
-    step([&] { PAC().Pac_Exiting = false; });
+    step([&] {
+        PAC().Pac_Exiting = false;
+        PAC().Pac_ExitPending = false;
+    });
     step([&] {
         if (PAC().PacHelperOn) {
             Pac_Show();

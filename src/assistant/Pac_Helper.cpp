@@ -92,6 +92,13 @@ void askInBox(const QString& message, PacWindows::Layout layout)
 
 }  // namespace
 
+void Pac_EndProgram()
+{
+    PAC().Pac_Action.clear();
+    if (g_windows)
+        g_windows->endProgram();
+}
+
 PacHelperState& PAC()
 {
     static PacHelperState state;
@@ -239,6 +246,12 @@ void Timer_Buffer_Timer()
     if (g_pumping)
         return;
     PacHelperState& s = PAC();
+    // Exit left the ending to an assistant that has been switched off since:
+    // the program ends as it does with the assistant off.
+    if (s.Pac_ExitPending && !Pac_HelperActive()) {
+        Pac_EndProgram();
+        return;
+    }
     if (s.Pac_Messages[0].isEmpty() || Pac_IsBusy())
         return;
 
@@ -266,4 +279,60 @@ void Timer_Buffer_Timer()
     g_pumping = false;
 
     Pac_QuestionGate();
+}
+
+bool Pac_SayGoodBye()
+{
+    PacHelperState& s = PAC();
+    if (!Pac_HelperActive() || !Pac_Say(kGoodBye, QStringLiteral("Information")))
+        return false;
+    // Nothing waiting: the good-bye went straight to the character.
+    if (s.Pac_Messages[0].isEmpty())
+        s.Pac_Exiting = true;
+    s.Pac_ExitPending = true;
+    return true;
+}
+
+void Pac_WindowUnload(bool frameClosing)
+{
+    PacHelperState& s = PAC();
+    const bool ending = s.Pac_Exiting || s.Pac_ExitPending;
+    // A message still walking in or being talked has not been read to its
+    // end. One walking off from the spot, an angry cycle ("Mad") and a
+    // question (its box is open) have been.
+    const bool walkingOff = s.Pac_Action == QLatin1String("Walk") && s.Pac_X <= Pac_TalkSpot();
+    const bool interrupted = Pac_IsBusy() && !walkingOff && !s.Pac_IsQuestion[0] && hasMessageBox(s.Pac_Kinds[0]);
+    const QString message = s.Pac_CurrentMessage;
+    const QString kind = s.Pac_Kinds[0];
+
+    s.Pac_X = -999;
+    s.PacHelperOn = false;
+    // Without its window the character ticks no more: left as "Walk" or
+    // "Talk" it would count as busy for ever and hold the queue back.
+    s.Pac_Action.clear();
+    if (frameClosing)
+        return;
+    if (ending) {
+        Pac_EndProgram();
+        return;
+    }
+
+    // Questions that waited for the character are asked in their boxes now.
+    bool releasedQuestion = false;
+    for (int i = kPlaces - 1; i >= 0; --i) {
+        if (s.Pac_IsQuestion[i + 1]) {
+            removeWaiting(i);
+            releasedQuestion = true;
+        }
+    }
+    s.Pac_NextIsQuestion = false;
+    if (releasedQuestion && g_windows)
+        g_windows->enableQuestionButtons();
+
+    if (interrupted) {
+        // Shown before the pump hands over anything that waited behind it.
+        g_pumping = true;
+        Pac_Say(message, kind);
+        g_pumping = false;
+    }
 }

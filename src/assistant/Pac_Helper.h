@@ -12,6 +12,10 @@
 struct PacHelperState {
     bool PacHelperOn = false;
     bool Pac_Exiting = false;
+    // Exit has handed the ending to the assistant: it ends the program once it
+    // has said good-bye and walked off, or at once when it is switched off
+    // before that (its window closed).
+    bool Pac_ExitPending = false;
     std::array<QString, 21> Pac_Messages{};    // waiting places 0..9 (10 stays empty)
     std::array<QString, 22> Pac_Kinds{};       // 0: current message; i+1: place i
     std::array<bool, 21> Pac_IsQuestion{};     // 0: current message; i+1: place i
@@ -19,7 +23,9 @@ struct PacHelperState {
     QString Pac_CurrentMessage;
     QString Pac_Answer;
     std::array<QString, 2> Pac_ButtonCaptions{};
-    float Pac_X = 0;                           // twips; -999 or less: off screen
+    // Twips; -999 or less: off screen. The character starts off screen, so
+    // that the first message shows its window and walks it in.
+    float Pac_X = -999;
     QString Pac_Action;                        // "Walk", "Talk" or empty
     qint16 Pac_TalkTicks = 0;
     qint16 Pac_Frame = 0;
@@ -57,6 +63,8 @@ public:
     // messages and questions take the assistant-off road.
     virtual bool assistantWindowAvailable() const { return true; }
     virtual void hideBubble() = 0;
+    // Ends the program at once: no window's unload handling, nothing stored.
+    virtual void endProgram() = 0;
 };
 
 // Installs the windows (nullptr: none; messages then go nowhere and questions
@@ -89,3 +97,18 @@ float Pac_TalkSpot();
 bool Pac_IsBusy();
 // The queue pump: one tick of the frame's Timer_Buffer.
 void Timer_Buffer_Timer();
+
+// Ends the program at once, the character with it.
+void Pac_EndProgram();
+// Exit's good-bye. True when the assistant has taken it and will end the
+// program itself once it has walked off; false when the caller must end the
+// program now (the assistant is off, or the good-bye could not be queued).
+bool Pac_SayGoodBye();
+// The module's part of the assistant window's unload: the character is off
+// screen and the assistant off until the start-up runs again. A message that
+// was walking in or talking comes out as a message box, and the waiting ones
+// follow through the pump; questions that waited for the character can be
+// answered in their boxes at once. When the program is ending (Exit has been
+// pressed) it ends now. `frameClosing`: the frame is closing and takes the
+// program with it; nothing more is shown.
+void Pac_WindowUnload(bool frameClosing);

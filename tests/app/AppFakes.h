@@ -74,6 +74,8 @@ struct ScriptedPacWindows : PacWindows {
     double assistantWindowWidth() const override { return 3000; }
     QString bubbleText() const override { return {}; }
     void hideBubble() override {}
+    int ended = 0;
+    void endProgram() override { ++ended; }
 };
 
 struct RecordingStartupWindows : StartupWindows {

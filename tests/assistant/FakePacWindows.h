@@ -83,6 +83,8 @@ public:
     bool available = true;
     bool assistantWindowAvailable() const override { return available; }
     void hideBubble() override { ++hideCalls; }
+    int endCalls = 0;
+    void endProgram() override { ++endCalls; }
 
     // The character, as its tick would move it.
     // Arrives at the talk spot: the bubble says the current message.

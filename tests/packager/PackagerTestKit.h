@@ -42,6 +42,7 @@ struct ScriptedPac : PacWindows {
     double assistantWindowWidth() const override { return 3000; }
     QString bubbleText() const override { return {}; }
     void hideBubble() override {}
+    void endProgram() override {}
 };
 
 struct RecordingBoxes : MessageBoxes {

@@ -15,19 +15,27 @@
 #include "app/LIB_Vantrel.h"
 #include "app/Settings.h"
 #include "app/ui/RunProgram.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmHelp.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
+#include "assistant/ui/Pac_Animation_Control.h"
+#include "assistant/ui/frmPac_Helper.h"
 #include "assistant/ui/frmPac_InputBox.h"
 #include "gametools/ui/frmGameTools.h"
+#include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsSound.h"
 #include "packager/PackageWriter.h"
 #include "packager/ui/frmPackager.h"
 #include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -55,6 +63,8 @@ struct ScreenEntry {
     std::function<bool(QWidget*)> settled;         // done opening (unfolded)
     std::function<void(Script&, QWidget*)> check;  // where it must stand
     std::function<void(QWidget*)> close;           // what the user does to close it
+    std::function<void(QWidget*)> choose = {};     // once it stands, what the user does first (a page's tab)
+    std::function<bool(QWidget*)> chosen = {};     // what was chosen is shown
 };
 
 void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips);
@@ -84,13 +94,58 @@ ScreenEntry toolScreen(const QString& name, int menuButton)
             [](QWidget* screen) { Script::click(exitOf(static_cast<Screen*>(screen))); }};
 }
 
+void checkXAgrees(Script& script, QWidget* window, const QString& what);
+frmMain* frame();
+
+// A modal box of the main menu: opened by a click on `control`, closed with
+// the keyboard; it stands over the frame, wholly on the screen.
+template <class Box>
+ScreenEntry menuBox(const QString& name, std::function<QWidget*()> control, const QString& closeKey)
+{
+    return {name,
+            [control] { Script::click(control()); },
+            [] { return static_cast<QWidget*>(qobject_cast<Box*>(QApplication::activeModalWidget())); },
+            // Keys reach it once it has the focus.
+            [](QWidget* box) { return box->isVisible() && box->isActiveWindow(); },
+            [name](Script& script, QWidget* box) {
+                script.check(frame()->frameGeometry().intersects(box->frameGeometry()), name + QStringLiteral(" over the frame"));
+                script.check(box->screen()->availableGeometry().contains(box->frameGeometry()),
+                             name + QStringLiteral(" wholly on the screen"));
+                checkXAgrees(script, box, name);
+            },
+            [closeKey](QWidget*) { Script::key(closeKey); }};
+}
+
+// A page of Game Tools: the screen opened from the menu, the page's tab
+// clicked once it stands, and the page's own Exit.
+ScreenEntry gameToolsPage(const QString& page, frmGameTools::Tab tab,
+                          const std::function<QWidget*(frmGameTools*)>& exit)
+{
+    ScreenEntry entry = toolScreen<frmGameTools>(QStringLiteral("Game Tools: ") + page, 0);
+    entry.choose = [tab](QWidget* screen) { Script::click(static_cast<frmGameTools*>(screen)->tabCaption(tab)); };
+    entry.chosen = [tab](QWidget* screen) {
+        auto* tools = static_cast<frmGameTools*>(screen);
+        return tools->currentTab() == tab && tools->pageFrame(tab)->isVisible();
+    };
+    entry.close = [exit](QWidget* screen) { Script::click(exit(static_cast<frmGameTools*>(screen))); };
+    return entry;
+}
+
 const std::vector<ScreenEntry>& screens()
 {
     static const std::vector<ScreenEntry> list = {
         toolScreen<frmGameTools>(QStringLiteral("Game Tools"), 0),
+        gameToolsPage(QStringLiteral("Sound Plugin"), frmGameTools::SoundPluginTab,
+                      [](frmGameTools* tools) { return tools->sound()->lblExit2; }),
+        gameToolsPage(QStringLiteral("Menus"), frmGameTools::MenusTab,
+                      [](frmGameTools* tools) { return tools->menus()->lblExit3; }),
         toolScreen<frmTGLTools>(QStringLiteral("TGL Tools"), 1),
         toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
         toolScreen<frmOptions>(QStringLiteral("Options"), 3),
+        menuBox<frmHelp>(QStringLiteral("Help"), [] { return frmMainMenu::instance()->lblHelp; },
+                         QStringLiteral("Escape")),
+        menuBox<frmAbout>(QStringLiteral("About"), [] { return frmMainMenu::instance()->imgLogo; },
+                          QStringLiteral("Return")),
     };
     return list;
 }
@@ -245,13 +300,118 @@ bool menuIdle()
 void openAndClose(Script& script, const ScreenEntry& entry)
 {
     script.step(QStringLiteral("open ") + entry.name, menuIdle, entry.open);
-    script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
+    if (entry.choose) {
+        script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
+                    [entry] { entry.choose(entry.loaded()); });
+    }
+    script.step(QStringLiteral("shown: ") + entry.name,
+                [entry] { return settled(entry) && (!entry.chosen || entry.chosen(entry.loaded())); },
                 [&script, entry] {
                     entry.check(script, entry.loaded());
                     script.shot(entry.name);
                     entry.close(entry.loaded());
                 });
     script.step(QStringLiteral("closed: ") + entry.name, [entry] { return !entry.loaded() && menuIdle(); });
+}
+
+// ---------------------------------------------------------------------------
+// The assistant, switched on in Options.
+
+frmPac_Helper* assistant() { return frmPac_Helper::instance(); }
+
+bool bubbleSays(const QString& text)
+{
+    frmPac_Helper* helper = assistant();
+    return helper && helper->isVisible() && helper->bubbleShown() && helper->bubbleText().contains(text);
+}
+
+// With the assistant on, a question's box opens just below the assistant's
+// window (which grows down behind it) and works once the character has
+// reached the question.
+void answerAssistantQuestion(Script& script, const QString& what, const QString& saying, const QString& letter)
+{
+    script.step(
+        QStringLiteral("assistant's question: ") + what,
+        [saying] {
+            frmPac_InputBox* box = questionBox();
+            return box && box->isActiveWindow() && box->cmdNo->isEnabled() && bubbleSays(saying);
+        },
+        [&script, what, letter] {
+            frmPac_InputBox* box = questionBox();
+            frmPac_Helper* helper = assistant();
+            const QRect outer = helper->frameGeometry();
+            // Below where the window ended before it grew: its inside's top
+            // plus its design height, plus the border's bottom edge.
+            const QPoint expected(outer.x() + twipsToPixels(50), helper->geometry().y() + twipsToPixels(3015));
+            script.checkAt(box->pos(), expected, what + QStringLiteral(": box below the assistant"), 6);
+            script.check(outer.contains(box->frameGeometry().topLeft() + QPoint(0, 1)),
+                         what + QStringLiteral(": the assistant's window reaches behind the box"));
+            checkXAgrees(script, box, what + QStringLiteral(": question box"));
+            const QLabel* label = helper->lblPac_Label;
+            const QRect room = label->contentsRect();
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, room.width(), 100000),
+                                                   Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+            script.check(needed.height() <= room.height() && needed.width() <= room.width(),
+                         what + QStringLiteral(": the bubble holds the whole question"));
+            script.shot(QStringLiteral("assistant-question"));
+            Script::key(letter);
+        },
+        40000);
+}
+
+void withTheAssistant(Script& script)
+{
+    const ScreenEntry& options = screenNamed(QStringLiteral("Options"));
+    script.step(QStringLiteral("open Options to switch the assistant on"), menuIdle, options.open);
+    script.step(QStringLiteral("switch the assistant on"), [options] { return settled(options); }, [] {
+        frmOptions* o = frmOptions::instance();
+        if (!o->chkPacHelper->isChecked())
+            Script::click(o->chkPacHelper);
+    });
+    script.step(QStringLiteral("save with the assistant on"),
+                [] { return frmOptions::instance() && frmOptions::instance()->chkPacHelper->isChecked(); },
+                [] { Script::click(frmOptions::instance()->lblSave); });
+    // Switched on as the settings are saved: the assistant says so itself.
+    script.step(QStringLiteral("the assistant says the settings are saved"),
+                [] { return bubbleSays(QStringLiteral("Your Settings have been saved!")); }, {}, 20000);
+
+    // The start-up runs again: the assistant walks in beside the frame and greets.
+    script.step(QStringLiteral("the assistant greets"), [] { return bubbleSays(QStringLiteral("Hi There")); },
+                [&script] {
+                    frmPac_Helper* helper = assistant();
+                    const QRect mine = helper->frameGeometry();
+                    const QRect theirs = frame()->frameGeometry();
+                    const QRect available = helper->screen()->availableGeometry();
+                    script.checkAt(QPoint(0, mine.y()), QPoint(0, theirs.y()), QStringLiteral("the assistant level with the frame"));
+                    script.check(mine.x() >= available.x() && mine.x() + mine.width() <= theirs.x() + 6,
+                                 QStringLiteral("the assistant left of the frame, on the screen"));
+                    script.check(helper->Pac_Helper->x() == twipsToPixels(1299),
+                                 QStringLiteral("the character at its talk spot"));
+                    checkXAgrees(script, helper, QStringLiteral("the assistant's window"));
+                    script.shot(QStringLiteral("assistant"));
+                },
+                40000);
+    answerAssistantQuestion(script, QStringLiteral("Install Foundation Now?"), QStringLiteral("Install Foundation"),
+                            QStringLiteral("n"));
+    // Declined: the start-up opens Options, which the Save that ran the
+    // start-up then closes, back to the main menu.
+    script.step(QStringLiteral("declined, says the assistant"), [] { return bubbleSays(QStringLiteral("OK Then")); },
+                {}, 20000);
+
+    // The overwrite question, brought by the assistant.
+    const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));
+    script.step(QStringLiteral("open the Packager with the assistant on"), menuIdle, packager.open, 30000);
+    script.step(QStringLiteral("install the package again"), [packager] { return settled(packager); }, [] {
+        frmPackager* p = frmPackager::instance();
+        p->cboFileName->setCurrentIndex(p->cboFileName->findText(QStringLiteral("Long Names")));
+        p->cboFileName_Click();
+        Script::click(p->lblTest);
+    });
+    answerAssistantQuestion(script, QStringLiteral("overwrite"), QStringLiteral("already exists"), QStringLiteral("a"));
+    script.step(QStringLiteral("installed, says the assistant"),
+                [] { return bubbleSays(QStringLiteral("has been installed")); },
+                [] { Script::click(frmPackager::instance()->lblExit); }, 30000);
 }
 
 void writeScript(Script& script, bool withWindowManager)
@@ -318,10 +478,16 @@ void writeScript(Script& script, bool withWindowManager)
     script.step(QStringLiteral("close the Packager"), [] { return QApplication::activeModalWidget() == nullptr; },
                 [] { Script::click(frmPackager::instance()->lblExit); });
 
+    withTheAssistant(script);
+
     script.step(QStringLiteral("Exit"), menuIdle, [&script, withWindowManager] {
         script.shot(withWindowManager ? QStringLiteral("end-wm") : QStringLiteral("end-bare"));
         Script::click(frmMainMenu::instance()->lblExit);
     });
+    // The assistant says good-bye beside the hidden frame, walks off, and
+    // the program ends.
+    script.step(QStringLiteral("good-bye"), [] { return !frame()->isVisible() && bubbleSays(QStringLiteral("Good-Bye")); },
+                [&script] { script.shot(QStringLiteral("good-bye")); });
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/ui/RunProgram.h"
 
 #include "app/AppHooks.h"
+#include "app/Desktop.h"
+#include "app/ui/DesktopQt.h"
 #include "app/ui/MessageBoxesQt.h"
 #include "app/ui/SoundPlayerQt.h"
 #include "app/ui/frmMain.h"
@@ -12,8 +14,10 @@ int RunProgram()
 {
     SoundPlayerQt sounds;
     MessageBoxesQt boxes;
+    DesktopQt desktop;
     AppHooks::setSoundPlayer(&sounds);
     AppHooks::setMessageBoxes(&boxes);
+    SetDesktop(&desktop);
     InstallPacWindows();
 
     int result = 0;
@@ -25,6 +29,7 @@ int RunProgram()
             result = QApplication::exec();
         }
     }
+    SetDesktop(nullptr);
     AppHooks::setSoundPlayer(nullptr);
     AppHooks::setMessageBoxes(nullptr);
     return result;

@@ -1,11 +1,13 @@
 #include "app/ui/frmMain.h"
 
+#include "app/HelpLinks.h"
 #include "app/LIB_Vantrel.h"
 #include "app/ui/SkinChrome.h"
 #include "app/ui/SkinLoaders.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
+#include "assistant/ui/frmPac_Helper.h"
 #include "gametools/ui/frmGameTools.h"
 #include "packager/ui/frmPackager.h"
 #include "tgltools/ui/frmTGLTools.h"
@@ -14,8 +16,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
@@ -23,7 +23,6 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 frmMain* g_frame = nullptr;
@@ -88,8 +87,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         m_panels[i]->setTextFormat(Qt::PlainText);
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_panels[i]->setContentsMargins(4, 0, 4, 0);
-        if (i == 0)
+        if (i == 0) {
+            // A long status text is cut, never widening the frame.
+            m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             statusBar()->addWidget(m_panels[i], 1);
+        }
         else
             statusBar()->addPermanentWidget(m_panels[i]);
     }
@@ -109,7 +111,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     m_msgTimer->setInterval(2000);
     connect(m_msgTimer, &QTimer::timeout, this, &frmMain::Msg_Timer_Timer);
 
+    // The help key works in the assistant's window too.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, this, &frmMain::openHelp);
 
     resize(platform::twipsToPixels(kClientWidthTwips),
@@ -138,6 +142,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         tools->unload();
     if (frmMainMenu* menu = frmMainMenu::instance())
         menu->unload();
+    if (frmPac_Helper* assistant = frmPac_Helper::instance())
+        assistant->unload(true);
     QMainWindow::closeEvent(event);
 }
 void frmMain::setStatusText(const QString& text) { m_panels[0]->setText(text); }
@@ -183,6 +189,9 @@ void frmMain::moveEvent(QMoveEvent* event)
     if (m_centreWhenFramed && frameGeometry().size() != geometry().size()) {
         m_centreWhenFramed = false;
         centre();
+        // The assistant's window goes beside it again.
+        if (frmPac_Helper* assistant = frmPac_Helper::instance())
+            assistant->placeBesideFrame();
     }
 }
 
@@ -208,8 +217,7 @@ void frmMain::endProgram()
 
 bool frmMain::loadAssistantWindow()
 {
-    // The assistant's character window is not part of the program yet.
-    return false;
+    return frmPac_Helper::load() != nullptr;
 }
 
 void frmMain::showMainMenu()
@@ -241,8 +249,4 @@ void frmMain::updateClock()
     m_panels[2]->setText(oneLine(locale.toString(QDate::currentDate(), QLocale::ShortFormat)));
 }
 
-void frmMain::openHelp()
-{
-    if (!m_helpFile.isEmpty() && QFileInfo(m_helpFile).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFile));
-}
+void frmMain::openHelp() { OpenHelpFile(m_helpFile); }

@@ -4,6 +4,8 @@
 #include "app/Step.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmHelp.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
@@ -153,11 +155,11 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
         connect(caption(i), &SkinCaption::mouseMoved, this, [this, i] { imgButton_MouseMove(i); });
     }
     connect(imgMenuBorders, &SkinImage::mouseMoved, this, &frmMainMenu::imgMenuBorders_MouseMove);
-    // Help and the logo open screens that the program does not have yet; until
-    // then they do nothing.
     connect(lblGameTools, &SkinCaption::clicked, this, &frmMainMenu::lblGameTools_Click);
     connect(lblTGLTools, &SkinCaption::clicked, this, &frmMainMenu::lblTGLTools_Click);
     connect(lblPackager, &SkinCaption::clicked, this, &frmMainMenu::lblPackager_Click);
+    connect(lblHelp, &SkinCaption::clicked, this, &frmMainMenu::lblHelp_Click);
+    connect(imgLogo, &SkinImage::clicked, this, &frmMainMenu::imgLogo_Click);
     connect(lblOptions, &SkinCaption::clicked, this, &frmMainMenu::lblOptions_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmMainMenu::lblExit_Click);
 }
@@ -283,23 +285,25 @@ void frmMainMenu::lblOptions_Click()
     OpenSection(MenuSection::Options, [] { frmOptions::open(); });
 }
 
+void frmMainMenu::lblHelp_Click() { frmHelp::showModal(); }
+
+void frmMainMenu::imgLogo_Click() { frmAbout::showModal(); }
+
 void frmMainMenu::lblExit_Click()
 {
     skin::playSfx(QStringLiteral("ShutDown.wav"), 0x20000);
-    if (PAC().PacHelperOn) {
-        Pac_Say(QStringLiteral("Good-Bye and Have a nice day!"), QStringLiteral("Information"));
-        // Nothing waiting: the good-bye went straight to the assistant.
-        if (PAC().Pac_Messages[0].isEmpty())
-            PAC().Pac_Exiting = true;
-    }
+    // With the assistant on, it says good-bye and ends the program once it
+    // has walked off its window.
+    const bool assistantEnds = Pac_SayGoodBye();
     if (frmMain* frame = frmMain::instance())
         frame->hide();
     if (LIB().VideoFXOn)
         SaveSetting(QStringLiteral("VideoFX"), QStringLiteral("1"));
+    if (assistantEnds)
+        return;
 
-    // The program ends here, with the assistant on or off: nothing else would
-    // end it once the frame is hidden (the character that walks off after
-    // the good-bye is not part of the program yet).
+    // The assistant is off, or the good-bye could not reach it: the program
+    // ends now.
     if (StartupWindows* windows = GetStartupWindows())
         windows->endProgram();
     else

@@ -64,6 +64,8 @@ public:
     void lblTGLTools_Click();
     void lblPackager_Click();
     void lblOptions_Click();
+    void lblHelp_Click();
+    void imgLogo_Click();
     void lblExit_Click();
 
     ~frmMainMenu() override;

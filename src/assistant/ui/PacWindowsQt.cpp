@@ -1,8 +1,13 @@
 #include "assistant/ui/PacWindowsQt.h"
 
 #include "app/AppHooks.h"
+#include "app/Startup.h"
 #include "app/ui/frmMain.h"
+#include "assistant/ui/frmPac_Helper.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QTimer>
 
 namespace {
@@ -75,19 +80,59 @@ void PacWindowsQt::setPumpEnabled(bool enabled)
         pump->stop();
 }
 
-// Until the character's window exists there is nothing to show or hide.
+namespace {
+frmPac_Helper* helperWindow(QWidget* window) { return qobject_cast<frmPac_Helper*>(window); }
+}  // namespace
+
+// Referring to the window loads it when it is not loaded.
 void PacWindowsQt::showAssistantWindow()
 {
-    if (m_assistant)
-        m_assistant->show();
+    if (!m_assistant)
+        frmPac_Helper::load();
+    if (!m_assistant || m_assistant->isVisible())
+        return;
+    // Beside the frame as it stands now: the user may have moved it since
+    // the window loaded.
+    if (frmPac_Helper* helper = helperWindow(m_assistant))
+        helper->placeBesideFrame();
+    m_assistant->show();
+    // The question box is placed against the window's outer frame, which is
+    // known only once the window manager has put the window on the screen;
+    // a question often follows at once. Wait for that, a second at most.
+    QWindow* window = m_assistant->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 
-double PacWindowsQt::assistantWindowWidth() const { return kAssistantWindowWidth; }
-QString PacWindowsQt::bubbleText() const { return m_bubbleText; }
-void PacWindowsQt::hideBubble() {}
+double PacWindowsQt::assistantWindowWidth() const
+{
+    frmPac_Helper* helper = helperWindow(m_assistant);
+    return helper ? helper->widthTwips() : kAssistantWindowWidth;
+}
+
+QString PacWindowsQt::bubbleText() const
+{
+    frmPac_Helper* helper = helperWindow(m_assistant);
+    return helper ? helper->bubbleText() : QString();
+}
+
+void PacWindowsQt::hideBubble()
+{
+    if (frmPac_Helper* helper = helperWindow(m_assistant))
+        helper->hideBubble();
+}
+
+void PacWindowsQt::endProgram()
+{
+    if (StartupWindows* windows = GetStartupWindows())
+        windows->endProgram();
+    else
+        QCoreApplication::exit(0);
+}
 
 void PacWindowsQt::setAssistantWindow(QWidget* window) { m_assistant = window; }
-void PacWindowsQt::setBubbleText(const QString& text) { m_bubbleText = text; }
 
 void InstallPacWindows()
 {

@@ -23,11 +23,13 @@ public:
     QString bubbleText() const override;
     bool assistantWindowAvailable() const override { return !m_assistant.isNull(); }
     void hideBubble() override;
+    void endProgram() override;
 
-    // The character's window, once there is one: the question box opens
-    // below it, and the text that reached its talk spot is the bubble's.
+    // The assistant's window while it is loaded (the character's window
+    // registers itself): the question box opens below it, and it holds the
+    // speech bubble. Tests may give a stand-in.
     void setAssistantWindow(QWidget* window);
-    void setBubbleText(const QString& text);
+    QWidget* assistantWindow() const { return m_assistant; }
 
     // The question box loaded for the question being asked (null when none).
     frmPac_InputBox* loadedBox() const { return m_box; }
@@ -37,7 +39,6 @@ private:
 
     QPointer<frmPac_InputBox> m_box;  // a child of the frame: gone with it
     QPointer<QWidget> m_assistant;
-    QString m_bubbleText;
 };
 
 // The frame's start installs the real windows for the message API.

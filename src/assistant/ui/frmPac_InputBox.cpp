@@ -183,7 +183,8 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
         const QRect outer = m_assistant->frameGeometry();
         move(outer.x() + twipsToPixels(50), outer.y() + outer.height());
         m_assistantGrowth = m_height + 50;
-        m_assistant->resize(m_assistant->width(), m_assistant->height() + twipsToPixels(m_assistantGrowth));
+        // Fixed, so that the user cannot resize it; it grows only here.
+        m_assistant->setFixedHeight(m_assistant->height() + twipsToPixels(m_assistantGrowth));
     } else if (frame) {
         // A third of the way into the frame.
         const QRect outer = frame->frameGeometry();
@@ -291,7 +292,7 @@ void frmPac_InputBox::growAssistantWindow(double dTwips)
     // The assistant's window grows along, so that it still reaches behind the box.
     const int before = twipsToPixels(m_assistantGrowth);
     m_assistantGrowth += dTwips;
-    m_assistant->resize(m_assistant->width(), m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
+    m_assistant->setFixedHeight(m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
 }
 
 void frmPac_InputBox::applyYesNoLayout(bool withAll)
@@ -324,6 +325,10 @@ void frmPac_InputBox::enableButtons()
 {
     for (QPushButton* button : {cmdYes, cmdNo, cmdOk, cmdAll, cmdCancel})
         button->setEnabled(true);
+    // While they waited for the assistant, the buttons could not take the
+    // focus the layout gave Yes; the answer's letter needs it.
+    if (!cmdYes->isHidden() && !qobject_cast<QPushButton*>(focusWidget()))
+        cmdYes->setFocus();
 }
 
 // Grows the width by 150 twips while it is below TargetWidth, then stops;
@@ -369,7 +374,7 @@ void frmPac_InputBox::Form_Unload()
 {
     InputBox_Timer->stop();
     if (m_assistant && m_assistantGrowth != 0)
-        m_assistant->resize(m_assistant->width(), m_assistant->height() - twipsToPixels(m_assistantGrowth));
+        m_assistant->setFixedHeight(m_assistant->height() - twipsToPixels(m_assistantGrowth));
     m_assistantGrowth = 0;
 
     auto& selected = PAC().Pac_ListSelected;

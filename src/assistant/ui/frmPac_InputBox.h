@@ -61,6 +61,11 @@ public:
     // Every way of closing the box ends here: its unload steps run once.
     void done(int result) override;
 
+    // The text with chances to wrap where a path or a long name has no blank:
+    // after each "\", and anywhere in a part too long for a line of `width`
+    // pixels. The assistant's bubble wraps its messages the same way.
+    static QString withBreakChances(const QString& text, const QFontMetrics& metrics, int width);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -80,7 +85,6 @@ private:
     void setHeightTwips(double height);
     void growBy(double dTwips);
     void growAssistantWindow(double dTwips);
-    static QString withBreakChances(const QString& text, const QFontMetrics& metrics, int width);
     void answer(const QString& text);
 
     QWidget* m_client = nullptr;

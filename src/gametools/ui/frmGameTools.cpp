@@ -11,8 +11,10 @@
 #include "app/ui/frmMain.h"
 #include "assistant/Pac_Helper.h"
 #include "gametools/ui/frmGameToolsChecker.h"
+#include "gametools/ui/frmGameToolsMenus.h"
 #include "gametools/ui/frmGameToolsPage.h"
 #include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsSound.h"
 #include "platform/Twips.h"
 
 #include <QFrame>
@@ -158,9 +160,12 @@ void frmGameTools::makePages()
     auto ship = std::make_unique<ShipPluginPage>(this);
     m_shipPlugin = ship.get();
     m_pages[ShipPluginTab] = std::move(ship);
-    // The Sound Plugin and Menus pages are empty until their pages are built.
-    m_pages[SoundPluginTab] = std::make_unique<GameToolsPage>(this);
-    m_pages[MenusTab] = std::make_unique<GameToolsPage>(this);
+    auto sound = std::make_unique<SoundTabPage>(this);
+    m_sound = sound.get();
+    m_pages[SoundPluginTab] = std::move(sound);
+    auto menus = std::make_unique<MenusTabPage>(this);
+    m_menus = menus.get();
+    m_pages[MenusTab] = std::move(menus);
     auto checker = std::make_unique<CheckerPage>(this);
     m_checker = checker.get();
     m_pages[CheckerTab] = std::move(checker);

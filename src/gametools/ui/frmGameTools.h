@@ -26,12 +26,13 @@
 //    lblExit2_Click(). lblMenus_Click() opens the Menus page (the Ship
 //    Plugin page's "Make Plugin" runs it after making a ship script).
 //
-// Element indices taken so far: imgCommand 5, 6, imgCommandBorder 1,
-// imgLabel 0 to 7, imgLongLabel 0 (Ship Plugin); imgCommand 7,
-// imgCommandBorder 2, imgLongLabel 1 (Checker); imgCommandBorder 3,
-// imgLongLabel 2 (progress panel). Free for the other pages: imgLabel 8 to
-// 10, imgLongLabel 3 to 9 (10 lies in Frame1), imgBoxL/R 0 to 8, imgBorder
-// 0 to 2, imgQBMenu 0 to 7.
+// Element indices taken: imgCommand 5, 6, imgCommandBorder 1, imgLabel 0 to
+// 7, imgLongLabel 0 (Ship Plugin); imgCommand 7, imgCommandBorder 2,
+// imgLongLabel 1 (Checker); imgCommandBorder 3, imgLongLabel 2 (progress
+// panel); imgCommand 0 to 4, imgCommandBorder 0, imgLabel 8 (Sound Plugin);
+// imgCommand 8 to 13, imgCommandBorder 4, imgLongLabel 6, 7 and 10 (Menus,
+// whose tree paints its own menu bars, so imgQBMenu stays empty). Free:
+// imgLabel 9, 10, imgLongLabel 3 to 5, 8, 9, imgBoxL/R 0 to 8, imgBorder 0 to 2.
 
 #include "app/ui/SkinChrome.h"
 
@@ -43,11 +44,13 @@
 class CheckerPage;
 class FileListBox;
 class GameToolsPage;
+class MenusTabPage;
 class ProgressBarQt;
 class QFrame;
 class QLabel;
 class QTimer;
 class ShipPluginPage;
+class SoundTabPage;
 
 class frmGameTools : public QWidget {
     Q_OBJECT
@@ -132,6 +135,8 @@ public:
 
     // The pages' own controls and handlers.
     ShipPluginPage* shipPlugin() const { return m_shipPlugin; }
+    SoundTabPage* sound() const { return m_sound; }
+    MenusTabPage* menus() const { return m_menus; }
     CheckerPage* checker() const { return m_checker; }
     GameToolsPage* page(Tab tab) const { return m_pages[size_t(tab)].get(); }
     // The tab caption and page frame of a tab, and the tab shown.
@@ -189,6 +194,8 @@ private:
 
     std::array<std::unique_ptr<GameToolsPage>, 4> m_pages;
     ShipPluginPage* m_shipPlugin = nullptr;
+    SoundTabPage* m_sound = nullptr;
+    MenusTabPage* m_menus = nullptr;
     CheckerPage* m_checker = nullptr;
     Tab m_currentTab = ShipPluginTab;
     Unfold* m_unfold = nullptr;

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
+#include "assistant/ui/frmPac_Helper.h"
 
 #include "app/AppFakes.h"
 
@@ -93,10 +94,25 @@ TEST_F(FrameTest, LoadRunsTheStartUpAndShowsTheMenuInItsCentredFrame)
     ASSERT_NE(frmMainMenu::instance(), nullptr);
     EXPECT_EQ(frmMainMenu::instance()->parentWidget(), frame->clientArea());
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->clientArea()->size(), QSize(642, 500));  // 9630 x 7500 twips
+    // The assistant's window is loaded hidden, left of the centred frame;
+    // where the screen is too narrow for both, the frame makes room as far as
+    // it can, keeping to the screen.
+    frmPac_Helper* assistant = frmPac_Helper::instance();
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_FALSE(assistant->isVisible());
     const QRect screen = frame->screen()->availableGeometry();
-    EXPECT_LE(std::abs(frame->frameGeometry().center().x() - screen.center().x()), 2);
-    EXPECT_LE(std::abs(frame->frameGeometry().center().y() - screen.center().y()), 2);
+    const QRect outer = frame->frameGeometry();
+    EXPECT_EQ(frame->clientArea()->size(), QSize(642, 500));  // 9630 x 7500 twips
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 2);
+    EXPECT_EQ(assistant->y(), outer.y());
+    if (screen.width() >= outer.width() + 240) {
+        EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 2);
+        EXPECT_EQ(assistant->x() + 240, outer.x());
+    } else {
+        EXPECT_EQ(assistant->x(), screen.x());
+        EXPECT_EQ(outer.x() + outer.width(), screen.x() + screen.width());
+        EXPECT_LE(outer.x(), screen.x() + 240);
+    }
     EXPECT_TRUE(frame->bufferTimer()->isActive());
     EXPECT_EQ(frame->bufferTimer()->interval(), 2000);
     EXPECT_TRUE(frame->msgTimer()->isActive());

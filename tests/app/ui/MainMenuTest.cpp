@@ -1,9 +1,11 @@
 #include "app/ui/frmMainMenu.h"
 
 #include "app/ui/SkinLoaders.h"
+#include "assistant/Pac_Animation.h"
 
 #include "app/ui/SkinTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -156,15 +158,40 @@ TEST_F(MainMenuTest, OptionsOpensAsASectionAndItsExitHandsTheMenuBack)
     EXPECT_EQ(menu->lblOptions->foreColor(), skin::Black);
 }
 
-TEST_F(MainMenuTest, ButtonsOfScreensStillToComeDoNothing)
+// The logo opens the About box and Help the Help box, modally and silently.
+TEST_F(MainMenuTest, LogoAndHelpOpenTheirBoxesModally)
 {
     frmMainMenu* menu = loadSkinnedMenu();
-    for (QWidget* w : std::initializer_list<QWidget*>{menu->lblHelp, menu->imgLogo})
-        click(w);
-    EXPECT_TRUE(menu->isEnabled());
-    EXPECT_EQ(menu->lblTitle->text(), "Main Menu");
+    struct Case {
+        QWidget* control;
+        QString title;
+    };
+    const Case cases[] = {{menu->imgLogo, "About Vantrel"}, {menu->lblHelp, "Vantrel Help Infomation..."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        QString seen;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                seen = box->windowTitle();
+                box->close();
+            }
+        });
+        click(c.control);
+        EXPECT_EQ(seen, c.title);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
     EXPECT_TRUE(takeSounds().empty());
+    EXPECT_TRUE(menu->isEnabled());
 }
+
+// Draws nothing: the character's tick runs without a window.
+struct NoView : PacCharacterView {
+    void drawFrame(PacFace, int) override {}
+    void moveCharacter(float) override {}
+    void showBubble(const QString&, int) override {}
+    bool bubbleVisible() const override { return false; }
+    void unloadWindow() override {}
+};
 
 struct ExitCase {
     const char* name;
@@ -186,6 +213,7 @@ TEST_P(MainMenuExitTest, PlaysTheShutDownSaysGoodByeHidesTheFrameAndAlwaysEnds)
     frmMainMenu* menu = frmMainMenu::load();
     frame->show();
     PAC().PacHelperOn = c.assistantOn;
+    PAC().Pac_X = Pac_TalkSpot();  // the character stands idle at its spot
     if (c.queueFull) {
         // The character is talking and every waiting place is taken.
         PAC().Pac_Action = "Talk";
@@ -211,7 +239,18 @@ TEST_P(MainMenuExitTest, PlaysTheShutDownSaysGoodByeHidesTheFrameAndAlwaysEnds)
     if (c.videoOn) {
         EXPECT_EQ(GetSetting("VideoFX"), "1");
     }
-    EXPECT_EQ(windows.ended, 1);
+    if (!c.goodByeSaid) {
+        // Assistant off, or the good-bye could not reach it: it ends now.
+        EXPECT_EQ(windows.ended, 1);
+        return;
+    }
+    // The assistant ends the program when it has said good-bye and walked off.
+    EXPECT_EQ(hooks.pac.ended, 0);
+    EXPECT_EQ(windows.ended, 0);
+    NoView view;
+    for (int tick = 0; tick < 200 && hooks.pac.ended == 0; ++tick)
+        Pacman_Animation_Timer_Timer(view);
+    EXPECT_EQ(hooks.pac.ended, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainMenuExitTest,

@@ -197,6 +197,7 @@ TEST_F(ShipPluginPageTest, TheShipListOnlyGrows)
 // was added.
 TEST_F(ShipPluginPageTest, AMissingShipScriptIsMadeAndTheMenusPageOpens)
 {
+    writeGame("/scripts/ships/Hardpoints/Akira.py");  // the new script's hardpoint, so the check passes
     open();
     fill("Akira", "Klingon Ships");
     hooks.pac.answer = "Yes";

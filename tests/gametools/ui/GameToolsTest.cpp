@@ -89,16 +89,18 @@ TEST_F(GameToolsTest, EachTabShowsItsPageWithItsSoundStatusAndHint)
     const struct {
         SkinCaption* tab;
         QFrame* page;
-        std::uint32_t flags;
+        Sounds sounds;
         QString status, hint;
     } cases[] = {
-        {tools->lblChecker, tools->fraIntegrity, 0x20011, "Check the File Structures of a Ship Mod...",
+        {tools->lblChecker, tools->fraIntegrity, {{"TabBeep.wav", 0x20011}}, "Check the File Structures of a Ship Mod...",
          "Choose a Ship to check for wrong references to your Ship's Files!"},
-        {tools->lblSoundPlugin, tools->fraSound, 0x20010, "Create a New Sound Plugin...",
-         "Create a New Sound Plugin on this Screen"},
-        {tools->lblMenus, tools->fraMenus, 0x20011, "Manage your Quick Battle menus...",
+        // The first visit scans the hardpoint scripts, with its looping scroll sound.
+        {tools->lblSoundPlugin, tools->fraSound,
+         {{"TabBeep.wav", 0x20010}, {"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}},
+         "Create a New Sound Plugin...", "Create a New Sound Plugin on this Screen"},
+        {tools->lblMenus, tools->fraMenus, {{"TabBeep.wav", 0x20011}}, "Manage your Quick Battle menus...",
          "Enable, Disable or Delete Ships on this Screen"},
-        {tools->lblShipPlugin, tools->fraShipInfo, 0x20011, "Create a New Ship Plugin...",
+        {tools->lblShipPlugin, tools->fraShipInfo, {{"TabBeep.wav", 0x20011}}, "Create a New Ship Plugin...",
          "Create a New Ship Plugin on this Screen"},
     };
     for (const auto& c : cases) {
@@ -107,7 +109,7 @@ TEST_F(GameToolsTest, EachTabShowsItsPageWithItsSoundStatusAndHint)
         c.tab->setForeColor(skin::White);  // lit by the pointer on its way to the click
         click(c.tab);
         const std::string name = c.tab->text().toStdString();
-        EXPECT_EQ(takeSounds(), (Sounds{{"TabBeep.wav", c.flags}})) << name;
+        EXPECT_EQ(takeSounds(), c.sounds) << name;
         EXPECT_EQ(frame->statusText(), c.status) << name;
         EXPECT_TRUE(PAC().Pac_CurrentMessage == c.hint || PAC().Pac_Messages[0] == c.hint) << name;
         for (QFrame* page : {tools->fraShipInfo, tools->fraSound, tools->fraMenus, tools->fraIntegrity})
@@ -180,8 +182,10 @@ TEST_F(GameToolsTest, OnlyTheFirstElementTouchedAfterAResetLightsUpAndBeeps)
     EXPECT_TRUE(shows(tools->imgButtonL, "ArrowL.bmp"));
 }
 
-// The empty pages have nothing to move: the first tick of a held arrow is
-// their bound.
+// Each tick of a held arrow moves one step until the bound, which beeps and
+// stops the repeat: the tree starts at its top (no step up), scrolls down
+// until its bottom is 850 twips below the page's top, and the volume steps
+// from 100 down to 10 and back.
 TEST_F(GameToolsTest, AHeldArrowRepeatsUntilItsBoundAndItsReleaseEndsTheLoop)
 {
     frmGameTools* tools = openFromMenu();
@@ -189,10 +193,11 @@ TEST_F(GameToolsTest, AHeldArrowRepeatsUntilItsBoundAndItsReleaseEndsTheLoop)
         SkinImage* arrow;
         const char* direction;
         int interval;
-    } cases[] = {{tools->imgButtonU, "Up", 10},
-                 {tools->imgButtonD, "Down", 10},
-                 {tools->imgButtonL, "Left", 200},
-                 {tools->imgButtonR, "Right", 200}};
+        int steps;
+    } cases[] = {{tools->imgButtonU, "Up", 10, 0},
+                 {tools->imgButtonD, "Down", 10, 43},
+                 {tools->imgButtonL, "Left", 200, 9},
+                 {tools->imgButtonR, "Right", 200, 9}};
     for (const auto& c : cases) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
                           Qt::NoModifier);
@@ -202,7 +207,10 @@ TEST_F(GameToolsTest, AHeldArrowRepeatsUntilItsBoundAndItsReleaseEndsTheLoop)
         EXPECT_EQ(tools->Scroll_Timer->interval(), c.interval);
         EXPECT_EQ(takeSounds(), (Sounds{{"Scroll.wav", 0x20009}})) << c.direction;
 
-        tools->Scroll_Timer_Timer();
+        int steps = 0;
+        for (; steps < 100 && tools->Scroll_Timer->isActive(); ++steps)
+            tools->Scroll_Timer_Timer();
+        EXPECT_EQ(steps - 1, c.steps) << c.direction;
         EXPECT_EQ(takeSounds(), (Sounds{{"ErrorBeep.wav", 0x20000}})) << c.direction;
         EXPECT_FALSE(tools->Scroll_Timer->isActive());
 

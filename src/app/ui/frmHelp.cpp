@@ -1,0 +1,89 @@
+#include "app/ui/frmHelp.h"
+
+#include "app/HelpLinks.h"
+#include "app/LIB_Vantrel.h"
+#include "app/ui/SkinChrome.h"
+#include "app/ui/frmMain.h"
+#include "platform/Twips.h"
+#include "platform/WinPath.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace {
+
+constexpr double kLinkWidth = 3195;
+
+QLabel* textLabel(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A link: blue and underlined; the pointer over it is the arrow with a
+// question mark.
+SkinCaption* linkLabel(QWidget* parent)
+{
+    auto* link = new SkinCaption(QString(), parent);
+    QFont font = parent->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    link->setForeColor(QColor(0x00, 0x00, 0xFF));
+    link->setCursor(Qt::WhatsThisCursor);
+    return link;
+}
+
+}  // namespace
+
+frmHelp::frmHelp(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Vantrel Help Infomation..."));
+    setFixedSize(platform::twipsToPixels(3435), platform::twipsToPixels(3420));
+
+    Label1 = textLabel(this, QStringLiteral("For Help with Vantrel, please visit:"));
+    skin::placeTwips(Label1, 120, 120, kLinkWidth, 420);
+    lblLinkVantrel = linkLabel(this);
+    skin::placeTwips(lblLinkVantrel, 120, 540, kLinkWidth, 285);
+    Label2 = textLabel(this, QStringLiteral("If you wish to contact me, you can do so at:"));
+    skin::placeTwips(Label2, 120, 960, kLinkWidth, 420);
+    lblEmail = linkLabel(this);
+    skin::placeTwips(lblEmail, 120, 1380, kLinkWidth, 285);
+
+    Image1 = new QLabel(this);
+    Image1->setPixmap(QPixmap(platform::nativePath(ProgramFolder() + QStringLiteral("\\Gfx\\HelpBox.bmp"))));
+    skin::placeTwips(Image1, 997, 1860, 1440, 1440);
+
+    connect(lblLinkVantrel, &SkinCaption::clicked, this, &frmHelp::lblLinkVantrel_Click);
+    connect(lblEmail, &SkinCaption::clicked, this, &frmHelp::lblEmail_Click);
+    elideLinks();
+}
+
+void frmHelp::lblLinkVantrel_Click() { OpenWebPage(); }
+void frmHelp::lblEmail_Click() { OpenMailLink(); }
+
+void frmHelp::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    elideLinks();
+}
+
+// The addresses are the links' captions; one too long for its line is cut in
+// the middle, whole in its tooltip.
+void frmHelp::elideLinks()
+{
+    const QString web = HelpWebPage().toDisplayString();
+    const QString mail = HelpMailAddress();
+    for (auto [label, text] : {std::pair{lblLinkVantrel, web}, std::pair{lblEmail, mail}}) {
+        const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, label->width());
+        label->setText(shown);
+        label->setToolTip(shown == text ? QString() : text);
+    }
+}
+
+void frmHelp::showModal()
+{
+    frmHelp box(frmMain::instance());
+    box.exec();
+}

@@ -1,0 +1,204 @@
+#include "gametools/ui/frmGameToolsMenus.h"
+
+#include "app/LIB_Vantrel.h"
+#include "app/ui/FileControls.h"
+#include "app/ui/ProgressBarQt.h"
+#include "app/ui/SkinLayout.h"
+#include "gametools/IntegrityCheck.h"
+#include "gametools/ui/ProgressThrottle.h"
+#include "gametools/ui/QBMenuTreeView.h"
+#include "gametools/ui/frmGameTools.h"
+#include "gametools/ui/frmGameToolsChecker.h"
+#include "gametools/ui/frmGameToolsShipPlugin.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+
+MenusTabPage::MenusTabPage(frmGameTools* screen)
+    : GameToolsPage(screen), m_logic([this](const QString& script) { return checkShip(script); })
+{
+    frmGameTools& s = this->screen();
+    QFrame* page = s.fraMenus;
+
+    // The tree fills the page's left side, under everything else.
+    fraQBMenu = new QBMenuTreeView(m_logic.tree(), &s.Hover.HoverShown, page);
+
+    s.imgLongLabel[6] = skin::captionPlate(page, QStringLiteral("QB Menus"), 156, 4, 88, 24);
+    Frame1 = new QFrame(page);
+    skin::setBlackBackground(Frame1);
+    skin::place(Frame1, 156, 222, 88, 72);
+    s.imgLongLabel[10] = skin::captionPlate(Frame1, QStringLiteral("Scroll"), 0, 0, 88, 24);
+    s.imgButtonU = skin::stretched(Frame1, 12, 34, 26, 26);
+    s.imgButtonD = skin::stretched(Frame1, 50, 34, 26, 26);
+
+    s.imgLongLabel[7] = skin::captionPlate(page, QStringLiteral("Disabled Ships"), 252, 4, 200, 24);
+    lstDisabled = new QListWidget(page);
+    lstDisabled->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    skin::framed(lstDisabled);
+    skin::place(lstDisabled, 252, 32, 200, 146);
+
+    s.imgCommandBorder[4] = skin::stretched(page, 252, 184, 200, 110);
+    lblEnable = makeCommand(11, page, QStringLiteral("Enable Ship"), 258, 193, 92, 26);
+    lblDisable = makeCommand(12, page, QStringLiteral("Disable Ship"), 258, 226, 92, 26);
+    lblDelete = makeCommand(10, page, QStringLiteral("Delete Ship"), 258, 259, 92, 26);
+    lblAddQB = makeCommand(8, page, QStringLiteral("Add QB Menu"), 354, 193, 92, 26);
+    lblDeleteQB = makeCommand(9, page, QStringLiteral("Delete QB Menu"), 354, 226, 92, 26);
+    lblExit3 = makeCommand(13, page, QStringLiteral("Exit"), 354, 259, 92, 26);
+    for (SkinCaption* command : {lblEnable, lblDisable, lblDelete, lblAddQB, lblDeleteQB, lblExit3})
+        command->setFont(skin::captionFont(8));
+
+    connect(lblAddQB, &SkinCaption::clicked, this, &MenusTabPage::lblAddQB_Click);
+    connect(lblDeleteQB, &SkinCaption::clicked, this, &MenusTabPage::lblDeleteQB_Click);
+    connect(lblEnable, &SkinCaption::clicked, this, &MenusTabPage::lblEnable_Click);
+    connect(lblDisable, &SkinCaption::clicked, this, &MenusTabPage::lblDisable_Click);
+    connect(lblDelete, &SkinCaption::clicked, this, &MenusTabPage::lblDelete_Click);
+    connect(lblExit3, &SkinCaption::clicked, &s, &frmGameTools::lblExit3_Click);
+    connect(lstDisabled, &QListWidget::itemClicked, this, &MenusTabPage::lstDisabled_Click);
+    connect(lstDisabled, &QListWidget::itemSelectionChanged, this, [this] {
+        QStringList names;
+        for (const QListWidgetItem* item : lstDisabled->selectedItems())
+            names << item->text();
+        m_logic.setDisabledSelection(names);
+    });
+    connect(fraQBMenu, &QBMenuTreeView::menuClicked, this, &MenusTabPage::lblQBMenu_Click);
+    connect(fraQBMenu, &QBMenuTreeView::shipClicked, this, &MenusTabPage::lblQBShip_Click);
+    skin::onMouseMove(Frame1, [this] { this->screen().Frame1_MouseMove(); });
+    m_logic.setReadProgress([this](int done, int total) { readProgress(done, total); });
+    m_logic.setChanged([this] { showLists(); });
+}
+
+MenusTabPage::~MenusTabPage() = default;
+
+void MenusTabPage::formLoad()
+{
+    m_logic.FillSpeciesLists();
+    m_logic.LoadCustomQBMenus();
+    showSpecies();
+    showLists();
+}
+
+void MenusTabPage::tabOpened()
+{
+    // The page shows the folders as they are now.
+    frmGameTools& s = screen();
+    for (FileListBox* list : {s.FileList1, s.FileList2, s.FileList3, s.FileList4, s.FileList5, s.FileListWavs})
+        if (list)
+            list->Refresh();
+    run([this] { m_logic.FillPluginLists(); });
+}
+
+bool MenusTabPage::arrowStep(const QString& direction)
+{
+    const bool moved = direction == QLatin1String("Up") ? m_logic.scrollUp() : m_logic.scrollDown();
+    if (moved)
+        fraQBMenu->followScroll();
+    return moved;
+}
+
+template <class Work>
+void MenusTabPage::run(Work work)
+{
+    m_work.start();
+    m_checks = std::make_unique<gametools::IntegrityChecker>();
+    work();
+    m_checks.reset();
+    if (m_progress) {
+        m_progress.reset();
+        screen().fraProgress->hide();
+    }
+    showLists();
+}
+
+void MenusTabPage::readProgress(int done, int total)
+{
+    frmGameTools& s = screen();
+    if (!m_progress) {
+        if (!m_work.isValid() || m_work.elapsed() < progressDelayMs || done >= total)
+            return;
+        s.lblFile->setText(QStringLiteral("Reading the Ship Plugins..."));
+        s.fraProgress->show();
+        s.fraProgress->raise();
+        m_progress = std::make_unique<ProgressThrottle>(s.ProgressBar2, s.fraProgress);
+    }
+    if (!m_progress->due(done >= total))
+        return;
+    s.ProgressBar->setMax(total);
+    s.ProgressBar->setValue(done);
+    m_progress->paint();
+}
+
+qint64 MenusTabPage::checkShip(const QString& scriptFile)
+{
+    frmGameTools& s = screen();
+    if (s.FileList3)
+        s.FileList3->clearSelection();
+    if (CheckerPage* checker = s.checker()) {
+        checker->txtFileDisplay->clear();
+        checker->txtErrorDisplay->clear();
+    }
+    // Outside a command the disk is looked at afresh.
+    return m_checks ? m_checks->check(scriptFile).missing : gametools::IntegrityChecker().check(scriptFile).missing;
+}
+
+void MenusTabPage::showSpecies()
+{
+    if (ShipPluginPage* ship = screen().shipPlugin())
+        ship->setSpecies(m_logic.customSpecies());
+}
+
+void MenusTabPage::showLists()
+{
+    const QSignalBlocker blocker(lstDisabled);
+    lstDisabled->clear();
+    lstDisabled->addItems(m_logic.disabled());
+    const QStringList& chosen = m_logic.disabledSelection();
+    for (int i = 0; i < lstDisabled->count(); ++i)
+        lstDisabled->item(i)->setSelected(chosen.contains(lstDisabled->item(i)->text()));
+    fraQBMenu->refresh();
+}
+
+void MenusTabPage::lblAddQB_Click()
+{
+    run([this] { m_logic.AddQBMenu(); });
+    showSpecies();
+}
+
+void MenusTabPage::lblDeleteQB_Click()
+{
+    run([this] { m_logic.DeleteQBMenu(); });
+    showSpecies();
+}
+
+void MenusTabPage::lblEnable_Click()
+{
+    run([this] { m_logic.EnableShips(); });
+}
+
+void MenusTabPage::lblDisable_Click()
+{
+    run([this] { m_logic.DisableShips(); });
+}
+
+void MenusTabPage::lblDelete_Click()
+{
+    run([this] { m_logic.DeleteShips(); });
+}
+
+void MenusTabPage::lstDisabled_Click()
+{
+    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+}
+
+void MenusTabPage::lblQBMenu_Click(int menu)
+{
+    run([this, menu] { m_logic.clickMenu(menu); });
+}
+
+void MenusTabPage::lblQBShip_Click(int menu, const QString& ship)
+{
+    m_logic.clickShip(menu, ship);
+    fraQBMenu->refresh();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// A miniature game folder and program folder for the Game Tools tests, with
+// ship plugins of the maker's 62-line shape and hand-made ones, ship scripts
+// and TGL tables.
+
+#include "app/AppFakes.h"
+#include "app/LIB_Vantrel.h"
+#include "gametools/ShipPlugin.h"
+#include "library/TGLFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+namespace gametest {
+
+using apptest::readFile;
+using apptest::writeFile;
+
+// A ship plugin as the maker writes it for a species box entry: the race
+// class follows from the species, and an empty one stands for a custom
+// species chosen from the list.
+inline QByteArray makerPlugin(const QString& ship, const QString& species, const QString& race,
+                              const QString& icon = QString(), const QString& author = QStringLiteral("Someone"))
+{
+    gametools::ShipPluginFields fields;
+    fields.shipName = ship;
+    fields.species = species;
+    fields.customSpecies = race.isEmpty();
+    fields.iconName = icon.isEmpty() ? ship : icon;
+    fields.modName = ship;
+    fields.author = author;
+    fields.version = QStringLiteral("1.0");
+    fields.sources = QStringLiteral("http://");
+    return gametools::ShipPluginText(fields, QStringLiteral("12/14/2024"));
+}
+
+// A ship script whose five files all exist once writeShipFiles has run.
+inline QByteArray shipScript(const QString& ship)
+{
+    const QByteArray s = ship.toLatin1();
+    return "def GetShipStats():\n\tkShipStats = {\n"
+           "\t\t\"FilenameHigh\": \"data/Models/Ships/" + s + "/" + s + ".nif\",\n"
+           "\t\t\"FilenameMed\": \"data/Models/Ships/" + s + "/" + s + ".nif\",\n"
+           "\t\t\"FilenameLow\": \"data/Models/Ships/" + s + "/" + s + ".nif\",\n"
+           "\t\t\"Name\": \"" + s + "\",\n"
+           "\t\t\"HardpointFile\": \"" + s.toLower() + "\",\n\t}\n\treturn kShipStats\n";
+}
+
+// A game folder and a program folder in a temporary folder, with the hooks
+// recording what is said and played.
+class GameFolder {
+public:
+    apptest::HookScope hooks;
+
+    GameFolder()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("game/data/TGL/QuickBattle"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("game/scripts/Custom/Ships"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("game/scripts/Custom/Autoload"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("game/scripts/ships/Hardpoints"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("game/sfx/Weapons"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("pf"));
+        writeFile(game(QStringLiteral("stbc.exe")), QByteArray());
+        LIB().GamePath = game(QString());
+        LIB().GamePath.chop(1);
+        SetProgramFolder(pf(QString()));
+        LIB().SoundFXOn = true;
+    }
+
+    QString game(const QString& rel) const { return m_dir.path() + QStringLiteral("/game/") + rel; }
+    QString pf(const QString& rel) const { return m_dir.path() + QStringLiteral("/pf/") + rel; }
+    QString plugin(const QString& file) const { return game(QStringLiteral("scripts/Custom/Ships/") + file); }
+
+    // An enabled plugin with its ship script and the script's files.
+    void addShip(const QString& ship, const QString& group, const QString& race, bool withFiles = true)
+    {
+        writeFile(plugin(ship + QStringLiteral(".py")), makerPlugin(ship, group, race));
+        if (withFiles)
+            writeShipFiles(ship);
+    }
+    void writeShipFiles(const QString& ship)
+    {
+        writeFile(game(QStringLiteral("scripts/ships/") + ship + QStringLiteral(".py")), shipScript(ship));
+        writeFile(game(QStringLiteral("data/Models/Ships/") + ship + QLatin1Char('/') + ship + QStringLiteral(".nif")));
+        writeFile(game(QStringLiteral("scripts/ships/Hardpoints/") + ship.toLower() + QStringLiteral(".py")));
+    }
+
+    QStringList said() const { return hooks.pac.said; }
+    QStringList played() const
+    {
+        QStringList names;
+        for (const auto& [file, mode] : hooks.sounds.played)
+            names << QFileInfo(file).fileName() + QStringLiteral(":") + QString::number(mode, 16);
+        return names;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A TGL table written by the program's own writer.
+inline void writeTable(const QString& path, const std::vector<std::pair<QString, QString>>& entries)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    TGLFile table;
+    table.setFilename(path);
+    for (const auto& [name, data] : entries)
+        table.Strings()->Add(name, data, QStringLiteral("sfx/QuickBattle/") + name + QStringLiteral(".mp3"));
+    table.Update(path, true);
+}
+
+// The entries of a TGL table in file order: "name|data|media".
+inline QStringList tableEntries(const QString& path)
+{
+    TGLFile table;
+    table.setFilename(path);
+    table.Load();
+    QStringList entries;
+    for (const auto& e : *table.Strings())
+        entries << e->Name() + QLatin1Char('|') + e->Data() + QLatin1Char('|') + e->MediaFilename();
+    return entries;
+}
+
+}  // namespace gametest

@@ -1,0 +1,227 @@
+// The weapon-sound plugin: its bytes, its read-back, the hardpoint scan and
+// the page's commands.
+
+#include "gametools/SoundPlugin.h"
+#include "gametools/SoundPluginPage.h"
+
+#include "gametools/GameFolderKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+using gametest::GameFolder;
+using gametest::readFile;
+using gametest::writeFile;
+
+TEST(SoundPluginTest, VolumeTextsAndTheMeter)
+{
+    const char* texts[] = {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"};
+    for (int v = 10; v <= 100; v += 10)
+        EXPECT_EQ(gametools::volumeText(v), QString::fromLatin1(texts[v / 10 - 1]));
+
+    gametools::SoundPluginPage page;
+    EXPECT_EQ(page.SoundVolume(), 100);
+    EXPECT_EQ(page.meterLeft(), 3000);
+    EXPECT_EQ(page.meterWidth(), 15);
+    EXPECT_FALSE(page.stepUp());
+    QList<int> volumes;
+    while (page.stepDown())
+        volumes << page.SoundVolume();
+    EXPECT_EQ(volumes, (QList<int>{90, 80, 70, 60, 50, 40, 30, 20, 10}));
+    EXPECT_EQ(page.meterLeft(), 507);
+    EXPECT_EQ(page.meterWidth(), 2508);
+    EXPECT_EQ(page.meterLeft() + page.meterWidth(), 3015);
+}
+
+TEST(SoundPluginTest, PluginBytesFollowTheFormat)
+{
+    const QByteArray rule(87, '#');
+    const QByteArray side = '#' + QByteArray(85, ' ') + '#';
+    const QByteArray head = rule + "\r\n" + "#  Custom Weapon Sound Plugin" + QByteArray(57, ' ') + "#\r\n"
+                            + "#  Created by Vantrel" + QByteArray(65, ' ') + "#\r\n" + "#  Date: 12/14/24"
+                            + QByteArray(68, ' ') + "#\r\n" + rule + "\r\n" + side + "\r\nimport Foundation\r\nimport App\r\n"
+                            + side + "\r\n" + rule + "\r\n" + side + "\r\n";
+    const QByteArray foot = side + "\r\n" + rule + "\r\n";
+    EXPECT_EQ(gametools::soundPluginText({}, QStringLiteral("12/14/24")), head + foot);
+
+    const QString item = gametools::soundItem(QStringLiteral("Galaxy.wav"), QStringLiteral("Galaxy Phaser Start"), 50);
+    EXPECT_EQ(item, QStringLiteral("Galaxy.wav\", \"Galaxy Phaser Start\", 0.5"));
+    const QStringList items{item, gametools::soundItem(QStringLiteral("Torp.wav"), QStringLiteral("Photon"), 100)};
+    EXPECT_EQ(gametools::soundPluginText(items, QStringLiteral("12/14/24")),
+              head + "Foundation.SoundDef(\"sfx/Weapons/Galaxy.wav\", \"Galaxy Phaser Start\", 0.5)\r\n"
+                     "Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 1)\r\n" + foot);
+    for (const QByteArray& line : gametools::soundPluginText(items, QStringLiteral("12/14/24")).split('\n'))
+        if (line.startsWith('#') && !line.startsWith("#  Date:")) {
+            EXPECT_EQ(line.size(), 88) << line.constData();  // 87 and the CR
+        }
+
+    // Read back: every definition line up to its line end less the ")".
+    EXPECT_EQ(gametools::soundPluginItems(gametools::soundPluginText(items, QStringLiteral("x"))), items);
+    const QByteArray odd = "# Foundation.SoundDef(\"sfx/Weapons/a.wav\", \"A\", 1)\n"  // a comment is read too, LF only
+                           "Foundation.SoundDef(\"sfx/Weapons/\r\n"                   // nothing in it
+                           "Foundation.SoundDef(\"sfx/Weapons/b.wav\", \"B\", 0.3)";   // no line end: not read
+    EXPECT_EQ(gametools::soundPluginItems(odd), QStringList{QStringLiteral("a.wav\", \"A\", 1")});
+}
+
+// The plugin stays valid Python whatever the hardpoint scripts hold.
+TEST(SoundPluginTest, WeaponNamesComeFromOneLineAndArePlainText)
+{
+    gametools::WeaponNames names;
+    names.addFrom("Phaser.SetFireSound(\"Galaxy Phaser\")\r\n"
+                  "Torp.SetTorpedoScript(\"Tactical.Projectiles.PhotonTorpedo\")\r\n"
+                  "Other.SetFireSound(GetSound())\r\n"                 // no name on this line
+                  "x = 1\r\nPulse.SetFireSound(\"Pulse\")\r\n"          // found after the one skipped
+                  "Bad.SetFireSound(\"say \\\"hi\\\"\")\r\n"            // quotes and backslashes inside
+                  "Ctl.SetFireSound(\"a\tb\")\r\n"                     // a control character
+                  "Empty.SetFireSound(\"\")\r\n");
+    names.addFrom("P.SetFireSound(\"Galaxy Phaser\")\nP.SetFireSound(\"galaxy phaser\")\n"
+                  "Tactical.Projectiles.Quantum\")");
+    names.addFrom("");
+    names.addFrom("Unclosed.SetFireSound(\"Never");
+    EXPECT_EQ(names.sorted(), (QStringList{QStringLiteral("Galaxy Phaser"), QStringLiteral("galaxy phaser"),
+                                           QStringLiteral("PhotonTorpedo"), QStringLiteral("Pulse"),
+                                           QStringLiteral("Quantum")}));
+}
+
+TEST(SoundPluginTest, PluginNamesMustBePlainFileNames)
+{
+    for (const char* good : {"My Sounds", " ", "Galaxy-2"})
+        EXPECT_TRUE(gametools::soundPluginNameProblem(QString::fromLatin1(good)).isEmpty()) << good;
+    for (const char* bad : {"..\\x", "a/b", "x:y", "what?", "a\"b", "tab\there"})
+        EXPECT_FALSE(gametools::soundPluginNameProblem(QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+class SoundPluginPageTest : public ::testing::Test {
+protected:
+    GameFolder f;
+    gametools::SoundPluginPage page;
+
+    QString autoload(const QString& file) const { return f.game(QStringLiteral("scripts/Custom/Autoload/") + file); }
+};
+
+TEST_F(SoundPluginPageTest, ScanListsWeaponsAndPlugins)
+{
+    writeFile(f.game("scripts/ships/Hardpoints/galaxy.py"), "A.SetFireSound(\"Galaxy Phaser\")\n");
+    writeFile(f.game("scripts/ships/Hardpoints/Akira.PY"), "A.SetFireSound(\"Galaxy Phaser\")\nTactical.Projectiles.Photon\")\n");
+    writeFile(f.game("scripts/ships/Hardpoints/empty.py"), "");
+    writeFile(f.game("scripts/ships/Hardpoints/notes.txt"), "A.SetFireSound(\"Not Read\")\n");
+    writeFile(autoload("Mine_SoundPak.py"), "x");
+    writeFile(autoload("Theirs_soundpak.py"), "x");
+    writeFile(autoload("Other.py"), "x");
+    QStringList seen;
+    page.FillSoundLists([&](int i, int n, const QString& path) { seen << QStringLiteral("%1/%2 %3").arg(i).arg(n).arg(path.section(QLatin1Char('\\'), -1)); });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("0/3 Akira.PY"), QStringLiteral("1/3 empty.py"), QStringLiteral("2/3 galaxy.py")}));
+    EXPECT_EQ(page.weapons(), (QStringList{QStringLiteral("Galaxy Phaser"), QStringLiteral("Photon")}));
+    EXPECT_EQ(page.pluginNames(), (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs_soundpak.py")}));
+    EXPECT_FALSE(page.needsScan());
+    EXPECT_EQ(LIB().ReadChunkSize, 1024);
+    EXPECT_EQ(f.played().first(), QStringLiteral("Scroll.wav:20009"));
+    EXPECT_EQ(f.played().last(), QStringLiteral("BackgroundBeep.wav:20001"));
+
+    page.FillSoundLists();  // a second scan lists each plugin once
+    EXPECT_EQ(page.pluginNames().size(), 2);
+}
+
+TEST_F(SoundPluginPageTest, AddItemsAskingForPhasersThenWriteAndReadBack)
+{
+    const QString name = QStringLiteral("My Sounds");
+    page.AddSound(QString(), QStringLiteral("Photon"), QStringLiteral("Torp.wav"));
+    page.AddSound(name, QString(), QStringLiteral("Torp.wav"));
+    page.AddSound(name, QStringLiteral("Photon"), QString());
+    EXPECT_EQ(f.said(), (QStringList{QStringLiteral("Warning: Please Specify a File Name First!"),
+                                     QStringLiteral("Warning: You did not Select a Weapon and Sound File!!!"),
+                                     QStringLiteral("Warning: You did not Select a Weapon and Sound File!!!")}));
+    EXPECT_TRUE(page.items().isEmpty());
+    f.hooks.pac.said.clear();
+
+    page.stepDown();
+    page.stepDown();  // 80
+    page.AddSound(name, QStringLiteral("Photon"), QStringLiteral("Torp.wav"));
+    page.AddSound(name, QStringLiteral("phaser cannon"), QStringLiteral("Pc.wav"));  // lower case: no question
+    EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+    f.hooks.pac.answer = QStringLiteral("Yes");
+    page.AddSound(name, QStringLiteral("Galaxy Phaser"), QStringLiteral("Galaxy.wav"));
+    f.hooks.pac.answer = QString();  // closed without a button
+    page.AddSound(name, QStringLiteral("Galaxy Phaser"), QStringLiteral("Galaxy.wav"));
+    EXPECT_EQ(f.hooks.pac.questions, QStringList(2, QStringLiteral("Choose Phaser Sound Type...")));
+    const QStringList expected{QStringLiteral("Galaxy.wav\", \"Galaxy Phaser Loop\", 0.8"),
+                               QStringLiteral("Galaxy.wav\", \"Galaxy Phaser Start\", 0.8"),
+                               QStringLiteral("Pc.wav\", \"phaser cannon\", 0.8"),
+                               QStringLiteral("Torp.wav\", \"Photon\", 0.8")};
+    EXPECT_EQ(page.items(), expected);
+    page.AddSound(name, QStringLiteral("Photon"), QStringLiteral("bad\".wav"));  // would break the plugin
+    EXPECT_EQ(page.items(), expected);
+
+    ASSERT_TRUE(page.MakeSoundPlugin(name));
+    const QByteArray text = readFile(autoload(QStringLiteral("My Sounds_SoundPak.py")));
+    EXPECT_TRUE(text.contains("Foundation.SoundDef(\"sfx/Weapons/Galaxy.wav\", \"Galaxy Phaser Loop\", 0.8)\r\n"
+                              "Foundation.SoundDef(\"sfx/Weapons/Galaxy.wav\", \"Galaxy Phaser Start\", 0.8)\r\n"));
+    EXPECT_TRUE(f.said().contains(QStringLiteral("Information: Custom Sound Plugin My Sounds_SoundPak.py has been Created!!!")));
+    EXPECT_TRUE(page.items().isEmpty());
+    EXPECT_EQ(page.pluginNames(), QStringList{name});
+
+    page.ReadBack(name);
+    EXPECT_EQ(page.items(), expected);
+    const QByteArray first = text;
+    ASSERT_TRUE(page.MakeSoundPlugin(name));  // written again from what was read: the same lines, listed once
+    QByteArrayList again = readFile(autoload(QStringLiteral("My Sounds_SoundPak.py"))).split('\n');
+    QByteArrayList before = first.split('\n');
+    again.removeAt(3);  // the date line
+    before.removeAt(3);
+    EXPECT_EQ(again, before);
+    EXPECT_EQ(page.pluginNames(), QStringList{name});
+    page.ReadBack(name);
+    page.RemoveSound(1);
+    page.RemoveSound(-1);
+    EXPECT_EQ(page.items().size(), 3);
+    page.NameEdited();
+    EXPECT_TRUE(page.items().isEmpty());
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!python.isEmpty()) {
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), QStringLiteral("import ast,sys; ast.parse(open(sys.argv[1],'rb').read())"),
+                         autoload(QStringLiteral("My Sounds_SoundPak.py"))});
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+}
+
+TEST_F(SoundPluginPageTest, AFailedWriteKeepsTheItems)
+{
+    page.AddSound(QStringLiteral("x"), QStringLiteral("Photon"), QStringLiteral("Torp.wav"));
+    // The Autoload folder is a file here: nothing can be written into it.
+    QDir(f.game(QStringLiteral("scripts/Custom/Autoload"))).removeRecursively();
+    writeFile(f.game(QStringLiteral("scripts/Custom/Autoload")), "not a folder");
+    EXPECT_FALSE(page.MakeSoundPlugin(QStringLiteral("Lost")));
+    EXPECT_EQ(page.items().size(), 1);
+    EXPECT_TRUE(page.pluginNames().isEmpty());
+    ASSERT_EQ(f.hooks.boxes.boxes.size(), 1u);
+    EXPECT_TRUE(f.hooks.boxes.boxes[0].text.startsWith(QStringLiteral("Can't write to File ")));
+    EXPECT_FALSE(f.said().join(QLatin1Char('\n')).contains(QStringLiteral("has been Created")));
+
+    f.hooks.pac.said.clear();
+    EXPECT_FALSE(page.MakeSoundPlugin(QStringLiteral("..\\elsewhere")));
+    EXPECT_FALSE(page.MakeSoundPlugin(QString()));
+    EXPECT_EQ(f.said().size(), 2);
+    EXPECT_TRUE(f.said()[0].startsWith(QStringLiteral("Warning: The Plugin Name ..\\elsewhere cannot be used")));
+    EXPECT_EQ(f.said()[1], QStringLiteral("Warning: You did not specify a File Name!!!"));
+    EXPECT_EQ(page.items().size(), 1);
+}
+
+TEST_F(SoundPluginPageTest, TestSoundPlaysTheGamesWave)
+{
+    page.PlaySound(QString());
+    EXPECT_TRUE(f.hooks.sounds.played.empty());
+    writeFile(f.game(QStringLiteral("sfx/Weapons/Galaxy.wav")), "RIFF");
+    page.PlaySound(QStringLiteral("Galaxy.wav"));
+    ASSERT_EQ(f.hooks.sounds.played.size(), 1u);
+    EXPECT_EQ(f.hooks.sounds.played[0].first, f.game(QStringLiteral("sfx/Weapons/Galaxy.wav")));
+    EXPECT_EQ(f.hooks.sounds.played[0].second, 0x20001u);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The Sound Plugin page driven through its controls.
+
+#include "gametools/ui/GameToolsTestKit.h"
+
+#include "app/ui/FileControls.h"
+#include "app/ui/ProgressBarQt.h"
+#include "gametools/ui/frmGameToolsSound.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace gametoolstest;
+
+namespace {
+
+class SoundTabTest : public GameToolsTest {
+protected:
+    frmGameTools* tools = nullptr;
+    SoundTabPage* page = nullptr;
+
+    void SetUp() override
+    {
+        GameToolsTest::SetUp();
+        writeGame("/scripts/ships/Hardpoints/galaxy.py",
+                  "Phaser.SetFireSound(\"Galaxy Phaser\")\nTorp.SetTorpedoScript(\"Tactical.Projectiles.Photon\")\n");
+        writeGame("/scripts/ships/Hardpoints/akira.py", "Phaser.SetFireSound(\"Galaxy Phaser\")\n");
+        writeGame("/sfx/Weapons/Galaxy.wav", "RIFF");
+        writeGame("/sfx/Weapons/Torp.wav", "RIFF");
+        QDir().mkpath(game + "/scripts/Custom/Autoload");
+        writeGame("/scripts/Custom/Autoload/Old_SoundPak.py",
+                  "Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 0.3)\r\n");
+    }
+
+    void openSound()
+    {
+        tools = openFromMenu();
+        ASSERT_NE(tools, nullptr);
+        page = tools->sound();
+        click(tools->lblSoundPlugin);
+        takeSounds();
+    }
+
+    // Typing into the name box, key by key, as the user does.
+    void type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(page->cboSoundName->lineEdit(), &key);
+        }
+    }
+    QStringList itemsShown() const
+    {
+        QStringList shown;
+        for (int i = 0; i < page->lstSoundInfo->count(); ++i)
+            shown << page->lstSoundInfo->item(i)->text();
+        return shown;
+    }
+    void addSound(const QString& weapon, const QString& wave)
+    {
+        clickRow(page->lstWeapons, rowOf(page->lstWeapons, weapon));
+        clickRow(page->FileListWavs, rowOf(page->FileListWavs, wave));
+        click(page->lblAddSound);
+    }
+};
+
+TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
+{
+    int panelShown = 0;
+    tools = openFromMenu();
+    page = tools->sound();
+    QObject::connect(tools->ProgressBar, &QProgressBar::valueChanged,
+                     [&] { panelShown += tools->fraProgress->isHidden() ? 0 : 1; });
+    click(tools->lblSoundPlugin);
+    EXPECT_EQ(takeSounds(), (Sounds{{"TabBeep.wav", 0x20010}, {"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}}));
+    EXPECT_GT(panelShown, 0);
+    EXPECT_TRUE(tools->fraProgress->isHidden());
+    EXPECT_EQ(tools->lblFile->text(), LIB().GamePath + "\\scripts\\ships\\Hardpoints\\galaxy.py");
+    ASSERT_EQ(page->lstWeapons->count(), 2);
+    EXPECT_EQ(page->lstWeapons->item(0)->text(), "Galaxy Phaser");
+    EXPECT_EQ(page->lstWeapons->item(1)->text(), "Photon");
+    EXPECT_EQ(items(page->cboSoundName), QStringList{"Old"});
+    EXPECT_EQ(page->FileListWavs->count(), 2);
+
+    // Weapons were found: the next visit does not scan again.
+    click(tools->lblShipPlugin);
+    takeSounds();
+    click(tools->lblSoundPlugin);
+    EXPECT_EQ(takeSounds(), (Sounds{{"TabBeep.wav", 0x20010}}));
+}
+
+TEST_F(SoundTabTest, MakeAPluginAndReadItBack)
+{
+    openSound();
+    type("Mine");
+    addSound("Photon", "Torp.wav");
+    hooks.pac.answer = "Yes";
+    addSound("Galaxy Phaser", "Galaxy.wav");
+    EXPECT_EQ(hooks.pac.questions, QStringList{"Choose Phaser Sound Type..."});
+    EXPECT_EQ(itemsShown(),
+              (QStringList{"Galaxy.wav\", \"Galaxy Phaser Start\", 1", "Torp.wav\", \"Photon\", 1"}));
+
+    takeSaid();
+    click(page->lblMakeSoundPlugin);
+    EXPECT_EQ(takeSaid(), QStringList{"Information: Custom Sound Plugin Mine_SoundPak.py has been Created!!!"});
+    const QByteArray text = apptest::readFile(game + "/scripts/Custom/Autoload/Mine_SoundPak.py");
+    EXPECT_TRUE(text.contains("Foundation.SoundDef(\"sfx/Weapons/Galaxy.wav\", \"Galaxy Phaser Start\", 1)\r\n"
+                              "Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 1)\r\n"));
+    EXPECT_TRUE(itemsShown().isEmpty());
+    EXPECT_EQ(page->cboSoundName->currentText(), "");
+    EXPECT_EQ(items(page->cboSoundName), (QStringList{"Old", "Mine"}));
+
+    // A name picked from the list reads its plugin back; the pick's own
+    // change of the text does not wipe what was read.
+    choose(page->cboSoundName, "Old");
+    EXPECT_EQ(itemsShown(), QStringList{"Torp.wav\", \"Photon\", 0.3"});
+    choose(page->cboSoundName, "Mine");
+    EXPECT_EQ(itemsShown().size(), 2);
+    clickRow(page->lstSoundInfo, 1);
+    click(page->lblRemoveSound);
+    EXPECT_EQ(itemsShown(), QStringList{"Galaxy.wav\", \"Galaxy Phaser Start\", 1"});
+    type("2");  // an edit of the name empties the items
+    EXPECT_TRUE(itemsShown().isEmpty());
+}
+
+TEST_F(SoundTabTest, WarningsAndAFailedWriteKeepTheItems)
+{
+    openSound();
+    click(page->lblAddSound);
+    type("../x");
+    click(page->lblAddSound);
+    addSound("Photon", "Torp.wav");
+    EXPECT_EQ(takeSaid(), (QStringList{"Warning: Please Specify a File Name First!",
+                                       "Warning: You did not Select a Weapon and Sound File!!!"}));
+    click(page->lblMakeSoundPlugin);
+    ASSERT_EQ(takeSaid().size(), 1);  // the name is refused
+    EXPECT_EQ(itemsShown().size(), 1);
+
+    page->cboSoundName->setEditText(QString());
+    type("Lost");
+    addSound("Photon", "Torp.wav");
+    QDir(game + "/scripts/Custom/Autoload").removeRecursively();
+    writeGame("/scripts/Custom/Autoload", "a file where the folder was");
+    click(page->lblMakeSoundPlugin);
+    EXPECT_TRUE(takeSaid().isEmpty());
+    ASSERT_EQ(hooks.boxes.boxes.size(), 1u);
+    EXPECT_EQ(itemsShown().size(), 1);
+    EXPECT_EQ(page->cboSoundName->currentText(), "Lost");
+}
+
+TEST_F(SoundTabTest, TheArrowsStepTheVolumeAndTestSoundPlaysTheWave)
+{
+    openSound();
+    EXPECT_EQ(page->VolumeMeter->geometry(), QRect(200, 220, 1, 26));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(tools->imgButtonL, &press);
+    for (int i = 0; i < 20 && tools->Scroll_Timer->isActive(); ++i)
+        tools->Scroll_Timer_Timer();
+    EXPECT_EQ(tools->SoundVolume, 10);
+    EXPECT_EQ(page->VolumeMeter->geometry(), QRect(34, 220, 167, 26));  // 507 and 2508 twips
+    takeSounds();
+    type("Quiet");
+    addSound("Photon", "Torp.wav");
+    EXPECT_EQ(itemsShown(), QStringList{"Torp.wav\", \"Photon\", 0.1"});
+
+    takeSounds();
+    click(page->lblPlaySound);
+    EXPECT_EQ(takeSounds(), (Sounds{{"Torp.wav", 0x20001}}));
+}
+
+}  // namespace
