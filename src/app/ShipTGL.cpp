@@ -38,17 +38,6 @@ ShipTGLResult failure(Outcome outcome, const QString& path, const QString& reaso
     return result;
 }
 
-// What went wrong, as the user is told it: the system's reason where the
-// error carries one ("No space left on device"), else its description.
-QString reasonOf(const ErrorObject& e)
-{
-    const QString marker = QStringLiteral("Reason: ");
-    const qsizetype at = e.description().lastIndexOf(marker);
-    QString reason = at >= 0 ? e.description().mid(at + marker.size()) : e.description();
-    reason.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    return reason.trimmed();
-}
-
 // Removes the entry under Name when the table has it; true when it did.
 bool removeIfPresent(TGLStrings& strings, const QString& name)
 {
@@ -77,7 +66,7 @@ bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& ref
     try {
         file.Load();
     } catch (const ErrorObject& e) {
-        refusal = failure(Outcome::Refused, path, reasonOf(e));
+        refusal = failure(Outcome::Refused, path, e.reason());
         return false;
     }
     const TGLStrings& defined = *file.Strings();
@@ -153,7 +142,7 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
         try {
             table->Load();
         } catch (const ErrorObject& e) {
-            return failAll(table->Filename(), reasonOf(e));
+            return failAll(table->Filename(), e.reason());
         }
         if (!locks.back()->locked())
             return failAll(table->Filename(), locks.back()->errorString());
@@ -186,7 +175,7 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
             throw;
         }
     } catch (const ErrorObject& e) {
-        return failAll(step->Filename(), reasonOf(e));
+        return failAll(step->Filename(), e.reason());
     }
     return results;
 }

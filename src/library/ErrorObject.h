@@ -26,6 +26,18 @@ public:
     const QString& description() const { return m_description; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
+    // What went wrong, as the user is told it beside the path concerned:
+    // the system's reason where the description carries one ("... Reason:
+    // No space left on device"), else the whole description; on one line.
+    QString reason() const
+    {
+        const QString marker = QStringLiteral("Reason: ");
+        const qsizetype at = m_description.lastIndexOf(marker);
+        QString text = at >= 0 ? m_description.mid(at + marker.size()) : m_description;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return text.trimmed();
+    }
+
 private:
     qint32 m_number;
     QString m_source;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +55,18 @@ int createUnique(const QByteArray& head, const QByteArray& tail, mode_t mode, QB
             return fd;
     }
     return -1;
+}
+
+// The folder and the last name of a native path.
+QString folderOf(const QString& native)
+{
+    const qsizetype slash = native.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? native.left(slash) : QStringLiteral("/");
+}
+
+QString nameOf(const QString& native)
+{
+    return native.mid(native.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool hasWildcard(const QString& name)
@@ -112,6 +125,56 @@ int deleteFile(const QString& path)
         return fail(EACCES);
     if (::unlink(name.constData()) != 0)
         return fail(errno);
+    noteNameChange(folderOf(native), nameOf(native), false);
+    return 0;
+}
+
+int renameFile(const QString& source, const QString& destination)
+{
+    const QString from = nativePath(source);
+    const QString to = nativePath(destination);
+    if (from.isEmpty() || to.isEmpty())
+        return fail(ENOENT);
+    const QByteArray a = encoded(from), b = encoded(to);
+    int moved = ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // A file system that cannot refuse in the same step: refuse what is there now.
+        struct stat st;
+        if (::lstat(b.constData(), &st) == 0)
+            return fail(EEXIST);
+        moved = ::rename(a.constData(), b.constData());
+    }
+    if (moved != 0)
+        return fail(errno);
+    noteNameChange(folderOf(from), nameOf(from), false);
+    noteNameChange(folderOf(to), nameOf(to), true);
+    return 0;
+}
+
+int createFolders(const QString& path)
+{
+    const QString native = nativePath(path);
+    if (native.isEmpty())
+        return fail(ENOENT);
+    struct stat st;
+    if (::stat(encoded(native).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : fail(ENOTDIR);
+    const QStringList parts = native.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString folder;
+    for (const QString& part : parts) {
+        const QString parent = folder.isEmpty() ? QStringLiteral("/") : folder;
+        folder += QLatin1Char('/') + part;
+        const QByteArray name = encoded(folder);
+        if (::mkdir(name.constData(), 0777) == 0) {
+            noteNameChange(parent, part, true);
+            continue;
+        }
+        const int code = errno;
+        if (::stat(name.constData(), &st) != 0)
+            return fail(code);
+        if (!S_ISDIR(st.st_mode))
+            return fail(ENOTDIR);
+    }
     return 0;
 }
 

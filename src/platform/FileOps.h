@@ -10,6 +10,15 @@ namespace platform {
 // Deletes one file (never a folder). Returns 0 or an error code.
 int deleteFile(const QString& path);
 
+// Gives a file (or folder) another name, in one step. As on Windows, an
+// existing Destination (in any letter case) is never replaced: the rename is
+// refused with EEXIST and nothing changes. Returns 0 or an error code.
+int renameFile(const QString& source, const QString& destination);
+
+// Makes a folder and the folders above it that are missing; one that is
+// there already is no failure. Returns 0 or an error code.
+int createFolders(const QString& path);
+
 // Copies Source to Destination. When failIfExists is true and Destination
 // exists, nothing is changed and an error code is returned. The copy is
 // written beside Destination and renamed into place in one step, so a failed

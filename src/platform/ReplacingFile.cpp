@@ -1,5 +1,7 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/WinPath.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -256,7 +258,7 @@ bool ReplacingFile::open(bool mustBeNew, bool cleanFolder)
     discard();
     m_written = 0;
     m_committed = false;
-    if (cleanFolder && m_dirFd >= 0)
+    if (cleanFolder && m_dirFd >= 0 && firstWriteInFolder(m_dirFd))
         removeStaleTemps(m_dirFd);
     if (!prepare(mustBeNew))
         return false;
@@ -281,7 +283,7 @@ bool ReplacingFile::openNamed(bool mustBeNew)
     discard();
     m_written = 0;
     m_committed = false;
-    if (m_dirFd >= 0)
+    if (m_dirFd >= 0 && firstWriteInFolder(m_dirFd))
         removeStaleTemps(m_dirFd);
     if (!prepare(mustBeNew))
         return false;
@@ -347,6 +349,15 @@ CopyResult ReplacingFile::append(int in, qint64 offset, qint64 size)
 }
 
 bool ReplacingFile::commit(bool keepOld)
+{
+    if (!putInPlace(keepOld))
+        return false;
+    if (!m_replacing)
+        noteNameChange(m_dirFd, m_name, true);
+    return true;
+}
+
+bool ReplacingFile::putInPlace(bool keepOld)
 {
     if (m_fd < 0)
         return fail(m_error ? m_error : EBADF);
@@ -495,6 +506,8 @@ bool ReplacingFile::restoreOld()
         done = ::renameat(m_dirFd, m_old.constData(), m_dirFd, m_name.constData());
     if (done != 0)
         return fail(m_replacing && m_old.isEmpty() ? EPERM : errno);
+    if (!m_replacing)
+        noteNameChange(m_dirFd, m_name, false);
     m_old.clear();
     m_committed = false;
     return true;

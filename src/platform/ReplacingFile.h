@@ -88,6 +88,7 @@ public:
 private:
     bool fail(int code);
     bool prepare(bool mustBeNew);
+    bool putInPlace(bool keepOld);
     bool createNamedTemp(bool ownerOnly);
     void discard();
 
@@ -99,8 +100,8 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_replacing = false;
-    bool m_inPlace = false;
-    bool m_ownerOnly = false;  // the temporary file was made for its owner only  // the owner could not be kept by a new file: written into the old one
+    bool m_inPlace = false;    // the owner could not be kept by a new file: written into the old one
+    bool m_ownerOnly = false;  // the temporary file was made for its owner only
     bool m_committed = false;
     mode_t m_mode = 0;
     mode_t m_newMode = 0666;

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -43,12 +45,11 @@ struct Listing {
     QHash<QString, QStringList> byFolded;
 };
 
-std::shared_ptr<const Listing> readListing(const QString& dir, const struct stat& st)
+bool fillListing(const QString& dir, const struct stat& st, Listing* listing)
 {
     DIR* d = ::opendir(QFile::encodeName(dir).constData());
     if (!d)
-        return nullptr;
-    auto listing = std::make_shared<Listing>();
+        return false;
     listing->mtime = mtimeNs(st);
     listing->dev = st.st_dev;
     listing->ino = st.st_ino;
@@ -63,7 +64,76 @@ std::shared_ptr<const Listing> readListing(const QString& dir, const struct stat
     for (QStringList& names : listing->byFolded)
         if (names.size() > 1)
             names.sort();
-    return listing;
+    return true;
+}
+
+std::shared_ptr<const Listing> readListing(const QString& dir, const struct stat& st)
+{
+    auto listing = std::make_shared<Listing>();
+    return fillListing(dir, st, listing.get()) ? listing : nullptr;
+}
+
+QString lookupIn(const Listing& listing, const QString& name)
+{
+    const auto it = listing.byFolded.constFind(name.toCaseFolded());
+    if (it == listing.byFolded.constEnd())
+        return {};
+    return it->contains(name) ? name : it->first();
+}
+
+// A folder by its device and inode, whatever path leads to it.
+struct FolderKey {
+    dev_t dev;
+    ino_t ino;
+    friend bool operator==(const FolderKey&, const FolderKey&) = default;
+};
+
+struct FolderKeyHash {
+    size_t operator()(const FolderKey& k) const
+    {
+        return std::hash<quint64>()(quint64(k.ino) * 1000003u ^ quint64(k.dev));
+    }
+};
+
+}  // namespace
+
+// What a command scope keeps: the listings it read and the folders whose
+// stale temporary files were removed.
+struct CommandScope::State {
+    std::unordered_map<FolderKey, Listing, FolderKeyHash> listings;
+    std::unordered_set<FolderKey, FolderKeyHash> cleaned;
+};
+
+namespace {
+
+thread_local CommandScope::State* tScope = nullptr;
+
+bool folderKeyOf(int dirFd, FolderKey* key)
+{
+    struct stat st;
+    if (::fstat(dirFd, &st) != 0)
+        return false;
+    *key = FolderKey{st.st_dev, st.st_ino};
+    return true;
+}
+
+// Keeps a scope's listing true after a change the command made itself.
+void noteIn(Listing& listing, const QString& name, bool present)
+{
+    const QString folded = name.toCaseFolded();
+    auto it = listing.byFolded.find(folded);
+    if (present) {
+        if (it == listing.byFolded.end())
+            it = listing.byFolded.insert(folded, {});
+        if (!it->contains(name)) {
+            it->append(name);
+            it->sort();
+        }
+    } else if (it != listing.byFolded.end()) {
+        it->removeAll(name);
+        if (it->isEmpty())
+            listing.byFolded.erase(it);
+    }
 }
 
 unsigned char asciiLower(unsigned char c)
@@ -103,12 +173,24 @@ public:
         struct stat st;
         if (!statPath(dir, &st) || !S_ISDIR(st.st_mode))
             return {};
+        if (CommandScope::State* scope = tScope) {
+            // Within a command: read once, then kept up to date by the command.
+            const FolderKey key{st.st_dev, st.st_ino};
+            auto it = scope->listings.find(key);
+            if (it == scope->listings.end()) {
+                Listing listing;
+                if (!fillListing(dir, st, &listing))
+                    return {};
+                it = scope->listings.emplace(key, std::move(listing)).first;
+            }
+            return lookupIn(it->second, name);
+        }
         {
             std::lock_guard lock(mutex_);
             const auto it = cache_.constFind(dir);
             if (it != cache_.constEnd()) {
                 if ((*it)->mtime == mtimeNs(st) && (*it)->dev == st.st_dev && (*it)->ino == st.st_ino)
-                    return lookup(**it, name);
+                    return lookupIn(**it, name);
                 cache_.erase(it);
             }
         }
@@ -124,18 +206,10 @@ public:
         if (cache_.size() >= kMaxEntries)
             cache_.clear();
         cache_.insert(dir, listing);
-        return lookup(*listing, name);
+        return lookupIn(*listing, name);
     }
 
 private:
-    static QString lookup(const Listing& listing, const QString& name)
-    {
-        const auto it = listing.byFolded.constFind(name.toCaseFolded());
-        if (it == listing.byFolded.constEnd())
-            return {};
-        return it->contains(name) ? name : it->first();
-    }
-
     static QString scan(const QString& dir, const QString& name)
     {
         DIR* d = ::opendir(QFile::encodeName(dir).constData());
@@ -240,6 +314,51 @@ QString driveTarget(const QString& letter)
 }
 
 }  // namespace
+
+CommandScope::CommandScope()
+{
+    if (!tScope) {
+        m_state = std::make_unique<State>();
+        tScope = m_state.get();
+    }
+}
+
+CommandScope::~CommandScope()
+{
+    if (m_state)
+        tScope = nullptr;
+}
+
+void noteNameChange(int dirFd, const QByteArray& name, bool present)
+{
+    CommandScope::State* scope = tScope;
+    FolderKey key;
+    if (!scope || !folderKeyOf(dirFd, &key))
+        return;
+    const auto it = scope->listings.find(key);
+    if (it != scope->listings.end())
+        noteIn(it->second, QFile::decodeName(name), present);
+}
+
+void noteNameChange(const QString& nativeFolder, const QString& name, bool present)
+{
+    CommandScope::State* scope = tScope;
+    struct stat st;
+    if (!scope || !statPath(nativeFolder, &st))
+        return;
+    const auto it = scope->listings.find(FolderKey{st.st_dev, st.st_ino});
+    if (it != scope->listings.end())
+        noteIn(it->second, name, present);
+}
+
+bool firstWriteInFolder(int dirFd)
+{
+    CommandScope::State* scope = tScope;
+    FolderKey key;
+    if (!scope || !folderKeyOf(dirFd, &key))
+        return true;
+    return scope->cleaned.insert(key).second;
+}
 
 QString winePrefix()
 {

@@ -2,8 +2,11 @@
 // Windows-style paths, as the game and its mods speak them, mapped to the
 // native file system at the moment of access.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace platform {
 
@@ -44,5 +47,37 @@ QString windowsPath(const QString& nativeAbsolutePath);
 // in: a native folder followed by a Windows relative path ("/home/me/BC" +
 // "\data\x.nif") as well as a path with a drive.
 QString shownPath(const QString& path);
+
+// For the length of a command that writes many files into a few folders
+// and looks names up there again (Update All TGL rewriting the ship plugins,
+// the check of the enabled ships switching plugins off): nativePath reads
+// each folder's listing once and keeps it, updated with what this thread
+// creates, renames and deletes through this layer (ReplacingFile, the
+// functions of FileOps.h), instead of reading a folder again after each
+// change; and a write removes a folder's stale temporary files only the
+// first time it writes there. Names that other programs make in those folders
+// meanwhile are still found when spelled as on disk, but not in another
+// letter case. Held on one thread; one made while another is held adds
+// nothing to it.
+class CommandScope {
+public:
+    CommandScope();
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;  // only in the outermost one
+};
+
+// For the writers of this layer: the name Name appeared in (Present) or left
+// the open folder DirFd, or the folder Folder (native).
+void noteNameChange(int dirFd, const QByteArray& name, bool present);
+void noteNameChange(const QString& nativeFolder, const QString& name, bool present);
+// True when a writer should remove the stale temporary files of the open
+// folder DirFd now: always, but within a CommandScope once per folder.
+bool firstWriteInFolder(int dirFd);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +140,60 @@ TEST_F(FileOpsTest, DeleteFile)
     ASSERT_EQ(::chmod(QFile::encodeName(root_ + "/kept.txt").constData(), 0444), 0);
     EXPECT_EQ(deleteFile(root_ + "/kept.txt"), EACCES);
     EXPECT_TRUE(QFileInfo::exists(root_ + "/kept.txt"));
+}
+
+// A rename never replaces a file that is there, in any letter case, as on
+// Windows; what it refuses it leaves as it was.
+TEST_F(FileOpsTest, RenameNeverReplacesAnExistingFile)
+{
+    const struct {
+        const char* what;
+        const char* source;
+        const char* target;
+        const char* existing;  // already there under the target's name, or null
+        int code;
+        const char* after;     // the folder's names afterwards
+    } cases[] = {
+        {"to a new name", "A.py", "A.Disabled", nullptr, 0, "A.Disabled"},
+        {"onto a file", "A.py", "A.Disabled", "A.Disabled", EEXIST, "A.Disabled A.py"},
+        {"onto a file in another case", "A.py", "A.Disabled", "a.disabled", EEXIST, "A.py a.disabled"},
+        {"onto a folder", "A.py", "A.Disabled", "A.Disabled/", EEXIST, "A.Disabled A.py"},
+        {"of a file that is gone", "Gone.py", "A.Disabled", nullptr, ENOENT, "A.py"},
+    };
+    for (const auto& c : cases) {
+        const QString folder = root_ + "/" + QString::fromLatin1(c.what);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(folder + "/A.py", "plugin");
+        if (c.existing) {
+            const QString existing = folder + "/" + QString::fromLatin1(c.existing);
+            if (existing.endsWith('/'))
+                ASSERT_TRUE(QDir().mkpath(existing));
+            else
+                writeFile(existing, "other");
+        }
+        const QString source = QString(folder + "/" + c.source).replace('/', '\\');
+        EXPECT_EQ(renameFile(source, folder + "/" + c.target), c.code) << c.what;
+        EXPECT_EQ(namesIn(folder).join(' '), c.after) << c.what;
+        if (c.existing && !QString(c.existing).endsWith('/')) {
+            EXPECT_EQ(readFile(folder + "/" + c.existing), "other") << c.what;
+        }
+    }
+}
+
+TEST_F(FileOpsTest, CreateFoldersMakesWhatIsMissingAndSaysWhyNot)
+{
+    EXPECT_EQ(createFolders(root_ + "\\QBMenus\\Deeper"), 0);
+    EXPECT_TRUE(QFileInfo(root_ + "/QBMenus/Deeper").isDir());
+    EXPECT_EQ(createFolders(root_ + "/qbmenus"), 0);  // there already, in another case
+    EXPECT_EQ(namesIn(root_), QStringList{"QBMenus"});
+
+    writeFile(root_ + "/File", "x");
+    EXPECT_EQ(createFolders(root_ + "/File/Below"), ENOTDIR);
+    ASSERT_EQ(::chmod(QFile::encodeName(root_ + "/QBMenus").constData(), 0555), 0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(createFolders(root_ + "/QBMenus/New"), EACCES);
+    }
+    ::chmod(QFile::encodeName(root_ + "/QBMenus").constData(), 0755);
 }
 
 TEST_F(FileOpsTest, LastErrorBelongsToItsThread)
