@@ -3,6 +3,8 @@
 //    check of every enabled ship, and opening and closing "Other Ships"
 //    holding 1,000 of them (first open reads every plugin, later ones reuse
 //    what did not change);
+//  - the same refill when 1,000 of the 2,000 ships fail the check (their
+//    ship scripts are gone), so that it switches 1,000 plugins off;
 //  - the Sound Plugin page's scan of 3,000 hardpoint scripts of about 30 KB;
 //  - the same through the screen (offscreen): the Menus tab with its check
 //    through the Checker page, "Other Ships" opened and closed by the page,
@@ -142,6 +144,48 @@ int main(int argc, char** argv)
     std::printf("\"Other Ships\" holding 1,000: first open %.1f ms, close %.1f ms; open and close again: best %.1f ms, "
                 "median %.1f ms\n",
                 firstOpen * 1e3, firstClose * 1e3, openBest * 1e3, openMedian * 1e3);
+
+    // Half the ships fail the check: their plugins (each with its compiled
+    // copy) are switched off, each switch followed by look-ups of names in
+    // the folder it just changed.
+    {
+        const QString plugins = game + QStringLiteral("/scripts/Custom/Ships/");
+        for (int i = 0; i < 2000; ++i) {
+            const QString ship = QStringLiteral("Ship%1").arg(i);
+            put(plugins + ship + ".pyc", QByteArray(2000, 'c'));
+            if (i % 2)
+                QFile::remove(game + "/scripts/ships/" + ship + ".py");
+        }
+        std::vector<double> t;
+        for (int r = 0; r < 3; ++r) {
+            const QStringList disabled = QDir(plugins).entryList({QStringLiteral("*.Disabled")}, QDir::Files);
+            for (const QString& file : disabled) {
+                QFile::rename(plugins + file, plugins + file.chopped(9) + ".py");
+                put(plugins + file.chopped(9) + ".pyc", QByteArray(2000, 'c'));
+            }
+            gametools::MenusPage failing([&](const QString& script) { return checker->check(script).missing; });
+            t.push_back(seconds([&] {
+                checker = std::make_unique<gametools::IntegrityChecker>();
+                failing.FillPluginLists();
+            }));
+            if (failing.enabled().size() != 1000 || failing.disabled().size() != 1000) {
+                std::printf("the check left %lld enabled, %lld disabled\n", (long long)failing.enabled().size(),
+                            (long long)failing.disabled().size());
+                return 1;
+            }
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("Menus page, 2,000 enabled plugins, 1,000 failing the check and switched off: best %.1f ms, "
+                    "median %.1f ms\n",
+                    t.front() * 1e3, t[1] * 1e3);
+        const QStringList disabled = QDir(plugins).entryList({QStringLiteral("*.Disabled")}, QDir::Files);
+        for (const QString& file : disabled)
+            QFile::rename(plugins + file, plugins + file.chopped(9) + ".py");
+        for (int i = 1; i < 2000; i += 2) {
+            const QByteArray ship = "Ship" + QByteArray::number(i);
+            put(game + "/scripts/ships/" + ship + ".py", shipScript(ship));
+        }
+    }
 
     // The Menus page through the screen.
     {

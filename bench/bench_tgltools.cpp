@@ -1,8 +1,11 @@
 // "Update All TGL" of the TGL Tools screen: D ship definitions (each with a
 // plugin from the plugin maker) into a Ships.TGL of 10,000 entries and a
 // QuickBattle.TGL of 1,000, for D = 50, 200 and 500; then the same 500 one
-// by one, whose game files must equal the batch's byte for byte. A plain
-// timed run that prints its figures:
+// by one, whose game files must equal the batch's byte for byte. Then a full
+// plugin folder: 2,000 definitions into scripts\Custom\Ships holding each
+// plugin with its compiled copy (4,000 files), once with the plugins named
+// as the definitions are and once in another letter case (as a Linux copy
+// of a game often has them). A plain timed run that prints its figures:
 //
 //   vantrel_bench_tgltools [work folder, default /tmp]
 
@@ -29,6 +32,7 @@ namespace {
 constexpr int kShips = 10000;
 constexpr int kQuickBattle = 1000;
 constexpr int kMostDefinitions = 500;
+constexpr int kFullFolder = 2000;
 
 double seconds(const std::function<void()>& work)
 {
@@ -89,6 +93,29 @@ void makeGame(const QString& game)
     for (int i = 0; i < kMostDefinitions; ++i) {
         const QByteArray ship = "NewShip" + QByteArray::number(i);
         writeBytes(game + "/scripts/Custom/Ships/" + QString::fromLatin1(ship) + ".py", plugin(ship));
+    }
+}
+
+// The tables alone, and a plugin with its compiled copy for each of Count
+// ships, the plugin's file name in lower case when Lower is set.
+void makeFullFolder(const QString& game, int count, bool lower)
+{
+    QDir(game).removeRecursively();
+    TGLFile ships, quickBattle;
+    for (int i = 0; i < kShips; ++i) {
+        const QString name = QStringLiteral("Stock%1").arg(i);
+        ships.Strings()->Add(name, QStringLiteral("The %1, a ship of the line.").arg(name), name + ".wav");
+        if (i < kQuickBattle)
+            quickBattle.Strings()->Add(name, name, "sfx/QuickBattle/" + name + ".mp3");
+    }
+    QDir().mkpath(game + "/data/TGL/QuickBattle");
+    ships.Update(game + "/data/TGL/Ships.TGL", true);
+    quickBattle.Update(game + "/data/TGL/QuickBattle/QuickBattle.TGL", true);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray ship = "NewShip" + QByteArray::number(i);
+        const QString file = game + "/scripts/Custom/Ships/" + QString::fromLatin1(lower ? ship.toLower() : ship);
+        writeBytes(file + ".py", plugin(ship));
+        writeBytes(file + ".pyc", QByteArray(2000, 'c'));
     }
 }
 
@@ -155,6 +182,25 @@ int main(int argc, char** argv)
     const bool same = gameFiles(game) == batch;
     std::printf("  %3d one by one:  %7.3f s   game files %s\n", kMostDefinitions, oneByOne,
                 same ? "equal to the batch's, byte for byte" : "DIFFER FROM THE BATCH'S");
+
+    std::printf("Update All TGL of %d definitions into a plugin folder of %d files:\n", kFullFolder, 2 * kFullFolder);
+    for (int i = kMostDefinitions; i < kFullFolder; ++i) {
+        const QString ship = QStringLiteral("NewShip%1").arg(i);
+        WriteShipTGL(ship, {"USS " + ship, "A ship made for the benchmark", "Phasers", "1000", "800", "Stay close"});
+        files << ship + ".TGL";
+    }
+    for (const bool lower : {false, true}) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            makeFullFolder(game, kFullFolder, lower);
+            std::vector<tgltools::ShipUpdate> updates;
+            best = std::min(best, seconds([&] { updates = tgltools::UpdateGameTGLs(files); }));
+            for (const tgltools::ShipUpdate& u : updates)
+                ok = ok && u.ok() && u.plugin == tgltools::ShipUpdate::Plugin::SwitchedOn;
+        }
+        std::printf("  plugins named %-22s %7.3f s   %6.2f ms a definition\n",
+                    lower ? "in another letter case:" : "as the definitions:", best, best / kFullFolder * 1e3);
+    }
     if (!ok)
         std::printf("SOME DEFINITIONS DID NOT GO IN\n");
     return ok && same ? 0 : 1;

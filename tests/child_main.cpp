@@ -5,11 +5,15 @@
 //       merges the ship's definition Times times ("Add"; with Delete, "Add"
 //       and "Delete" in turn; with Series the ships <ship>0, <ship>1 ...
 //       once each); exits 1 when a merge failed.
+//   vantrel_test_child species <program folder> <game folder> <name> <times>
+//       adds the QB menus <name>0, <name>1 ... one at a time, as "Add QB
+//       Menu" does; exits 1 when one could not be added.
 //   vantrel_test_child replace <native path> <text>
 //       replaces the file with the text, as the program replaces game files.
 
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
+#include "gametools/QBSpecies.h"
 #include "platform/ReplacingFile.h"
 
 #include <QCoreApplication>
@@ -36,6 +40,24 @@ int main(int argc, char** argv)
             ok = ok && r.ok();
         }
         return ok ? 0 : 1;
+    }
+    if (args.value(0) == "species" && args.size() == 5) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        for (int i = 0; i < args[4].toInt(); ++i) {
+            gametools::SpeciesTables tables;
+            QString problem;
+            if (!tables.load(&problem)) {
+                std::fprintf(stderr, "%s\n", qPrintable(problem));
+                return 1;
+            }
+            tables.add(args[3] + QString::number(i));
+            if (!tables.write(&problem)) {
+                std::fprintf(stderr, "%s\n", qPrintable(problem));
+                return 1;
+            }
+        }
+        return 0;
     }
     if (args.value(0) == "replace" && args.size() == 3) {
         platform::ReplacingFile out(args[1]);

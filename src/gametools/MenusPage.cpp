@@ -157,12 +157,16 @@ void MenusPage::CheckEnabledShips()
 
         QStringList lines;
         bool anyNotFound = false;
-        for (const Failure& f : failures) {
-            lines << (f.notFound ? notFoundText(f.ship) : problemsText(f.ship));
-            const QString problem = disableOne(f.ship);
-            if (!problem.isEmpty())
-                lines << problem;
-            anyNotFound = anyNotFound || f.notFound;
+        {
+            // Many plugins of one folder are switched off: its listing is read once.
+            const platform::CommandScope scope;
+            for (const Failure& f : failures) {
+                lines << (f.notFound ? notFoundText(f.ship) : problemsText(f.ship));
+                const QString problem = disableOne(f.ship);
+                if (!problem.isEmpty())
+                    lines << problem;
+                anyNotFound = anyNotFound || f.notFound;
+            }
         }
         const QString kind = anyNotFound ? kCritical : kWarning;
         if (failures.size() == 1)
@@ -285,6 +289,7 @@ void MenusPage::AddQBMenu()
         taken = taken || entry.compare(stock, Qt::CaseInsensitive) == 0
                 || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0;
     if (taken) {
+        tables.release();
         Pac_Say(QStringLiteral("There is already a QB Menu called ") + entry
                     + QStringLiteral("!!! Please choose another Name."),
                 kWarning);
@@ -318,10 +323,11 @@ void MenusPage::DeleteQBMenu()
         return;
     QString problem;
     tables.remove(*menu);
-    const RefileReport refiled = MoveMenuShipsToOther(*menu);
-    m_texts.clear();
-    const bool written = tables.write(&problem);
-    if (written) {
+    // The ships move only once the menu is gone: a menu that stays keeps them.
+    RefileReport refiled;
+    if (tables.write(&problem)) {
+        refiled = MoveMenuShipsToOther(*menu);
+        m_texts.clear();
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
         Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
                 kInformation);
@@ -348,14 +354,17 @@ void MenusPage::EnableShips()
     closeAllMenus();
     QStringList problems;
     const QStringList chosen = m_disabledSelection;
-    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
-        const SwitchResult result = enablePlugin(*it);
-        if (!result.ok) {
-            problems << result.problem;
-            continue;
+    {
+        const platform::CommandScope scope;
+        for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
+            const SwitchResult result = enablePlugin(*it);
+            if (!result.ok) {
+                problems << result.problem;
+                continue;
+            }
+            m_disabled.removeAll(*it);
+            insertSorted(m_enabled, *it);
         }
-        m_disabled.removeAll(*it);
-        insertSorted(m_enabled, *it);
     }
     m_disabledSelection.clear();
     reopen(open);
@@ -390,16 +399,19 @@ void MenusPage::DeleteShips()
         return;
 
     QStringList problems;
-    for (const QString& ship : enabledTargets) {
-        removeFromTree(ship);
-        const SwitchResult result = deletePluginFiles(ship);
-        if (!result.ok)
-            problems << result.problem;
-    }
-    for (auto it = disabledTargets.crbegin(); it != disabledTargets.crend(); ++it) {
-        const SwitchResult result = deleteDisabledPlugin(*it);
-        if (!result.ok)
-            problems << result.problem;
+    {
+        const platform::CommandScope scope;
+        for (const QString& ship : enabledTargets) {
+            removeFromTree(ship);
+            const SwitchResult result = deletePluginFiles(ship);
+            if (!result.ok)
+                problems << result.problem;
+        }
+        for (auto it = disabledTargets.crbegin(); it != disabledTargets.crend(); ++it) {
+            const SwitchResult result = deleteDisabledPlugin(*it);
+            if (!result.ok)
+                problems << result.problem;
+        }
     }
     m_tree.clearChoice();
     FillPluginLists();

@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "gametools/ShipPlugin.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace gametools {
 
@@ -23,41 +25,39 @@ QString pluginPath(const QString& name, const QString& extension)
     return ShipPluginFolder() + name + extension;
 }
 
-QString nativePluginPath(const QString& name, const QString& extension)
+// Removes a file (never a folder); one that is not there counts as
+// removed. A read-only file is refused, as Windows refuses it.
+bool removeFile(const QString& path, QString* problem)
 {
-    return platform::nativePath(pluginPath(name, extension));
-}
-
-// Removes a file; one that is not there counts as removed.
-bool removeFile(const QString& native, QString* problem)
-{
-    QFile file(native);
-    if (!QFileInfo(native).isFile() && !QFileInfo(native).isSymLink())
+    if (QFileInfo(platform::nativePath(path)).isDir())
         return true;
-    if (file.remove())
+    const int code = platform::deleteFile(path);
+    if (code == 0 || code == ENOENT)
         return true;
-    *problem = QFileInfo(native).fileName() + QStringLiteral(" could not be deleted: ") + file.errorString();
+    *problem = QFileInfo(platform::nativePath(path)).fileName() + QStringLiteral(" could not be deleted: ")
+               + platform::errorText(code).trimmed();
     return false;
 }
 
-// Renames within the plugin folder; never replaces an existing file.
+// Renames within the plugin folder; never replaces an existing file, in any
+// letter case.
 SwitchResult renamePlugin(const QString& name, const QString& from, const QString& to)
 {
     SwitchResult result;
-    const QString source = nativePluginPath(name, from);
-    const QString target = nativePluginPath(name, to);
-    if (!QFileInfo(source).isFile()) {
+    const QString source = pluginPath(name, from);
+    const QString target = pluginPath(name, to);
+    if (!QFileInfo(platform::nativePath(source)).isFile()) {
         result.problem = name + from + QStringLiteral(" is not there any more.");
         return result;
     }
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        result.problem = name + from + QStringLiteral(" and ") + QFileInfo(target).fileName()
+    const int code = platform::renameFile(source, target);
+    if (code == EEXIST) {
+        result.problem = name + from + QStringLiteral(" and ") + QFileInfo(platform::nativePath(target)).fileName()
                          + QStringLiteral(" are both there: nothing was changed.");
         return result;
     }
-    QFile file(source);
-    if (!file.rename(target)) {
-        result.problem = name + from + QStringLiteral(" could not be renamed: ") + file.errorString();
+    if (code != 0) {
+        result.problem = name + from + QStringLiteral(" could not be renamed: ") + platform::errorText(code).trimmed();
         return result;
     }
     result.ok = true;
@@ -112,7 +112,7 @@ PluginLists readPluginLists()
 SwitchResult disablePlugin(const QString& name)
 {
     SwitchResult result = renamePlugin(name, kPy, kDisabled);
-    if (result.ok && !removeFile(nativePluginPath(name, kPyc), &result.problem))
+    if (result.ok && !removeFile(pluginPath(name, kPyc), &result.problem))
         result.problem = QStringLiteral("Disabled, but ") + result.problem;
     return result;
 }
@@ -125,9 +125,9 @@ SwitchResult enablePlugin(const QString& name)
 SwitchResult deletePluginFiles(const QString& name)
 {
     SwitchResult result;
-    const QString folder = platform::nativePath(ShipPluginFolder());
+    const QString folder = ShipPluginFolder();
     const QString prefix = name + QLatin1Char('.');
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    const QStringList files = QDir(platform::nativePath(folder)).entryList(QDir::Files | QDir::System | QDir::Hidden);
     QStringList problems;
     for (const QString& file : files) {
         if (!file.startsWith(prefix, Qt::CaseSensitive))
@@ -136,7 +136,7 @@ SwitchResult deletePluginFiles(const QString& name)
         if (extension.isEmpty() || extension.contains(QLatin1Char('.')))
             continue;
         QString problem;
-        if (!removeFile(folder + QLatin1Char('/') + file, &problem))
+        if (!removeFile(folder + file, &problem))
             problems << problem;
     }
     result.ok = problems.isEmpty();
@@ -147,7 +147,7 @@ SwitchResult deletePluginFiles(const QString& name)
 SwitchResult deleteDisabledPlugin(const QString& name)
 {
     SwitchResult result;
-    result.ok = removeFile(nativePluginPath(name, kDisabled), &result.problem);
+    result.ok = removeFile(pluginPath(name, kDisabled), &result.problem);
     return result;
 }
 

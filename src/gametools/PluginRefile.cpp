@@ -7,9 +7,6 @@
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace gametools {
 
@@ -223,6 +220,8 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
     static const QStringList kSkipped{QStringLiteral("Custom.py"), QStringLiteral("FTBLoader.py"),
                                       QStringLiteral("__init__.py"), QStringLiteral("DamoclesModPack.py")};
     RefileReport report;
+    // Many plugins of one folder are rewritten: its listing is read once.
+    const platform::CommandScope scope;
     QStringList files = pluginFolderFiles(QStringLiteral(".py"));
     for (auto it = files.crbegin(); it != files.crend(); ++it) {
         const QString& file = *it;
@@ -247,18 +246,13 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
             report.moved << file;
             continue;
         }
-        // A read-only plugin is not replaced, as Windows would not replace it.
-        const QString native = platform::nativePath(path);
-        if (!(QFileInfo(native).permissions() & QFileDevice::WriteOwner)) {
-            report.failed << file + QStringLiteral(" (it is read-only)");
-            continue;
-        }
-        QSaveFile out(native);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(*refiled) == refiled->size()
-            && out.commit())
+        // Replaced whole or not at all; a read-only plugin is refused, as
+        // Windows refuses it.
+        QString reason;
+        if (ReplaceFileBytes(path, *refiled, &reason))
             report.moved << file;
         else
-            report.failed << file + QStringLiteral(" (") + out.errorString() + QLatin1Char(')');
+            report.failed << file + QStringLiteral(" (") + reason + QLatin1Char(')');
     }
     return report;
 }

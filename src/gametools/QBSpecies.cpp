@@ -4,14 +4,13 @@
 #include "app/ShipTGL.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
+#include "platform/FileOps.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
+#include <cerrno>
 #include <limits>
+#include <optional>
 
 namespace gametools {
 
@@ -21,15 +20,12 @@ const QString kShips = QStringLiteral(" Ships");
 
 QString failureText(const QString& path, const QString& reason)
 {
-    return path + QStringLiteral(": ") + reason.trimmed();
+    return platform::shownPath(path) + QStringLiteral(": ") + reason.trimmed();
 }
 
-bool putBack(const QString& native, const std::optional<QByteArray>& bytes)
+QString notPutBack(const QString& path)
 {
-    if (!bytes)
-        return !QFileInfo::exists(native) || QFile::remove(native);
-    QSaveFile out(native);
-    return out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(*bytes) == bytes->size() && out.commit();
+    return QStringLiteral("\r\n") + platform::shownPath(path) + QStringLiteral(" could not be put back as it was.");
 }
 
 }  // namespace
@@ -79,34 +75,38 @@ bool SpeciesTables::load(QString* problem)
     m_game = std::make_unique<TGLFile>();
     m_species->setFilename(speciesPath);
     m_game->setFilename(gamePath);
-    m_speciesBytes.reset();
+    m_lock.reset();
 
-    const QString speciesNative = platform::nativePath(speciesPath);
-    if (QFileInfo::exists(speciesNative)) {
-        QFile file(speciesNative);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *problem = failureText(speciesPath, file.errorString());
-            return false;
-        }
-        m_speciesBytes = file.readAll();
-        try {
-            m_species->Load();
-        } catch (const ErrorObject& e) {
-            *problem = failureText(speciesPath, e.description());
-            return false;
-        }
-    }
     if (LIB().GamePath.isEmpty()) {
         *problem = failureText(gamePath, QStringLiteral("The game folder is not set."));
         return false;
     }
+    // Held before either table is read: the merge takes the same lock.
+    m_lock = std::make_unique<platform::LockFile>(platform::nativePath(gamePath));
+    const auto refuse = [&](const QString& path, const QString& reason) {
+        *problem = failureText(path, reason);
+        m_lock.reset();
+        return false;
+    };
+    try {
+        if (platform::existsLiteral(speciesPath))
+            m_species->Load();
+    } catch (const ErrorObject& e) {
+        return refuse(speciesPath, e.reason());
+    }
     try {
         m_game->Load();
     } catch (const ErrorObject& e) {
-        *problem = failureText(gamePath, e.description());
-        return false;
+        return refuse(gamePath, e.reason());
     }
+    if (!m_lock->locked())
+        return refuse(gamePath, m_lock->errorString());
     return true;
+}
+
+void SpeciesTables::release()
+{
+    m_lock.reset();
 }
 
 bool SpeciesTables::holds(const QString& entryName) const
@@ -147,31 +147,53 @@ int SpeciesTables::speciesCount() const
 bool SpeciesTables::write(QString* problem)
 {
     const QString speciesPath = m_species->Filename();
-    const QString speciesNative = platform::nativePath(speciesPath);
-    try {
-        if (m_species->Strings()->Count() == 0) {
-            if (QFileInfo::exists(speciesNative) && !QFile::remove(speciesNative)) {
-                *problem = failureText(speciesPath, QStringLiteral("The file cannot be deleted."));
-                return false;
-            }
-        } else {
-            const QString folder = ProgramFolder() + QStringLiteral("\\QBMenus");
-            if (!QDir().mkpath(platform::nativePath(folder))) {
-                *problem = failureText(folder, QStringLiteral("The folder cannot be made."));
-                return false;
-            }
-            m_species->Update(speciesPath, true);
-        }
-    } catch (const ErrorObject& e) {
-        *problem = failureText(speciesPath, e.description());
+    const QString gamePath = m_game->Filename();
+    // Let go whatever happens here.
+    const std::unique_ptr<platform::LockFile> lock = std::move(m_lock);
+    if (!lock) {
+        *problem = failureText(gamePath, QStringLiteral("the tables were not read first"));
         return false;
     }
+    const bool dropSpecies = m_species->Strings()->Count() == 0;
+    const QString* step = &speciesPath;
     try {
-        m_game->Update(m_game->Filename(), true);
+        std::optional<TGLPendingUpdate> newSpecies;
+        if (!dropSpecies) {
+            const QString folder = ProgramFolder() + QStringLiteral("\\QBMenus");
+            if (const int code = platform::createFolders(folder); code != 0) {
+                *problem = failureText(folder, platform::errorText(code));
+                return false;
+            }
+            newSpecies = m_species->PrepareUpdate(speciesPath, true);
+        }
+        step = &gamePath;
+        TGLPendingUpdate newGame = m_game->PrepareUpdate(gamePath, true);
+        if (newSpecies) {
+            step = &speciesPath;
+            newSpecies->Commit(true);
+            step = &gamePath;
+            try {
+                newGame.Commit();
+            } catch (const ErrorObject& e) {
+                *problem = failureText(gamePath, e.reason());
+                if (!newSpecies->Undo())
+                    *problem += notPutBack(speciesPath);
+                return false;
+            }
+            return true;
+        }
+        // No custom menu is left: the species file goes once the game's
+        // table no longer lists any, and the game's table goes back when it cannot.
+        newGame.Commit(true);
+        const int code = platform::deleteFile(speciesPath);
+        if (code != 0 && code != ENOENT) {
+            *problem = failureText(speciesPath, platform::errorText(code));
+            if (!newGame.Undo())
+                *problem += notPutBack(gamePath);
+            return false;
+        }
     } catch (const ErrorObject& e) {
-        *problem = failureText(m_game->Filename(), e.description());
-        if (!putBack(platform::nativePath(speciesPath), m_speciesBytes))
-            *problem += QStringLiteral("\r\n") + speciesPath + QStringLiteral(" could not be put back as it was.");
+        *problem = failureText(*step, e.reason());
         return false;
     }
     return true;

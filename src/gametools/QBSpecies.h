@@ -14,9 +14,11 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 class TGLFile;
+namespace platform {
+class LockFile;
+}
 
 namespace gametools {
 
@@ -36,7 +38,9 @@ QStringList readCustomSpecies();
 // Both tables of custom menus, read whole and written whole. A table that
 // could not be read is never written: load() refuses to go on instead, so
 // that a damaged, locked or newer file is never replaced by a table holding
-// only what the command added.
+// only what the command added. From load() to the end of write() the lock
+// file beside QuickBattle.TGL is held, the one the ship TGL merge takes, so
+// that a merge and a change of the menus at once lose neither change.
 class SpeciesTables {
 public:
     SpeciesTables();
@@ -44,10 +48,13 @@ public:
     SpeciesTables(const SpeciesTables&) = delete;
     SpeciesTables& operator=(const SpeciesTables&) = delete;
 
-    // Reads the species file (a missing one is an empty table) and the game's
-    // table (which must be there). On failure *problem names the file and
-    // the reason, and nothing may be written.
+    // Takes the lock, reads the species file (a missing one is an empty
+    // table) and the game's table (which must be there). On failure *problem
+    // names the file (in Windows form) and the reason, the lock is let go,
+    // and nothing may be written.
     bool load(QString* problem);
+    // Lets the lock go without writing (nothing may be written afterwards).
+    void release();
 
     // True when either table holds an entry under the name (letter case ignored).
     bool holds(const QString& entryName) const;
@@ -59,17 +66,18 @@ public:
     // The number of entries of the species file's table.
     int speciesCount() const;
 
-    // Writes the species file first (making the "\QBMenus\" folder when
-    // missing; a table left without entries deletes the file), then the
-    // game's table. When the game's table cannot be written, the species
-    // file is put back as it was, so the two never disagree. On failure
-    // *problem names the file and the reason.
+    // Writes the species file (making the "\QBMenus\" folder when missing;
+    // a table left without entries deletes the file) and the game's table
+    // together or neither: both new tables are written whole beside their
+    // files before either takes its file's place, and the first goes back
+    // when the second cannot. On failure *problem names the file (in
+    // Windows form) and the system's reason. Lets the lock go.
     bool write(QString* problem);
 
 private:
     std::unique_ptr<TGLFile> m_species;
     std::unique_ptr<TGLFile> m_game;
-    std::optional<QByteArray> m_speciesBytes;  // the file as it was; none when it did not exist
+    std::unique_ptr<platform::LockFile> m_lock;
 };
 
 }  // namespace gametools

@@ -4,7 +4,6 @@
 #include "gametools/ShipDefIdentifier.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 
 namespace tgltools {
 
@@ -38,11 +37,6 @@ TGLLines leftAlone(const QString& problem)
     TGLLines result;
     result.problem = problem;
     return result;
-}
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(platform::nativePath(path));
 }
 
 }  // namespace
@@ -109,6 +103,8 @@ std::vector<ShipUpdate> UpdateGameTGLs(const QStringList& definitionFiles,
     }
     const std::vector<ShipTGLResult> merges = InstallShipTGLs(ships, QStringLiteral("Add"));
 
+    // Hundreds of plugins of one folder are rewritten: its listing is read once.
+    const platform::CommandScope scope;
     for (qsizetype i = 0; i < definitionFiles.size(); ++i) {
         ShipUpdate& u = updates[size_t(i)];
         if (beforePlugin)
@@ -158,15 +154,17 @@ UpdateReport ReportOfUpdate(const std::vector<ShipUpdate>& updates)
             lines << ShipTGLFailureText(u.shipName, u.merge);
             break;
         case ShipUpdate::Plugin::LeftAlone:
-            lines << QStringLiteral("The TGL lines of %1 were not switched on: %2.").arg(shown(u.pluginPath), u.problem);
+            lines << QStringLiteral("The TGL lines of %1 were not switched on: %2.")
+                         .arg(platform::shownPath(u.pluginPath), u.problem);
             break;
         case ShipUpdate::Plugin::NotRead:
             critical = true;
-            lines << QStringLiteral("Can't read the File %1!!!").arg(shown(u.pluginPath));
+            lines << QStringLiteral("Can't read the File %1!!!").arg(platform::shownPath(u.pluginPath));
             break;
         case ShipUpdate::Plugin::NotWritten:
             critical = true;
-            lines << QStringLiteral("Can't write to File %1!!!  (%2)").arg(shown(u.pluginPath), u.problem);
+            lines << QStringLiteral("Can't write to File %1!!!  (%2)")
+                         .arg(platform::shownPath(u.pluginPath), u.problem);
             break;
         case ShipUpdate::Plugin::SwitchedOn:
         case ShipUpdate::Plugin::NoPlugin:

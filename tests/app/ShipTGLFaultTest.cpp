@@ -75,10 +75,14 @@ protected:
 
     QProcess* startMerge(const QString& ship, int times, const QString& how = QString())
     {
-        auto* p = new QProcess;
         QStringList args{"merge", program, game, ship, QString::number(times)};
         if (!how.isEmpty())
             args << how;
+        return startChild(args);
+    }
+    QProcess* startChild(const QStringList& args)
+    {
+        auto* p = new QProcess;
         p->start(QStringLiteral(VANTREL_TEST_CHILD), args);
         EXPECT_TRUE(p->waitForStarted());
         return p;
@@ -204,4 +208,28 @@ TEST_F(ShipTGLFaultTest, TwoProgramsMergingAtOnceLoseNoChange)
     }
     EXPECT_EQ(namesIn(ships), wantShips);
     EXPECT_EQ(namesIn(quickBattle), wantQB);
+}
+
+// "Add QB Menu" changes QuickBattle.TGL too: it takes the same lock as the
+// merge, so that a merge and a new menu at once both stay.
+TEST_F(ShipTGLFaultTest, AMergeAndANewQBMenuAtOnceBothStay)
+{
+    const int count = 40;
+    QStringList wantQB{"Akira"}, wantSpecies;
+    for (int i = 0; i < count; ++i) {
+        const QString ship = "Galaxy" + QString::number(i);
+        writeTable(programFile("/ShipTGLs/" + ship + ".TGL"), definitionOf(ship, "USS " + ship));
+        wantQB = withShip(wantQB, ship, true);
+        const QString menu = "Menu" + QString::number(i) + " Ships";
+        wantQB = withShip(wantQB, menu, true);
+        wantSpecies = withShip(wantSpecies, menu, true);
+    }
+    std::unique_ptr<QProcess> merges(startMerge("Galaxy", count, "Series"));
+    std::unique_ptr<QProcess> menus(startChild({"species", program, game, "Menu", QString::number(count)}));
+    for (QProcess* p : {merges.get(), menus.get()}) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(namesIn(quickBattle), wantQB);
+    EXPECT_EQ(namesIn(programFile("/QBMenus/Species.TGL")), wantSpecies);
 }

@@ -1,6 +1,7 @@
 #include "tgltools/GameTGLUpdate.h"
 
 #include "packager/PackagerTestKit.h"
+#include "platform/WinPath.h"
 #include "tgltools/ShipPluginFixture.h"
 #include "tgltools/ShipTGLDefinition.h"
 
@@ -292,9 +293,13 @@ TEST_F(GameTGLUpdateTest, EveryFailureIsInOneReport)
     const QStringList lines = report.text.split('\n');
     ASSERT_EQ(lines.size(), 4) << report.text.toStdString();
     EXPECT_EQ(lines[0], "3 ShipTGLs did not go into the Game whole:");
-    EXPECT_TRUE(lines[1].startsWith("- The TGL lines of ") && lines[1].contains("Alien.py")) << lines[1].toStdString();
+    // Each plugin named in Windows form, as the rest of the program names files.
+    const QString plugins = platform::shownPath(game) + "\\scripts\\Custom\\Ships\\";
+    ASSERT_TRUE(plugins.startsWith("z:\\")) << plugins.toStdString();
+    EXPECT_EQ(lines[1], "- The TGL lines of " + plugins
+                            + "Alien.py were not switched on: it has no \"Foundation.ShipDef.<name> =\" line.");
     EXPECT_EQ(lines[2], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
-    EXPECT_TRUE(lines[3].contains("Locked.py") && lines[3].contains("Permission denied")) << lines[3].toStdString();
+    EXPECT_EQ(lines[3], "- Can't write to File " + plugins + "Locked.py!!!  (Permission denied)");
     EXPECT_EQ(pluginText("Good.py"), switchedOnPlugin("Good", "Good"));
 
     // A plugin merely left alone is a warning; a long list is cut short.
