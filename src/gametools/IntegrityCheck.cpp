@@ -3,6 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "gametools/ShipScriptValues.h"
 #include "platform/CodePage.h"
+#include "platform/WinPath.h"
 
 namespace gametools {
 namespace {
@@ -36,6 +37,13 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
          true},
     };
 
+    // The paths tested, as the user knows them: the game folder in Windows form.
+    if (m_shownGameOf != game || m_shownGame.isEmpty()) {
+        m_shownGameOf = game;
+        m_shownGame = platform::shownPath(game);
+    }
+    const QString& shownGame = m_shownGame;
+
     IntegrityReport result;
     QString report = QStringLiteral("Checking File Structures...") + kCrLf + kCrLf;
     const auto line = [&](const QString& text) { report += text + kCrLf; };
@@ -51,13 +59,13 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
             line(kMissing);
             ++result.missing;
         } else if (!block.script) {
-            line(game + QLatin1Char('\\') + *value);
+            line(shownGame + QLatin1Char('\\') + *value);
             const bool found = m_files.isFile(game, *value);
             line(found ? kOk : kMissing);
             result.missing += found ? 0 : 1;
         } else {
             const QString rel = block.folder + *value + QStringLiteral(".py");
-            line(game + rel);
+            line(shownGame + rel);
             if (m_files.isFile(game, rel)) {
                 line(kOk);
             } else {

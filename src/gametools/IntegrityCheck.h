@@ -6,7 +6,8 @@
 // Report ("\r\n" after every line):
 //   Checking File Structures...
 //   (empty)
-//   then per key: 27 "=", the label, the path tested, "--> OK!" or
+//   then per key: 27 "=", the label, the path tested (in Windows form),
+//   "--> OK!" or
 //   "--> ERROR:  Missing File!!!", [for Name and HardpointFile with a
 //   missing ".py": "BUT .PYC was found!  " or "AND .PYC was not found!  "
 //   joined with the ".pyc" path less the game folder, and its answer],
@@ -41,6 +42,8 @@ public:
 
 private:
     FolderListings m_files;
+    QString m_shownGameOf;  // the game folder m_shownGame shows
+    QString m_shownGame;
 };
 
 }  // namespace gametools

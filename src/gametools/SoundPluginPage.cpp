@@ -61,11 +61,13 @@ void SoundPluginPage::FillSoundLists(const ScanProgress& progress)
     const QString hardpoints = QStringLiteral("\\scripts\\ships\\Hardpoints\\");
     const QStringList files = gameFiles(hardpoints, QStringLiteral("*.py"));
     playSfx("Scroll.wav", kLoop);
+    // The progress names each file as the user knows its path.
+    const QString shownFolder = platform::shownPath(LIB().GamePath + hardpoints.chopped(1)) + QLatin1Char('\\');
     WeaponNames names;
     for (int i = 0; i < files.size(); ++i) {
         const QString path = LIB().GamePath + hardpoints + files[i];
         if (progress)
-            progress(i, int(files.size()), path);
+            progress(i, int(files.size()), shownFolder + files[i]);
         names.addFrom(ReadTextFile(path));
     }
     m_weapons = names.sorted();

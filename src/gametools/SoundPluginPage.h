@@ -13,7 +13,7 @@
 
 namespace gametools {
 
-// The scan's progress: file Index (from 0) of Count, and its path.
+// The scan's progress: file Index (from 0) of Count, and its path in Windows form.
 using ScanProgress = std::function<void(int index, int count, const QString& path)>;
 
 class SoundPluginPage {

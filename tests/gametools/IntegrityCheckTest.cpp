@@ -1,6 +1,7 @@
 #include "gametools/IntegrityCheck.h"
 
 #include "packager/PackagerTestKit.h"
+#include "platform/WinPath.h"
 
 #include <QFile>
 
@@ -39,9 +40,11 @@ protected:
         return checker.check(fileName);
     }
 
-    // The report's lines from the first block on.
+    // The report's lines from the first block on. Every path in it is in
+    // Windows form: no "/" of the native game folder or of the script's values.
     static QStringList blocks(const IntegrityReport& r)
     {
+        EXPECT_FALSE(r.report.contains('/')) << r.report.toStdString();
         QStringList lines = r.report.split("\r\n");
         EXPECT_EQ(lines.mid(0, 2), (QStringList{"Checking File Structures...", ""}));
         EXPECT_EQ(lines.last(), "");  // every line ends in CR LF
@@ -55,7 +58,7 @@ TEST_F(IntegrityCheckTest, FindsFilesWhoseCaseDiffersFromTheScript)
 {
     LIB().MissingFileCount = 7;
     const IntegrityReport r = check("AKIRA.py");
-    const QString g = game;
+    const QString g = platform::shownPath(game);
     EXPECT_EQ(blocks(r), (QStringList{
                              kSep, "FileNameHigh:", g + "\\data\\models\\ships\\akira\\akira.nif", "--> OK!", kSep, "",
                              kSep, "FileNameMed:", g + "\\data\\Models\\Ships\\Akira\\AkiraMed.nif", "--> OK!", kSep, "",
@@ -77,7 +80,7 @@ TEST_F(IntegrityCheckTest, CompiledScriptsStandInAndEachBlockCountsOneMissAtMost
                           shipScript("\"Name\": \"NoSuchShip\", \"HardpointFile\": \"akira\",")));
 
     const IntegrityReport r = check("Defiant.py");
-    const QString g = game;
+    const QString g = platform::shownPath(game);
     EXPECT_EQ(blocks(r), (QStringList{
                              kSep, "Name:", g + "\\scripts\\ships\\NoSuchShip.py", "--> ERROR:  Missing File!!!",
                              "AND .PYC was not found!  \\scripts\\ships\\NoSuchShip.pyc",
@@ -133,7 +136,7 @@ TEST_F(IntegrityCheckTest, AMissingKeyIsOneMissingValueAndTheCheckGoesOn)
                                      "\"Name\": \"AKIRA\",\r\n"
                                      "\"FilenameLow\": \"data/Models/Ships/Akira/AkiraLow.nif\"")));
     const IntegrityReport r = check("Test.py");
-    const QString g = game;
+    const QString g = platform::shownPath(game);
     EXPECT_EQ(blocks(r), (QStringList{
                              kSep, "FileNameHigh:", g + "\\data\\Models\\Ships\\Akira\\Akira.nif", "--> OK!", kSep, "",
                              kSep, "FileNameLow:", "The Ship Script gives no \"FilenameLow\" value!",

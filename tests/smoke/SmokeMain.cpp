@@ -163,6 +163,13 @@ const ScreenEntry& screenNamed(const QString& name)
 
 const QString kLongName = QString(176, QLatin1Char('n')) + QStringLiteral(".tga");
 
+// A path as the program shows it: a drive, then "\" separators only.
+bool inWindowsForm(const QString& path)
+{
+    return path.size() > 3 && path[0].isLetter() && path.mid(1, 2) == QLatin1String(":\\")
+           && !path.contains(QLatin1Char('/'));
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes = "x")
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -462,10 +469,13 @@ void writeScript(Script& script, bool withWindowManager)
     // The Packager's overwrite question names a file of 180 characters.
     const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));
     script.step(QStringLiteral("open the Packager to install"), menuIdle, packager.open);
-    script.step(QStringLiteral("install the package"), [packager] { return settled(packager); }, [] {
+    script.step(QStringLiteral("install the package"), [packager] { return settled(packager); }, [&script] {
         frmPackager* p = frmPackager::instance();
         p->cboFileName->setCurrentIndex(p->cboFileName->findText(QStringLiteral("Long Names")));
         p->cboFileName_Click();
+        const QString label = p->lblFile->text();
+        script.check(inWindowsForm(label) && label.contains(QStringLiteral("\\Orvixs\\Long Names.Orvix")),
+                     QStringLiteral("the package's path under the bar in Windows form: ") + label);
         Script::click(p->lblTest);
     });
     answerQuestion(script, QStringLiteral("overwrite"), QStringLiteral("n"), [&script](frmPac_InputBox* box) {
@@ -473,6 +483,9 @@ void writeScript(Script& script, bool withWindowManager)
         shown.remove(QChar(0x200B));
         script.check(shown.contains(kLongName), QStringLiteral("the overwrite question names the whole file"));
         script.check(box->cmdAll->isVisible(), QStringLiteral("the overwrite question offers Yes to All"));
+        const QString label = frmPackager::instance()->lblFile->text();
+        script.check(inWindowsForm(label) && label.endsWith(kLongName),
+                     QStringLiteral("the file being written under the bar in Windows form: ") + label);
     });
     escapeFrom(script, QStringLiteral("Long Names"));
     script.step(QStringLiteral("close the Packager"), [] { return QApplication::activeModalWidget() == nullptr; },

@@ -47,6 +47,8 @@ fi
 mkdir -p "$work/config" "$work/runtime" "$work/run"
 chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+# No Wine prefix of the user's: "z:" is the root, as the program maps paths without one.
+export WINEPREFIX="$work/wine"
 shots=()
 [ -n "${VANTREL_SMOKE_SHOTS:-}" ] && shots=("$VANTREL_SMOKE_SHOTS/$mode")
 # Under the sanitizers: what system libraries leave behind is not reported.

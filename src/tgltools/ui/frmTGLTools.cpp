@@ -14,7 +14,6 @@
 #include "platform/WinPath.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,7 +352,7 @@ void frmTGLTools::listDefinitions(FileListBox* list)
     const QString folder = ProgramFolder() + QStringLiteral("\\ShipTGLs\\");
     if (!list->setPath(folder))
         Pac_Say(QStringLiteral("Your ShipTGLs Folder %1 can't be read!!!")
-                    .arg(QDir::toNativeSeparators(platform::nativePath(folder))),
+                    .arg(platform::shownPath(folder)),
                 QStringLiteral("Warning"));
 }
 

@@ -19,18 +19,11 @@
 #include "tgltools/ShipTGLDefinition.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-
-// A path as the user reads it on this system.
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(platform::nativePath(path));
-}
 
 // Why a typed ship name cannot name a definition; empty when it can. The
 // name becomes one file of "\ShipTGLs\" and the 8-bit names of its entries.
@@ -73,7 +66,7 @@ void frmTGLTools::FillShipNames()
     const QString folder = LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\");
     if (!FileList1->setPath(folder)) {
         FileList1->clear();
-        Pac_Say(QStringLiteral("Your Ship Plugin Folder %1 can't be read!!!").arg(shownPath(folder)),
+        Pac_Say(QStringLiteral("Your Ship Plugin Folder %1 can't be read!!!").arg(platform::shownPath(folder)),
                 QStringLiteral("Warning"));
         return;
     }
@@ -139,7 +132,7 @@ void frmTGLTools::lblNew_Click()
     try {
         WriteShipTGL(ship, fields);
     } catch (const ErrorObject& e) {
-        cause = e.description();
+        cause = e.reason();  // the path is named once, in Windows form
     } catch (const std::exception& e) {
         cause = QString::fromLocal8Bit(e.what());
     }
@@ -147,7 +140,7 @@ void frmTGLTools::lblNew_Click()
         // The old words first, then what really went wrong.
         if (MessageBoxes* boxes = AppHooks::messageBoxes())
             boxes->show(QStringLiteral("TGLLib has not been Registered with Windows, Please reinstall Vantrel!!!\n\n")
-                            + shownPath(ShipTGLPath(ship)) + QStringLiteral(": ") + cause.trimmed(),
+                            + platform::shownPath(ShipTGLPath(ship)) + QStringLiteral(": ") + cause.trimmed(),
                         QStringLiteral("Vantrel"), MessageBoxes::Icon::Critical);
         return;
     }
@@ -255,7 +248,7 @@ void frmTGLTools::UpdateGameTGLs()
     ProgressBar->setMin(0);
     ProgressBar->setValue(1);
     ProgressBar->setMax(1 + chosen.size());
-    lblFile->setText(shownPath(folder));
+    lblFile->setText(platform::shownPath(folder));
     repaint();
     skin::playSfx(QStringLiteral("Scroll.wav"), 0x20009);
 
@@ -264,7 +257,7 @@ void frmTGLTools::UpdateGameTGLs()
     try {
         updates = tgltools::UpdateGameTGLs(chosen, [&](qsizetype i) {
             ProgressBar->setValue(1 + i);
-            lblFile->setText(shownPath(folder + chosen[i]));
+            lblFile->setText(platform::shownPath(folder + chosen[i]));
             fraUpdateProgress->repaint();
         });
         ProgressBar->setValue(1 + chosen.size());

@@ -3,6 +3,7 @@
 
 #include "app/ui/FileControls.h"
 #include "gametools/ui/frmGameToolsChecker.h"
+#include "platform/WinPath.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -26,7 +27,9 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
     clickRow(tools->FileList3, rowOf(tools->FileList3, "akira.py"));
 
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-    const QString g = game;
+    // The paths tested, in Windows form as the rest of the program shows them.
+    const QString g = platform::shownPath(game);
+    ASSERT_TRUE(g.startsWith("z:\\")) << g.toStdString();
     const QString sep(27, '=');
     EXPECT_EQ(checker->txtFileDisplay->toPlainText(),
               QStringList({"Checking File Structures...", "", sep, "FileNameHigh:",

@@ -5,6 +5,7 @@
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "gametools/ui/frmGameToolsSound.h"
+#include "platform/WinPath.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -77,7 +78,9 @@ TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
     EXPECT_EQ(takeSounds(), (Sounds{{"TabBeep.wav", 0x20010}, {"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}}));
     EXPECT_GT(panelShown, 0);
     EXPECT_TRUE(tools->fraProgress->isHidden());
-    EXPECT_EQ(tools->lblFile->text(), LIB().GamePath + "\\scripts\\ships\\Hardpoints\\galaxy.py");
+    // The last file read, in Windows form.
+    EXPECT_EQ(tools->lblFile->text(), platform::shownPath(LIB().GamePath) + "\\scripts\\ships\\Hardpoints\\galaxy.py");
+    EXPECT_TRUE(tools->lblFile->text().startsWith("z:\\")) << tools->lblFile->text().toStdString();
     ASSERT_EQ(page->lstWeapons->count(), 2);
     EXPECT_EQ(page->lstWeapons->item(0)->text(), "Galaxy Phaser");
     EXPECT_EQ(page->lstWeapons->item(1)->text(), "Photon");

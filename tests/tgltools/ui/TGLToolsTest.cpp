@@ -10,6 +10,7 @@
 
 #include "app/ui/SkinTestSupport.h"
 #include "packager/PackagerTestKit.h"
+#include "platform/WinPath.h"
 #include "tgltools/ShipPluginFixture.h"
 
 #include <QComboBox>
@@ -360,8 +361,11 @@ TEST_F(TGLToolsTest, AFailedWriteNamesItsCauseAndChangesNothingOnThePage)
     click(t->lblNew);
     ASSERT_EQ(hooks.boxes.boxes.size(), 2u);
     const QString text = hooks.boxes.boxes[1].text;
-    EXPECT_TRUE(text.startsWith(partText + "\n\n" + QDir::toNativeSeparators(prog("ShipTGLs/Galaxy.TGL")) + ": "))
+    // The definition's path, once and in Windows form, then the system's reason.
+    EXPECT_TRUE(text.startsWith(partText + "\n\n" + platform::shownPath(prog("ShipTGLs/Galaxy.TGL")) + ": "))
         << text.toStdString();
+    EXPECT_FALSE(text.contains('/')) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(": No such file or directory")) << text.toStdString();
     EXPECT_GT(text.size(), partText.size() + prog("ShipTGLs/Galaxy.TGL").size() + 6) << "a reason follows";
     EXPECT_TRUE(pac.said.isEmpty());
     EXPECT_EQ(items(t->cboShipNames), QStringList{"Galaxy"});
