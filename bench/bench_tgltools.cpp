@@ -69,9 +69,9 @@ QByteArray plugin(const QByteArray& ship)
     return text;
 }
 
-// The game folder at its start: the two tables (a tenth of the new ships
-// already in them, so that they are replaced) and a plugin per ship.
-void makeGame(const QString& game)
+// A game folder afresh with its two tables, holding the first Replaced of
+// the new ships already (every tenth), so that those are replaced.
+void makeTables(const QString& game, int replaced)
 {
     QDir(game).removeRecursively();
     TGLFile ships, quickBattle;
@@ -81,7 +81,7 @@ void makeGame(const QString& game)
         if (i < kQuickBattle)
             quickBattle.Strings()->Add(name, name, "sfx/QuickBattle/" + name + ".mp3");
     }
-    for (int i = 0; i < kMostDefinitions; i += 10) {
+    for (int i = 0; i < replaced; i += 10) {
         const QString name = QStringLiteral("NewShip%1").arg(i);
         ships.Strings()->Add(name, "Old", name + ".wav");
         ships.Strings()->Add(name + " Description", "Old", name + "Description.wav");
@@ -90,27 +90,24 @@ void makeGame(const QString& game)
     QDir().mkpath(game + "/data/TGL/QuickBattle");
     ships.Update(game + "/data/TGL/Ships.TGL", true);
     quickBattle.Update(game + "/data/TGL/QuickBattle/QuickBattle.TGL", true);
+}
+
+// The game folder at its start: the two tables (a tenth of the new ships
+// already in them) and a plugin per ship.
+void makeGame(const QString& game)
+{
+    makeTables(game, kMostDefinitions);
     for (int i = 0; i < kMostDefinitions; ++i) {
         const QByteArray ship = "NewShip" + QByteArray::number(i);
         writeBytes(game + "/scripts/Custom/Ships/" + QString::fromLatin1(ship) + ".py", plugin(ship));
     }
 }
 
-// The tables alone, and a plugin with its compiled copy for each of Count
-// ships, the plugin's file name in lower case when Lower is set.
+// The tables, and a plugin with its compiled copy for each of Count ships,
+// the plugin's file name in lower case when Lower is set.
 void makeFullFolder(const QString& game, int count, bool lower)
 {
-    QDir(game).removeRecursively();
-    TGLFile ships, quickBattle;
-    for (int i = 0; i < kShips; ++i) {
-        const QString name = QStringLiteral("Stock%1").arg(i);
-        ships.Strings()->Add(name, QStringLiteral("The %1, a ship of the line.").arg(name), name + ".wav");
-        if (i < kQuickBattle)
-            quickBattle.Strings()->Add(name, name, "sfx/QuickBattle/" + name + ".mp3");
-    }
-    QDir().mkpath(game + "/data/TGL/QuickBattle");
-    ships.Update(game + "/data/TGL/Ships.TGL", true);
-    quickBattle.Update(game + "/data/TGL/QuickBattle/QuickBattle.TGL", true);
+    makeTables(game, 0);
     for (int i = 0; i < count; ++i) {
         const QByteArray ship = "NewShip" + QByteArray::number(i);
         const QString file = game + "/scripts/Custom/Ships/" + QString::fromLatin1(lower ? ship.toLower() : ship);

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
+
 
 namespace {
 
@@ -28,15 +28,6 @@ bool replaceWith(const QString& nativeTarget, const QByteArray& bytes)
 {
     ReplacingFile out(nativeTarget);
     return out.open() && out.write(bytes.constData(), bytes.size()) && out.commit();
-}
-
-pid_t endedProcess()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
 }
 
 class CommandScopeTest : public ::testing::Test {
@@ -98,24 +89,6 @@ TEST_F(CommandScopeTest, EndsWithItsCommand)
         const CommandScope inner;  // adds nothing: the outer one lasts
     }
     EXPECT_EQ(mapped("outside.py"), ships_ + "/Outside.py");
-}
-
-// Stale temporary files go with a command's first write into a folder, not
-// with every write of it; the next command looks again.
-TEST_F(CommandScopeTest, StaleTemporaryFilesAreLookedForOncePerFolder)
-{
-    const QString stale = ships_ + "/" + kTempPrefix + QString::number(endedProcess()) + "-0badf00d.tmp";
-    {
-        const CommandScope scope;
-        ASSERT_TRUE(writeFile(stale, "x"));
-        ASSERT_TRUE(replaceWith(ships_ + "/Galaxy.py", "1"));
-        EXPECT_FALSE(QFile::exists(stale));
-        ASSERT_TRUE(writeFile(stale, "x"));
-        ASSERT_TRUE(replaceWith(ships_ + "/Galaxy.py", "2"));
-        EXPECT_TRUE(QFile::exists(stale));
-    }
-    ASSERT_TRUE(replaceWith(ships_ + "/Galaxy.py", "3"));
-    EXPECT_FALSE(QFile::exists(stale));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/SmallFileSystem.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,25 @@ TEST_F(ReplacingFileTest, StaleTemporaryFilesGoWhenTheFolderIsWrittenNext)
     EXPECT_FALSE(QFile::exists(path(stale)));
     for (const QString& name : {running, mine, QString("other.tmp"), QString("t.py")})
         EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+}
+
+// Within a command that writes many files into a folder, stale temporary
+// files go with its first write there, not with every write; the next
+// command looks again.
+TEST_F(ReplacingFileTest, StaleTemporaryFilesAreLookedForOncePerFolderWithinACommand)
+{
+    const QString stale = path(QString::fromLatin1(kTempPrefix) + QString::number(endedProcess()) + "-0badf00d.tmp");
+    {
+        const CommandScope command;
+        ASSERT_TRUE(writeFile(stale, "x"));
+        ASSERT_TRUE(replaceWith(path("t.py"), "1"));
+        EXPECT_FALSE(QFile::exists(stale));
+        ASSERT_TRUE(writeFile(stale, "x"));
+        ASSERT_TRUE(replaceWith(path("t.py"), "2"));
+        EXPECT_TRUE(QFile::exists(stale));
+    }
+    ASSERT_TRUE(replaceWith(path("t.py"), "3"));
+    EXPECT_FALSE(QFile::exists(stale));
 }
 
 TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
