@@ -4,6 +4,7 @@
 #include "app/LIB_Vantrel.h"
 #include "app/Step.h"
 #include "app/Startup.h"
+#include "app/ui/PathLabel.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLayout.h"
@@ -146,7 +147,7 @@ void frmGameTools::buildProgress()
     };
     ProgressBar2 = bar(24);
     ProgressBar = bar(112);
-    lblFile = new QLabel(fraUpdateProgress);
+    lblFile = new PathLabel(fraUpdateProgress);
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setWordWrap(true);
     lblFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
 #include "app/Step.h"
+#include "app/ui/PathLabel.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLayout.h"
@@ -247,7 +248,7 @@ void frmPackager::buildProgress()
         "QProgressBar::chunk { background: #FF9900; }"));
     place(OrvixProgress, 38, 4, 384, 24);
     imgBoxR[2] = stretched(fraUpdateProgress, 426, 4, 14, 24);
-    lblFile = new QLabel(fraUpdateProgress);
+    lblFile = new PathLabel(fraUpdateProgress);
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setWordWrap(true);
     lblFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "app/Step.h"
+#include "app/ui/PathLabel.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/MultiLineBox.h"
 #include "app/ui/ProgressBarQt.h"
@@ -220,7 +221,7 @@ void frmTGLTools::buildProgress()
     place(ProgressBar, 22, 34, 212, 24);
     imgBoxR[0] = stretched(fraUpdateProgress, 238, 34, 14, 24);
     imgBoxL[1] = stretched(fraUpdateProgress, 4, 66, 14, 60);
-    lblFile = new QLabel(fraUpdateProgress);
+    lblFile = new PathLabel(fraUpdateProgress);
     lblFile->setTextFormat(Qt::PlainText);
     lblFile->setWordWrap(true);
     lblFile->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
