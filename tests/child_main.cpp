@@ -13,7 +13,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
-#include "gametools/QBSpecies.h"
+#include "gametools/QBMenus.h"
 #include "platform/ReplacingFile.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
 #include "gametools/PluginRefile.h"
-#include "gametools/QBSpecies.h"
+#include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"

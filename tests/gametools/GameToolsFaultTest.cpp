@@ -5,7 +5,7 @@
 
 #include "gametools/MenusPage.h"
 #include "gametools/PluginRefile.h"
-#include "gametools/QBSpecies.h"
+#include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
 #include "platform/SmallFileSystem.h"

@@ -1,4 +1,4 @@
-#include "gametools/QBSpecies.h"
+#include "gametools/QBMenus.h"
 
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"

@@ -2,7 +2,7 @@
 // QuickBattle.TGL of a few hundred entries and the program's species file.
 
 #include "gametools/MenusPage.h"
-#include "gametools/QBSpecies.h"
+#include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
 #include "library/TglTestUtil.h"
