@@ -104,6 +104,12 @@ ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGL
     return result;
 }
 
+QString invalidFileText(const QString& file)
+{
+    return QStringLiteral("Your ") + file + QStringLiteral(" file is not Valid with ") + LIB().AppVersion
+           + QStringLiteral(", Please make a new one!");
+}
+
 }  // namespace
 
 std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const QString& mode)
@@ -188,11 +194,10 @@ ShipTGLResult InstallShipTGL(const QString& shipName, const QString& mode)
 QString ShipTGLFailureText(const QString& shipName, const ShipTGLResult& result)
 {
     if (result.outcome == Outcome::Refused)
-        return QStringLiteral("Your ") + shipName + QStringLiteral(".TGL file is not Valid with ") + LIB().AppVersion
-               + QStringLiteral(", Please make a new one!");
+        return invalidFileText(shipName + QStringLiteral(".TGL"));
     if (result.outcome == Outcome::Failed)
         return QStringLiteral("The TGL entries of \"%1\" could not be merged into your Game: %2 (%3).")
-            .arg(shipName, result.path, result.reason);
+            .arg(shipName, platform::shownPath(result.path), result.reason);
     return QString();
 }
 
@@ -219,7 +224,5 @@ QString GetSpeciesName(int index)
 
 void ShowInvalidFileMessage(const QString& file)
 {
-    Pac_Say(QStringLiteral("Your ") + file + QStringLiteral(" file is not Valid with ") + LIB().AppVersion
-                + QStringLiteral(", Please make a new one!"),
-            QStringLiteral("Critical"));
+    Pac_Say(invalidFileText(file), QStringLiteral("Critical"));
 }

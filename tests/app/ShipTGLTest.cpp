@@ -1,4 +1,5 @@
 #include "app/ShipTGL.h"
+#include "platform/WinPath.h"
 #include "packager/PackagerTestKit.h"
 
 using packtest::Entry3;
@@ -136,6 +137,9 @@ TEST_F(ShipTGLTest, AMissingGameTableIsAFailureNotARefusal)
     ReportShipTGLResult("Galaxy", r);
     ASSERT_EQ(pac.said.size(), 1);
     EXPECT_FALSE(pac.said[0].contains("not Valid"));
+    // The table is named as the user knows it, in Windows form.
+    EXPECT_TRUE(pac.said[0].contains("your Game: " + platform::shownPath(quickBattle) + " ("))
+        << pac.said[0].toStdString();
 }
 
 TEST_F(ShipTGLTest, ABatchEndsAsOneCallPerShipWould)
