@@ -30,6 +30,7 @@ QComboBox* editableCombo(QWidget* parent, int y)
 {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
+    keepTypedText(box);
     // A typed name is not added to the list; the list is what is installed.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(16);

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -68,6 +72,58 @@ inline void click(QWidget* widget)
     QCoreApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
+}
+
+// Where a key the user presses goes: to the pop-up list open over a box (the
+// matches of what is typed), else to the widget that has the focus.
+inline QWidget* keyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::focusWidget();
+}
+
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = keyTarget();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    QTest::keyClick(target, key, modifiers);
+}
+
+// Types text key by key, each key going where the keyboard sends it.
+inline void typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = keyTarget();
+        ASSERT_NE(target, nullptr) << "no widget has the focus";
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            QTest::keyClick(target, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Clicks into a text box (an editable combo box's text too), selects what it
+// holds and types over it, as the user does. The box's window is shown and
+// active, so that the box takes the focus from the click.
+inline void typeInto(QWidget* box, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        box = combo->lineEdit();
+    ASSERT_NE(box, nullptr);
+    QWidget* window = box->window();
+    if (!window->isVisible())
+        window->show();
+    QApplication::setActiveWindow(window);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(box))
+        box = area->viewport();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus() || box->parentWidget()->hasFocus()) << "the click gave the box no focus";
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+    typeKeys(text);
 }
 
 // The frame's start-up windows, with the ending of the program recorded
