@@ -1,7 +1,8 @@
 #pragma once
-// "Make Plugin" of the Ship Plugin page: checks the fields, writes the ship
-// plugin, offers to make a missing ship script from the template, has the
-// enabled ships checked and says how it went.
+// "Make Plugin" of the Ship Plugin page: checks the fields, asks before an
+// existing plugin of the ship is replaced, offers to make a missing ship
+// script from the template, and only then writes; has the enabled ships
+// checked and says how it went.
 
 #include "gametools/ShipPlugin.h"
 
@@ -11,25 +12,39 @@ namespace gametools {
 
 // What the maker needs of the screen.
 struct ShipPluginMakerHooks {
-    // Whether the page's list of the game's ship scripts, as last refreshed,
-    // holds this file name (exact comparison).
-    std::function<bool(const QString& fileName)> shipScriptListed;
     // Opens the Menus page: its lists are refilled and the enabled ships
     // checked (a ship that fails is disabled).
     std::function<void()> openMenusPage;
 };
 
 enum class MakeResult {
-    Refused,  // a field was refused with a message; nothing written
-    Failed,   // the plugin could not be written (a message box said why)
-    Stopped,  // the plugin is written, the user chose not to make a ship script
-    Made,     // done: the page resets its fields
+    Refused,   // a field was refused with a message; nothing written
+    Declined,  // the user did not answer Yes to a question; nothing written
+    Failed,    // a file could not be written (a message said why)
+    Made,      // done: the page resets its fields
 };
+
+// The plugin file a ship's plugin replaces, as it is spelt on disk: N.py in
+// any letter case, else N.Disabled in any letter case (a plugin switched
+// off is replaced where it is, never doubled by an N.py beside it); empty
+// when the ship has no plugin.
+QString ExistingPluginFile(const QString& shipName);
 
 // quietRewrite: set by the species menus before a re-filing; while it is set
 // the closing message is left out, and the run that reaches the closing
 // message clears it.
 MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks);
+
+// The file a path names as it is spelt on disk (names are matched without
+// regard to case, as the game's Windows matches them); empty when there is
+// no such file.
+QString FileOnDisk(const QString& path);
+
+// Asks before an existing plugin file is replaced, naming the file and the
+// folder (a caption such as "Ship Plugin Folder", and the folder in Windows
+// form). True only on Yes; on any other answer, a box closed without one
+// too, says that the file was not replaced.
+bool ConfirmReplace(const QString& fileName, const QString& folderCaption, const QString& folder);
 
 // Why a ship's plugin is no longer enabled after the check, in a few words,
 // for the message that says it was added but disabled.

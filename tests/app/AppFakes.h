@@ -61,12 +61,13 @@ struct RecordingSounds : SoundPlayer {
 struct ScriptedPacWindows : PacWindows {
     QStringList said;       // "kind: text"
     QStringList questions;
-    QString answer;         // what every question answers
+    QStringList answers;    // the answers of the next questions, in order
+    QString answer;         // what every question answers once those are used up
     void messageBox(const QString& text, const QString& kind) override { said << kind + QStringLiteral(": ") + text; }
     void questionBox(const QString& text, Layout) override
     {
         questions << text;
-        PAC().Pac_Answer = answer;
+        PAC().Pac_Answer = answers.isEmpty() ? answer : answers.takeFirst();
     }
     void enableQuestionButtons() override {}
     void setPumpEnabled(bool) override {}

@@ -178,12 +178,6 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     fields.comments = txtComments->text();
 
     ShipPluginMakerHooks hooks;
-    hooks.shipScriptListed = [this](const QString& fileName) {
-        for (int i = 0; i < FileList2->ListCount(); ++i)
-            if (FileList2->List(i) == fileName)
-                return true;
-        return false;
-    };
     hooks.openMenusPage = [this] { screen().lblMenus_Click(); };
     if (MakeShipPlugin(fields, QuietPluginRewrite, hooks) != MakeResult::Made)
         return;

@@ -227,8 +227,8 @@ TEST_F(MenusTabTest, TheMakerLearnsWhenTheCheckDisabledItsShip)
     tools = openFromMenu();
     page = tools->menus();
     ShipPluginPage* ship = tools->shipPlugin();
-    ship->cboShipName->setEditText("Akira");
-    choose(ship->cboSpecies, "Klingon Ships");
+    typeInto(ship->cboShipName, "Akira");
+    pickFromList(ship->cboSpecies, "Klingon Ships");
     hooks.pac.answer = "Yes";
     takeSaid();
     click(ship->lblMakeShipPlugin);
