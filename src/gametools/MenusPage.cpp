@@ -410,14 +410,31 @@ void MenusPage::DisableShips()
 void MenusPage::DeleteShips()
 {
     PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CommandBeep.wav"), 0, SND_FILENAME);
-    playSfx("Question.wav", kNoWaitNoCut);
     QStringList enabledTargets;
     if (const std::optional<QBMenuTree::Choice> choice = m_tree.choice(); choice && m_enabled.contains(choice->ship))
         enabledTargets << choice->ship;
     const QStringList disabledTargets = m_disabledSelection;
+    QStringList ships = enabledTargets;
+    for (const QString& ship : disabledTargets)
+        if (!ships.contains(ship))
+            ships << ship;
+    if (ships.isEmpty()) {
+        Pac_Say(QStringLiteral("You did not Select a Ship to Delete!!! Choose a Ship in the QB Menus or in the "
+                               "Disabled Ships first."),
+                kWarning);
+        return;
+    }
+    playSfx("Question.wav", kNoWaitNoCut);
     // Only a "Yes" deletes: a box closed without an answer deletes nothing.
-    if (Pac_Question(QStringLiteral("Are you sure you want to Delete all Selected Ships from Menu???"), kQuestion)
-        != QLatin1String("Yes"))
+    const QString question =
+        ships.size() == 1
+            ? QStringLiteral("Are you sure you want to Delete the Ship %1??? Its Plugin files are deleted from your "
+                             "Hard Drive!")
+                  .arg(ships.first())
+            : QStringLiteral("Are you sure you want to Delete these Ships: %1??? Their Plugin files are deleted "
+                             "from your Hard Drive!")
+                  .arg(ships.join(QStringLiteral(", ")));
+    if (Pac_Question(question, kQuestion) != QLatin1String("Yes"))
         return;
 
     QStringList problems;
