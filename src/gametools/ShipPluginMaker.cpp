@@ -3,6 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
 #include "gametools/IntegrityCheck.h"
+#include "gametools/ReplaceQuestion.h"
 #include "platform/ShortDate.h"
 #include "platform/WinPath.h"
 
@@ -43,23 +44,6 @@ bool createShipScript(const QString& ship)
 bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(ShipPluginPath(ship))).isFile(); }
 
 }  // namespace
-
-QString FileOnDisk(const QString& path)
-{
-    const QFileInfo file(platform::nativePath(path));
-    return file.isFile() ? file.fileName() : QString();
-}
-
-bool ConfirmReplace(const QString& fileName, const QString& folderCaption, const QString& folder)
-{
-    playSfx(QStringLiteral("Question.wav"), 0x20001);
-    const QString question = QStringLiteral("%1 is already in your %2 %3!!! Do you want to Replace it?")
-                                 .arg(fileName, folderCaption, platform::shownPath(folder));
-    if (Pac_Question(question, QStringLiteral("Question")) == QLatin1String("Yes"))
-        return true;
-    Pac_Say(QStringLiteral("%1 has NOT been Replaced!").arg(fileName), kInformation);
-    return false;
-}
 
 QString ExistingPluginFile(const QString& shipName)
 {

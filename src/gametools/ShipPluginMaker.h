@@ -35,17 +35,6 @@ QString ExistingPluginFile(const QString& shipName);
 // message clears it.
 MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks);
 
-// The file a path names as it is spelt on disk (names are matched without
-// regard to case, as the game's Windows matches them); empty when there is
-// no such file.
-QString FileOnDisk(const QString& path);
-
-// Asks before an existing plugin file is replaced, naming the file and the
-// folder (a caption such as "Ship Plugin Folder", and the folder in Windows
-// form). True only on Yes; on any other answer, a box closed without one
-// too, says that the file was not replaced.
-bool ConfirmReplace(const QString& fileName, const QString& folderCaption, const QString& folder);
-
 // Why a ship's plugin is no longer enabled after the check, in a few words,
 // for the message that says it was added but disabled.
 QString DisabledReason(const QString& shipName);

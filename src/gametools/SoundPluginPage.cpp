@@ -3,7 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
 #include "gametools/PluginFolder.h"
-#include "gametools/ShipPluginMaker.h"
+#include "gametools/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
 #include "packager/PackageFormat.h"
 #include "platform/WinPath.h"

@@ -414,6 +414,7 @@ void frmTGLTools::openTab(int index)
 
 void frmTGLTools::resetFields()
 {
+    m_fieldsShip.clear();
     txtLongName->clear();
     txtDescription->setText(QString());
     txtWeapons->setText(QStringLiteral("N/A"));

@@ -97,12 +97,16 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QTest::keyClick(target, key, modifiers);
 }
 
-// Types text key by key, each key going where the keyboard sends it.
+// Types text key by key, each key going where the keyboard sends it; a line
+// end (CR LF, or LF) is the Enter key.
 inline void typeKeys(const QString& text)
 {
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         QWidget* target = keyTarget();
         ASSERT_NE(target, nullptr) << "no widget has the focus";
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue;
         if (c == QLatin1Char('\n'))
             QTest::keyClick(target, Qt::Key_Return);
         else if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
