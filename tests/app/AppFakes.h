@@ -61,13 +61,12 @@ struct RecordingSounds : SoundPlayer {
 struct ScriptedPacWindows : PacWindows {
     QStringList said;       // "kind: text"
     QStringList questions;
-    QStringList answers;    // the answers of the next questions, in order
-    QString answer;         // what every question answers once those are used up
+    QString answer;         // what every question answers
     void messageBox(const QString& text, const QString& kind) override { said << kind + QStringLiteral(": ") + text; }
     void questionBox(const QString& text, Layout) override
     {
         questions << text;
-        PAC().Pac_Answer = answers.isEmpty() ? answer : answers.takeFirst();
+        PAC().Pac_Answer = answer;
     }
     void enableQuestionButtons() override {}
     void setPumpEnabled(bool) override {}
