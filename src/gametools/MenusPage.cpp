@@ -72,6 +72,17 @@ bool loadTables(SpeciesTables& tables)
     return false;
 }
 
+// True when an entry name is one of the game's own menus, as the species box
+// shows it or as plugins write it (letter case ignored, as TGL keys are).
+bool isGamesOwnMenu(const QString& entry)
+{
+    for (const QString& stock : StockSpecies())
+        if (entry.compare(stock, Qt::CaseInsensitive) == 0
+            || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString notFoundText(const QString& ship)
 {
     return QStringLiteral("Ship ") + ship + QStringLiteral(" is not found!!! Please Reinstall this Ship!");
@@ -88,9 +99,12 @@ MenusPage::MenusPage(ShipCheck check) : m_check(std::move(check)) {}
 
 std::optional<QString> MenusPage::menuToDelete() const
 {
-    if (m_openedByUser && m_species.contains(*m_openedByUser))
-        return m_openedByUser;
-    return std::nullopt;
+    if (!m_openedByUser)
+        return std::nullopt;
+    const int custom = *m_openedByUser - kStockSpeciesCount;
+    if (custom < 0 || custom >= m_species.size())
+        return std::nullopt;
+    return m_species[custom];
 }
 
 void MenusPage::FillSpeciesLists()
@@ -232,7 +246,7 @@ void MenusPage::clickMenu(int menu)
         return;
     }
     m_menuIndex = menu;
-    m_openedByUser = m_tree.menuCaption(menu);
+    m_openedByUser = menu;
     const QStringList ships = shipsOfMenu(menu);
     if (ships.isEmpty())
         playSfx("Click.wav", kNoWaitNoCut);  // the menu closes again at once
@@ -284,11 +298,7 @@ void MenusPage::AddQBMenu()
     if (!loadTables(tables))
         return;
     QString problem;
-    bool taken = tables.holds(entry);
-    for (const QString& stock : StockSpecies())
-        taken = taken || entry.compare(stock, Qt::CaseInsensitive) == 0
-                || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0;
-    if (taken) {
+    if (tables.holds(entry) || isGamesOwnMenu(entry)) {
         tables.release();
         Pac_Say(QStringLiteral("There is already a QB Menu called ") + entry
                     + QStringLiteral("!!! Please choose another Name."),
@@ -322,17 +332,29 @@ void MenusPage::DeleteQBMenu()
     if (!loadTables(tables))
         return;
     QString problem;
-    tables.remove(*menu);
+    // A custom menu bearing the caption of one of the game's own (a species
+    // file from elsewhere) leaves only the program's list: the game's entry
+    // and the ships under that menu stay.
+    const bool gamesOwn = isGamesOwnMenu(*menu);
+    if (gamesOwn)
+        tables.removeFromSpeciesFile(*menu);
+    else
+        tables.remove(*menu);
     // The ships move only once the menu is gone: a menu that stays keeps them.
     RefileReport refiled;
-    if (tables.write(&problem)) {
+    if (!tables.write(&problem)) {
+        Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
+    } else if (gamesOwn) {
+        Pac_Say(QStringLiteral("%1 is one of the Game's own QB Menus: it has been taken off your list of QB Menus, "
+                               "and the Game keeps it with its Ships!")
+                    .arg(*menu),
+                kInformation);
+    } else {
         refiled = MoveMenuShipsToOther(*menu);
         m_texts.clear();
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
         Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
                 kInformation);
-    } else {
-        Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
     }
     if (!refiled.leftAlone.isEmpty())
         Pac_Say(QStringLiteral("These Ship plugins were left as they are, they lack the Menu lines to change: ")
@@ -388,14 +410,31 @@ void MenusPage::DisableShips()
 void MenusPage::DeleteShips()
 {
     PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CommandBeep.wav"), 0, SND_FILENAME);
-    playSfx("Question.wav", kNoWaitNoCut);
     QStringList enabledTargets;
     if (const std::optional<QBMenuTree::Choice> choice = m_tree.choice(); choice && m_enabled.contains(choice->ship))
         enabledTargets << choice->ship;
     const QStringList disabledTargets = m_disabledSelection;
+    QStringList ships = enabledTargets;
+    for (const QString& ship : disabledTargets)
+        if (!ships.contains(ship))
+            ships << ship;
+    if (ships.isEmpty()) {
+        Pac_Say(QStringLiteral("You did not Select a Ship to Delete!!! Choose a Ship in the QB Menus or in the "
+                               "Disabled Ships first."),
+                kWarning);
+        return;
+    }
+    playSfx("Question.wav", kNoWaitNoCut);
     // Only a "Yes" deletes: a box closed without an answer deletes nothing.
-    if (Pac_Question(QStringLiteral("Are you sure you want to Delete all Selected Ships from Menu???"), kQuestion)
-        != QLatin1String("Yes"))
+    const QString question =
+        ships.size() == 1
+            ? QStringLiteral("Are you sure you want to Delete the Ship %1??? Its Plugin files are deleted from your "
+                             "Hard Drive!")
+                  .arg(ships.first())
+            : QStringLiteral("Are you sure you want to Delete these Ships: %1??? Their Plugin files are deleted "
+                             "from your Hard Drive!")
+                  .arg(ships.join(QStringLiteral(", ")));
+    if (Pac_Question(question, kQuestion) != QLatin1String("Yes"))
         return;
 
     QStringList problems;

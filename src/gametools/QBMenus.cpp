@@ -139,6 +139,14 @@ bool SpeciesTables::remove(const QString& entryName)
     return removed;
 }
 
+bool SpeciesTables::removeFromSpeciesFile(const QString& entryName)
+{
+    if (!m_species->Strings()->Lookup(entryName))
+        return false;
+    m_species->Strings()->Remove(entryName);
+    return true;
+}
+
 int SpeciesTables::speciesCount() const
 {
     return m_species->Strings()->Count();

@@ -63,6 +63,9 @@ public:
     void add(const QString& typedName);
     // Takes the entry out of both tables; false when neither held it.
     bool remove(const QString& entryName);
+    // Takes the entry out of the species file's table only (the game's table
+    // keeps its own entry of that name); false when it did not hold it.
+    bool removeFromSpeciesFile(const QString& entryName);
     // The number of entries of the species file's table.
     int speciesCount() const;
 

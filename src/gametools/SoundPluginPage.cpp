@@ -3,6 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
 #include "gametools/PluginFolder.h"
+#include "gametools/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
 #include "packager/PackageFormat.h"
 #include "platform/WinPath.h"
@@ -143,7 +144,14 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
                 kWarning);
         return false;
     }
-    if (!WriteTextFile(soundPluginPath(name), soundPluginText(m_items, packager::packageDateText())))
+    // A plugin of that name, in any letter case, is the user's or a mod's.
+    const QString path = soundPluginPath(name);
+    if (const QString existing = FileOnDisk(path);
+        !existing.isEmpty()
+        && !ConfirmReplace(existing, QStringLiteral("Sound Plugin Folder"),
+                           LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Autoload")))
+        return false;  // the items stay
+    if (!WriteTextFile(path, soundPluginText(m_items, packager::packageDateText())))
         return false;  // WriteTextFile said why; the items stay for another try
     Pac_Say(QStringLiteral("Custom Sound Plugin ") + soundPluginFileName(name) + QStringLiteral(" has been Created!!!"),
             kInformation);

@@ -154,11 +154,17 @@ TEST_F(MenusPageTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
         page.DeleteShips();
         EXPECT_TRUE(exists(QStringLiteral("Galaxy.py"))) << answer;
     }
+    EXPECT_EQ(f.hooks.pac.questions, QStringList(2, QStringLiteral("Are you sure you want to Delete the Ship "
+                                                                   "Galaxy??? Its Plugin files are deleted from your "
+                                                                   "Hard Drive!")));
 
     f.hooks.pac.said.clear();
     f.hooks.pac.answer = QStringLiteral("Yes");
     page.setDisabledSelection({QStringLiteral("Old"), QStringLiteral("Galaxy")});
     page.DeleteShips();
+    EXPECT_EQ(f.hooks.pac.questions.last(), QStringLiteral("Are you sure you want to Delete these Ships: Galaxy, "
+                                                           "Old??? Their Plugin files are deleted from your Hard "
+                                                           "Drive!"));
     for (const char* gone : {"Galaxy.py", "Galaxy.pyc", "Galaxy.Disabled", "Old.Disabled"})
         EXPECT_FALSE(exists(QString::fromLatin1(gone))) << gone;
     for (const QString& file : keep)
@@ -167,6 +173,34 @@ TEST_F(MenusPageTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
     EXPECT_FALSE(page.enabled().contains(QStringLiteral("Galaxy")));
     EXPECT_TRUE(page.disabled().isEmpty());
     EXPECT_FALSE(page.tree().choice());
+}
+
+// With no ship chosen in the tree and none selected in the disabled list
+// there is nothing to delete: no question, no file touched, no "complete".
+TEST_F(MenusPageTest, DeleteWithNothingChosenSaysSoAndChangesNothing)
+{
+    const QStringList files = QDir(f.game(QStringLiteral("scripts/Custom/Ships"))).entryList(QDir::Files);
+    f.hooks.pac.answer = QStringLiteral("Yes");
+    // A ship chosen, then switched off by the check or the user, is no choice either.
+    page.clickMenu(1);
+    page.clickShip(1, QStringLiteral("Bird"));
+    page.DisableShips();
+    ASSERT_TRUE(exists(QStringLiteral("Bird.Disabled")));
+    f.hooks.pac.said.clear();
+    f.hooks.sounds.played.clear();
+
+    page.DeleteShips();
+
+    EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Warning: You did not Select a Ship to Delete!!! Choose a Ship in "
+                                                   "the QB Menus or in the Disabled Ships first.")});
+    EXPECT_EQ(f.played(), QStringList{QStringLiteral("CommandBeep.wav:20000")});
+    QStringList now = files;
+    now.replaceInStrings(QStringLiteral("Bird.py"), QStringLiteral("Bird.Disabled"));
+    now.sort();
+    QStringList after = QDir(f.game(QStringLiteral("scripts/Custom/Ships"))).entryList(QDir::Files);
+    after.sort();
+    EXPECT_EQ(after, now);
 }
 
 // A plugin name holding wildcard characters deletes only itself.

@@ -167,6 +167,7 @@ TEST_F(SoundPluginPageTest, AddItemsAskingForPhasersThenWriteAndReadBack)
     page.ReadBack(name);
     EXPECT_EQ(page.items(), expected);
     const QByteArray first = text;
+    f.hooks.pac.answer = QStringLiteral("Yes");  // to the question before the plugin is replaced
     ASSERT_TRUE(page.MakeSoundPlugin(name));  // written again from what was read: the same lines, listed once
     QByteArrayList again = readFile(autoload(QStringLiteral("My Sounds_SoundPak.py"))).split('\n');
     QByteArrayList before = first.split('\n');
