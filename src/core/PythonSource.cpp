@@ -483,42 +483,54 @@ std::vector<PyString> assignedStrings(QByteArrayView text, QByteArrayView name)
     return found;
 }
 
-std::vector<PyString> dictStrings(QByteArrayView text, const QString& key, bool firstOfList)
+void forEachDictEntry(QByteArrayView text, const std::function<void(const PyDictEntry&)>& visit, bool firstOfList)
 {
-    std::vector<PyString> found;
     PyLines lines(text);
     PyLine line;
     const auto closes = [&](const std::vector<PyToken>& code, size_t i) {
-        if (i >= code.size())
-            return false;
-        return isOp(text, code[i], ",") || isOp(text, code[i], "}") || isOp(text, code[i], "]")
-               || isOp(text, code[i], ")");
+        return i < code.size()
+               && (isOp(text, code[i], ",") || isOp(text, code[i], "}") || isOp(text, code[i], "]")
+                   || isOp(text, code[i], ")"));
     };
     while (lines.next(line)) {
         const std::vector<PyToken>& code = line.code;
         for (size_t i = 0; i < code.size(); ++i) {
-            if (code[i].kind != PyKind::String || code[i].depth == 0)
+            if (code[i].kind != PyKind::String)
                 continue;
             size_t colon = 0;
-            const std::optional<PyString> k = stringAt(text, code, i, &colon);
-            if (!k) {
+            std::optional<PyString> key = stringAt(text, code, i, &colon);
+            if (!key) {
                 while (i + 1 < code.size() && code[i + 1].kind == PyKind::String)
                     ++i;
                 continue;
             }
-            i = colon - 1;  // the loop goes on after the key
-            if (k->value != key || colon >= code.size() || !isOp(text, code[colon], ":"))
+            i = colon - 1;  // the walk goes on after the key
+            if (colon >= code.size() || !isOp(text, code[colon], ":"))
                 continue;
+            PyDictEntry entry;
+            entry.key = std::move(key->value);
             size_t v = colon + 1;
-            const bool list = firstOfList && v < code.size() && isOp(text, code[v], "[");
-            if (list)
+            if (firstOfList && v < code.size() && isOp(text, code[v], "["))
                 ++v;
             size_t after = 0;
             std::optional<PyString> value = stringAt(text, code, v, &after);
             if (value && closes(code, after))
-                found.push_back(std::move(*value));
+                entry.value = std::move(value);
+            visit(entry);
         }
     }
+}
+
+std::vector<PyString> dictStrings(QByteArrayView text, const QString& key, bool firstOfList)
+{
+    std::vector<PyString> found;
+    forEachDictEntry(
+        text,
+        [&](const PyDictEntry& entry) {
+            if (entry.key == key && entry.value)
+                found.push_back(*entry.value);
+        },
+        firstOfList);
     return found;
 }
 

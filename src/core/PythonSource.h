@@ -21,6 +21,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -133,10 +134,17 @@ QByteArray literal(const QString& value, char quote);
 // the whole right side), in file order.
 std::vector<PyString> assignedStrings(QByteArrayView text, QByteArrayView name);
 
-// The values of the dictionary entries "<key>: <string>" whose key is a
-// string equal to Key, in file order; the value must be followed by "," or
-// a closing bracket. With firstOfList a value may also be a list, and its
-// first item is taken ('sources': [ 'a', 'b' ] gives "a").
+// Every dictionary entry "<key>: <value>" whose key is a string, in file
+// order: the key, and the value when it is a string
+// followed by "," or a closing bracket. With firstOfList a value may also be
+// a list, and its first item is taken ('sources': [ 'a', 'b' ] gives "a").
+struct PyDictEntry {
+    QString key;
+    std::optional<PyString> value;
+};
+void forEachDictEntry(QByteArrayView text, const std::function<void(const PyDictEntry&)>& visit,
+                      bool firstOfList = false);
+// The string values of the entries whose key is Key.
 std::vector<PyString> dictStrings(QByteArrayView text, const QString& key, bool firstOfList = false);
 
 // A dotted name "a.b.c" starting at code[i]: its parts, and in *next the

@@ -51,11 +51,10 @@ bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(
 
 QString DisabledReason(const QString& shipName)
 {
-    // The check of the enabled ships looks for the ship script by its exact name.
-    const QString scripts = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
-    const QString fileName = shipName + QStringLiteral(".py");
-    if (!QFileInfo(QDir(scripts).filePath(fileName)).isFile())
-        return QStringLiteral("its Ship Script %1 was not found").arg(fileName);
+    // The check of the enabled ships finds the ship script whatever the case of its letters.
+    const QString fileName = ShipScriptFileName(shipName);
+    if (fileName.isEmpty())
+        return QStringLiteral("its Ship Script %1.py was not found").arg(shipName);
     IntegrityChecker checker;
     const IntegrityReport report = checker.check(fileName);
     if (report.missing > 0)

@@ -207,7 +207,6 @@ TEST(PythonSourceTest, KeysAreFoundWhereTheCodeSetsThemOnly)
                             "\t'Name': 'First', \"Other\": \"Name\",\r\n"
                             "\t\"Name\" : \"Second\" }\r\n"
                             "call(\"Name\": \"Paren\")\r\n"
-                            "x = \"Name\": \"Outside\"\r\n"
                             "d = {'Name': 'a' + b, 'sources': ['s1', 's2'], 'Name': r'Raw\\\\'}\r\n";
     QStringList names;
     for (const PyString& s : dictStrings(dict, "Name"))

@@ -403,10 +403,10 @@ TEST(ShipPluginTest, TheShippedTemplateMakesAShipScriptForTheNewShip)
     ASSERT_FALSE(templateText.isEmpty());
     const QByteArray made = ShipScriptFromTemplate(templateText, "Reman Scimitar");
     const QString text = platform::fromAnsi(made);
-    EXPECT_EQ(shipscript::value(text, shipscript::kName), "Reman Scimitar");
-    EXPECT_EQ(shipscript::value(text, shipscript::kHardpointFile), "Reman Scimitar");
+    EXPECT_EQ(shipscript::value(made, shipscript::kName), "Reman Scimitar");
+    EXPECT_EQ(shipscript::value(made, shipscript::kHardpointFile), "Reman Scimitar");
     for (const QString& key : {shipscript::kFilenameHigh, shipscript::kFilenameMed, shipscript::kFilenameLow})
-        EXPECT_EQ(shipscript::value(text, key), "data\\Models\\Ships\\Reman Scimitar\\Reman Scimitar.nif");
+        EXPECT_EQ(shipscript::value(made, key), "data\\Models\\Ships\\Reman Scimitar\\Reman Scimitar.nif");
     EXPECT_FALSE(text.contains("Galaxy"));
     EXPECT_EQ(made.count("\r\n"), made.count("\n"));
 
