@@ -342,15 +342,12 @@ void MenusPage::DeleteQBMenu()
         refiled = MoveMenuShipsToOther(*menu);
         m_texts.clear();
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
-        Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
-                kInformation);
+        if (refiled.failed.isEmpty())
+            Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
+                    kInformation);
     } else {
         Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
     }
-    if (!refiled.leftAlone.isEmpty())
-        Pac_Say(QStringLiteral("These Ship plugins were left as they are, they lack the Menu lines to change: ")
-                    + refiled.leftAlone.join(QStringLiteral(", ")),
-                kWarning);
     if (!refiled.failed.isEmpty())
         Pac_Say(QStringLiteral("These Ship plugins could not be moved to the \"Other Ships\" Menu: ")
                     + refiled.failed.join(QStringLiteral(", ")),
