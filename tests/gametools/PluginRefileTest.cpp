@@ -93,31 +93,19 @@ TEST(PluginRefileTest, APluginOfSeveralShipsMovesEveryShipOfTheMenuOnly)
         "Foundation.ShipDef.Neo = Foundation.FedShipDef('Neo', App.SPECIES_GALAXY, {'name': 'Neo'})\r\n"
         "Foundation.ShipDef.Neo.RegisterQBShipMenu(menuGroup)\r\n"
         "Foundation.ShipDef.Neo.desc = \"\"\"Not of the menu:\r\nmenuGroup = 'Borg Ships'\"\"\"\r\n";
-    const QByteArray expected =
-        "# Borg pack by Someone: menuGroup = 'Borg Ships' for all of them\r\n"
-        "import Foundation\r\n"
-        "import App\r\n"
-        "iconName = 'menuGroup=\"Borg Ships\"'\r\n"
-        "credits = {'author': 'Someone', 'comments': 'Borg Ships are best'}\r\n"
-        "\r\n"
-        "menuGroup=\"Other Ships\"  # the cubes\r\n"
-        "playerMenuGroup = 'Other Ships'\r\n"
-        "Foundation.ShipDef.Cube = Foundation.ShipDef('Cube', App.SPECIES_GALAXY, {'name': 'Cube'})\r\n"
-        "Foundation.ShipDef.Cube.RegisterQBShipMenu(menuGroup)\r\n"
-        "Foundation.ShipDef.Cube.fMaxWarp = 9.9\r\n"
-        "\r\n"
-        "menuGroup = 'Other Ships'\r\n"
-        "Foundation.ShipDef.Sphere = Foundation.GalaxyDef('Sphere', App.SPECIES_GALAXY, {'name': 'Sphere'})\r\n"
-        "Foundation.ShipDef.Sphere.RegisterQBShipMenu(menuGroup)\r\n"
-        "Foundation.ShipDef.Sphere.RegisterQBPlayerShipMenu( \"Other Ships\" )\r\n"
-        "\r\n"
-        "Foundation.ShipDef.Probe = Foundation.ShipDef('Probe', App.SPECIES_GALAXY, {'name': 'Probe'})\r\n"
-        "Foundation.ShipDef.Probe.RegisterQBShipMenu('Other Ships')\r\n"
-        "\r\n"
-        "menuGroup = 'Neo Borg Ships'\r\n"
-        "Foundation.ShipDef.Neo = Foundation.FedShipDef('Neo', App.SPECIES_GALAXY, {'name': 'Neo'})\r\n"
-        "Foundation.ShipDef.Neo.RegisterQBShipMenu(menuGroup)\r\n"
-        "Foundation.ShipDef.Neo.desc = \"\"\"Not of the menu:\r\nmenuGroup = 'Borg Ships'\"\"\"\r\n";
+    // What changes, line by line; every other byte stays.
+    QByteArray expected = before;
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"menuGroup=\"Borg Ships\"  #", "menuGroup=\"Other Ships\"  #"},
+             {"playerMenuGroup = 'Borg Ships'", "playerMenuGroup = 'Other Ships'"},
+             {"Cube = Foundation.BorgShipDef(", "Cube = Foundation.ShipDef("},
+             {"\r\nmenuGroup = 'borg ships'", "\r\nmenuGroup = 'Other Ships'"},
+             {"RegisterQBPlayerShipMenu( \"Borg Ships\" )", "RegisterQBPlayerShipMenu( \"Other Ships\" )"},
+             {"Probe = Foundation.BorgShipDef(", "Probe = Foundation.ShipDef("},
+             {"RegisterQBShipMenu('Borg Ships')", "RegisterQBShipMenu('Other Ships')"}}) {
+        ASSERT_EQ(expected.count(from), 1) << from;
+        expected.replace(from, to);
+    }
     const std::optional<QByteArray> after = gametools::refiledToOtherShips(before, kBorg);
     ASSERT_TRUE(after);
     EXPECT_EQ(QString::fromLatin1(*after).toStdString(), QString::fromLatin1(expected).toStdString());
