@@ -2,23 +2,53 @@
 
 #include "platform/CodePage.h"
 
+#include <array>
+#include <string_view>
+
 namespace core {
 
 namespace {
 
+// What each byte can begin or continue; one look-up per byte, as thousands
+// of large hardpoint files are read at once.
+enum ByteClass : quint8 { Other, NameStart, Digit, Operator };
+
+constexpr std::array<ByteClass, 256> byteClasses()
+{
+    std::array<ByteClass, 256> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[size_t(c)] = NameStart;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[size_t(c)] = NameStart;
+    classes[size_t('_')] = NameStart;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[size_t(c)] = Digit;
+    for (const char c : std::string_view("()[]{}:,;.=+-*/%&|^~<>@`!"))
+        classes[size_t(c)] = Operator;
+    return classes;
+}
+
+constexpr std::array<ByteClass, 256> kByteClass = byteClasses();
+
+ByteClass byteClass(char c)
+{
+    return kByteClass[static_cast<unsigned char>(c)];
+}
+
 bool isNameStart(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return byteClass(c) == NameStart;
 }
 
 bool isDigit(char c)
 {
-    return c >= '0' && c <= '9';
+    return byteClass(c) == Digit;
 }
 
 bool isNameChar(char c)
 {
-    return isNameStart(c) || isDigit(c);
+    const ByteClass k = byteClass(c);
+    return k == NameStart || k == Digit;
 }
 
 bool isLineEnd(char c)
@@ -71,9 +101,23 @@ bool stringPrefix(QByteArrayView name, bool* raw, bool* unicode)
     return true;
 }
 
-// Operators of three and two characters, longest first.
-const char* const kLongOps[] = {"**=", "//=", ">>=", "<<=", "==", "!=", "<>", "<=", ">=", "**", "//", "<<",
-                                ">>",  "+=",  "-=",  "*=",  "/=", "%=", "&=", "|=", "^=", "->"};
+// The length of the operator at the start of Rest: three characters for
+// "**=", "//=", ">>=", "<<="; two for "**", "//", "<<", ">>", "<>", "->" and
+// an operator followed by "="; else one.
+qsizetype operatorLength(QByteArrayView rest)
+{
+    const char c = rest[0];
+    const char c1 = rest.size() > 1 ? rest[1] : '\0';
+    const char c2 = rest.size() > 2 ? rest[2] : '\0';
+    const bool doubled = c1 == c && (c == '*' || c == '/' || c == '<' || c == '>');
+    if (doubled)
+        return c2 == '=' ? 3 : 2;
+    if (c1 == '=' && QByteArrayView("=!<>+-*/%&|^").contains(c))
+        return 2;
+    if ((c == '<' && c1 == '>') || (c == '-' && c1 == '>'))
+        return 2;
+    return 1;
+}
 
 }  // namespace
 
@@ -92,7 +136,6 @@ PyToken PyLexer::string(qsizetype begin, qsizetype quote)
     t.kind = PyKind::String;
     t.begin = begin;
     t.lineBegin = m_lineBegin;
-    t.depth = m_depth;
     t.prefix = quint8(quote - begin);
     const char q = m_text[quote];
     const bool triple = quote + 2 < n && m_text[quote + 1] == q && m_text[quote + 2] == q;
@@ -144,7 +187,6 @@ PyToken PyLexer::next()
             PyToken t;
             t.begin = t.end = n;
             t.lineBegin = m_lineBegin;
-            t.depth = m_depth;
             if (m_code) {
                 // The last logical line ends with the text.
                 m_code = false;
@@ -176,7 +218,6 @@ PyToken PyLexer::next()
         PyToken t;
         t.begin = m_pos;
         t.lineBegin = m_lineBegin;
-        t.depth = m_depth;
         if (c == '#') {
             qsizetype i = m_pos;
             while (i < n && !isLineEnd(m_text[i]))
@@ -226,15 +267,11 @@ PyToken PyLexer::next()
             return t;
         }
         t.kind = PyKind::Op;
-        for (const char* op : kLongOps) {
-            const QByteArrayView o(op);
-            if (m_text.sliced(m_pos).startsWith(o)) {
-                t.end = m_pos = m_pos + o.size();
-                return t;
-            }
+        if (const qsizetype length = operatorLength(m_text.sliced(m_pos)); length > 1) {
+            t.end = m_pos = m_pos + length;
+            return t;
         }
-        static const QByteArrayView kSingle("()[]{}:,;.=+-*/%&|^~<>@`!");
-        if (!kSingle.contains(c)) {
+        if (byteClass(c) != Operator) {
             t.kind = PyKind::Error;
         } else if (c == '(' || c == '[' || c == '{') {
             ++m_depth;
@@ -277,22 +314,16 @@ bool PyLines::next(PyLine& line)
     }
 }
 
-bool isOp(QByteArrayView text, const PyToken& t, QByteArrayView op)
-{
-    return t.kind == PyKind::Op && tokenText(text, t) == op;
-}
-
-bool isName(QByteArrayView text, const PyToken& t, QByteArrayView name)
-{
-    return t.kind == PyKind::Name && tokenText(text, t) == name;
-}
-
 std::optional<QString> stringValue(QByteArrayView text, const PyToken& t)
 {
     if (t.kind != PyKind::String || !t.closed)
         return std::nullopt;
     const qsizetype from = t.begin + t.prefix + t.quotes;
     const qsizetype to = t.end - t.quotes;
+    const QByteArrayView body = text.sliced(from, to - from);
+    // Most literals hold neither an escape nor a line end: their bytes are the value.
+    if (!body.contains('\\') && !body.contains('\r') && !body.contains('\n'))
+        return platform::fromAnsi(body.data(), body.size());
     QString value;
     QByteArray bytes;  // bytes of the code page not yet added to value
     const auto flush = [&] {

@@ -39,19 +39,16 @@ enum class PyKind : quint8 {
 };
 
 struct PyToken {
-    PyKind kind = PyKind::End;
     qsizetype begin = 0;
     qsizetype end = 0;
     qsizetype lineBegin = 0;  // where the physical line that holds `begin` starts
-    int depth = 0;            // brackets open before the token
+    PyKind kind = PyKind::End;
     // Strings only:
     quint8 prefix = 0;        // letters before the opening quote
     quint8 quotes = 0;        // 1, or 3 for a triple-quoted literal
     bool raw = false;
     bool unicode = false;
     bool closed = true;       // false: the literal runs to its line end (or the text's end) unclosed
-
-    qsizetype size() const { return end - begin; }
 };
 
 // Token after token, comments and NewLines included.
@@ -101,8 +98,17 @@ inline QByteArrayView tokenText(QByteArrayView text, const PyToken& t)
 {
     return text.sliced(t.begin, t.end - t.begin);
 }
-bool isOp(QByteArrayView text, const PyToken& t, QByteArrayView op);
-bool isName(QByteArrayView text, const PyToken& t, QByteArrayView name);
+// Whether a token is that operator, or that name.
+inline bool isOp(QByteArrayView text, const PyToken& t, QByteArrayView op)
+{
+    if (t.kind != PyKind::Op || t.end - t.begin != op.size())
+        return false;
+    return op.size() == 1 ? text[t.begin] == op[0] : tokenText(text, t) == op;
+}
+inline bool isName(QByteArrayView text, const PyToken& t, QByteArrayView name)
+{
+    return t.kind == PyKind::Name && t.end - t.begin == name.size() && tokenText(text, t) == name;
+}
 
 // The value of one string literal, escapes undone as Python undoes them
 // (bytes in the game's code page); none for an unclosed literal or an
@@ -157,7 +163,7 @@ std::vector<QByteArrayView> dottedName(QByteArrayView text, const std::vector<Py
 // empty when nothing is left.
 QString pythonName(const QString& text);
 
-// The line end a file mostly uses ("\r\n" when it has none).
+// The file's first line end ("\r\n" when it has none).
 QByteArray lineEndOf(QByteArrayView text);
 
 }  // namespace core

@@ -16,7 +16,6 @@ std::vector<ShipDefLine> shipDefLines(QByteArrayView text)
             continue;
         ShipDefLine def;
         def.id = QString::fromLatin1(target[2]);
-        def.indent = line.indent(text);
         const size_t valueAt = i + 1;
         const std::vector<QByteArrayView> call = dottedName(text, code, valueAt, &i);
         if (call.size() == 2 && call[0] == "Foundation" && i < code.size() && isOp(text, code[i], "(")) {

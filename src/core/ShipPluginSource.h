@@ -23,7 +23,6 @@ struct ShipDefLine {
     QByteArray className;
     qsizetype classBegin = -1;
     qsizetype classEnd = -1;
-    QByteArrayView indent;  // the blanks in front of the line
 };
 std::vector<ShipDefLine> shipDefLines(QByteArrayView plugin);
 

@@ -107,8 +107,9 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
             const QString rel = block.folder + *value + QStringLiteral(".py");
             line(shownGame + rel);
             const QString compiled = rel + QLatin1Char('c');
-            const bool found = !m_files.isFile(game, rel) && m_files.isFile(game, compiled);
-            if (m_files.isFile(game, rel)) {
+            const bool present = m_files.isFile(game, rel);
+            const bool found = !present && m_files.isFile(game, compiled);
+            if (present) {
                 line(kOk);
             } else if (!counted && !found) {
                 line(QStringLiteral("--> No Ship Script has this Name."));

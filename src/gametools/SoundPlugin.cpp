@@ -185,26 +185,34 @@ QString soundPluginPath(const QString& name)
 void WeaponNames::addFrom(const QByteArray& text)
 {
     static const QString kProjectiles = QStringLiteral("Tactical.Projectiles.");
-    core::PyLines lines(text);
-    core::PyLine line;
-    while (lines.next(line)) {
-        const std::vector<core::PyToken>& code = line.code;
-        for (size_t i = 0; i < code.size(); ++i) {
-            if (code[i].kind != core::PyKind::String)
-                continue;
-            // A string that is the one argument of a call: ("<name>")
-            size_t after = i + 1;
-            const std::optional<core::PyString> value = core::stringAt(text, code, i, &after);
-            if (!value)
-                continue;
-            const bool argument = i > 0 && core::isOp(text, code[i - 1], "(") && after < code.size()
-                                  && core::isOp(text, code[after], ")");
-            if (argument && i > 1 && core::isName(text, code[i - 2], "SetFireSound"))
-                addName(value->value);
-            else if (argument && value->value.startsWith(kProjectiles))
-                addName(value->value.mid(kProjectiles.size()));
-            i = after - 1;  // past the literals of this value
+    // Thousands of large files are scanned: straight through the tokens,
+    // looking for a call whose one argument is a string, ( "..." ).
+    core::PyLexer lexer(text);
+    std::vector<core::PyToken> run;  // the literals after an opening bracket
+    bool open = false;               // the token before was "(" (or a literal after it)
+    bool fireSound = false;          // that "(" calls SetFireSound
+    core::PyToken previous;
+    for (core::PyToken t = lexer.next(); t.kind != core::PyKind::End; t = lexer.next()) {
+        if (t.kind == core::PyKind::Comment)
+            continue;
+        if (open && t.kind == core::PyKind::String) {
+            run.push_back(t);
+        } else {
+            // Only the strings that can name a weapon are decoded.
+            if (open && !run.empty() && core::isOp(text, t, ")")
+                && (fireSound || core::tokenText(text, run.front()).contains("Tactical.Projectiles."))) {
+                if (const std::optional<core::PyString> value = core::stringAt(text, run, 0)) {
+                    if (fireSound)
+                        addName(value->value);
+                    else if (value->value.startsWith(kProjectiles))
+                        addName(value->value.mid(kProjectiles.size()));
+                }
+            }
+            open = core::isOp(text, t, "(");
+            fireSound = open && core::isName(text, previous, "SetFireSound");
+            run.clear();
         }
+        previous = t;
     }
 }
 
