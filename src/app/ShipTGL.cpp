@@ -82,12 +82,30 @@ bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& ref
     return true;
 }
 
+// The entries a merge of the definition replaces with other texts.
+QStringList replacedEntries(const Definition& d, const TGLStrings& ships, const TGLStrings& quickBattle)
+{
+    QStringList replaced;
+    const auto note = [&](const TGLStrings& table, const char* file, const QString& name,
+                          const TGLStrings::Entry& now) {
+        const TGLStrings::Entry old = table.Lookup(name);
+        if (old && (old->Data() != now->Data() || old->MediaFilename() != now->MediaFilename()))
+            replaced << QStringLiteral("%1 \"%2\"").arg(QLatin1String(file), old->Name());
+    };
+    note(ships, "Ships.TGL", d.name->Name(), d.name);
+    note(ships, "Ships.TGL", d.description->Name(), d.description);
+    note(quickBattle, "QuickBattle.TGL", d.qb->Name().mid(2), d.qb);
+    return replaced;
+}
+
 // Applies one ship to the loaded tables; answers the ship's result.
 ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGLStrings& quickBattle)
 {
     ShipTGLResult result;
     const QString qbName = d.qb->Name().mid(2);
     result.wasInGame = bool(ships.Lookup(d.name->Name()));
+    if (!remove)
+        result.replaced = replacedEntries(d, ships, quickBattle);
     // Take out what an earlier merge put there (skipping what is already
     // gone), then add the current definition: one change of each table.
     removeIfPresent(ships, d.name->Name());

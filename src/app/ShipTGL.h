@@ -19,6 +19,9 @@ struct ShipTGLResult {
     };
     Outcome outcome = Outcome::Failed;
     bool wasInGame = false;  // Ships.TGL held the ship before the call
+    // "Add": the entries of the same names whose texts the merge replaced,
+    // as "Ships.TGL \"<name>\"" (they may have been another mod's texts).
+    QStringList replaced;
     QString path;            // Refused or Failed: the file concerned, in Windows form
     QString reason;          // Refused or Failed: what was wrong (the system's own reason for a failed write)
 

@@ -30,18 +30,31 @@ void playSfx(const char* name, std::uint32_t mode)
 constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;                    // 0x20001
 constexpr std::uint32_t kNoWaitNoCut = SND_FILENAME | SND_ASYNC | SND_NOSTOP;  // 0x20011
 
-// The ship scripts of the game ("*.py" of "\scripts\ships\"), by exact file name.
-QSet<QString> shipScriptNames()
-{
-    QSet<QString> names;
-    if (LIB().GamePath.isEmpty())
-        return names;
-    const QString folder = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::System);
-    for (const QString& file : files)
-        names.insert(file);
-    return names;
-}
+// The ship scripts of the game ("*.py" of "\scripts\ships\"). The game
+// finds a script whatever the case of its letters, and so does find(): the
+// exact spelling first, else the first in name order of those that differ
+// only by case; the answer is the name as the disk spells it, or empty.
+struct ShipScripts {
+    QSet<QString> exact;
+    QHash<QString, QString> folded;
+
+    ShipScripts()
+    {
+        if (LIB().GamePath.isEmpty())
+            return;
+        const QString folder = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
+        const QStringList files =
+            QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::System, QDir::Name);
+        for (auto it = files.crbegin(); it != files.crend(); ++it) {
+            exact.insert(*it);
+            folded.insert(it->toCaseFolded(), *it);
+        }
+    }
+    QString find(const QString& fileName) const
+    {
+        return exact.contains(fileName) ? fileName : folded.value(fileName.toCaseFolded());
+    }
+};
 
 // Restores the sound switch however the check ends.
 class SoundsOff {
@@ -151,13 +164,13 @@ void MenusPage::CheckEnabledShips()
     QList<Failure> failures;
     {
         SoundsOff quiet;
-        const QSet<QString> scripts = shipScriptNames();
+        const ShipScripts scripts;
         const int total = int(m_enabled.size());
         for (int k = total - 1; k >= 0; --k) {
             const QString& ship = m_enabled[k];
             report(total - k, total);
-            const QString script = ship + QStringLiteral(".py");
-            if (!scripts.contains(script)) {
+            const QString script = scripts.find(ship + QStringLiteral(".py"));
+            if (script.isEmpty()) {
                 failures.append({ship, true});
                 continue;
             }
@@ -353,13 +366,10 @@ void MenusPage::DeleteQBMenu()
         refiled = MoveMenuShipsToOther(*menu);
         m_texts.clear();
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
-        Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
-                kInformation);
+        if (refiled.failed.isEmpty())
+            Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
+                    kInformation);
     }
-    if (!refiled.leftAlone.isEmpty())
-        Pac_Say(QStringLiteral("These Ship plugins were left as they are, they lack the Menu lines to change: ")
-                    + refiled.leftAlone.join(QStringLiteral(", ")),
-                kWarning);
     if (!refiled.failed.isEmpty())
         Pac_Say(QStringLiteral("These Ship plugins could not be moved to the \"Other Ships\" Menu: ")
                     + refiled.failed.join(QStringLiteral(", ")),

@@ -53,7 +53,8 @@ QString ExistingPluginFile(const QString& shipName)
 
 QString DisabledReason(const QString& shipName)
 {
-    const QString fileName = FileOnDisk(ShipScriptPath(shipName));
+    // The check of the enabled ships finds the ship script whatever the case of its letters.
+    const QString fileName = ShipScriptFileName(shipName);
     if (fileName.isEmpty())
         return QStringLiteral("its Ship Script %1.py was not found").arg(shipName);
     IntegrityChecker checker;

@@ -4,6 +4,7 @@
 
 #include "gametools/GameFolderKit.h"
 #include "gametools/IntegrityCheck.h"
+#include "gametools/ShipPluginMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -264,11 +265,24 @@ TEST_F(MenusPageTest, CheckDisablesOnlyFailingShipsWithOneSummary)
     page.CheckEnabledShips();
     EXPECT_EQ(f.said(), QStringList{QStringLiteral("Critical: Ship akira is not found!!! Please Reinstall this Ship!")});
 
-    // A ship script whose name differs in letter case only is not the ship's.
+    // The game finds a ship script whatever the case of its letters, and
+    // loads it by its file name whatever "Name" it gives the ship: such a
+    // ship works and stays enabled.
     f.hooks.pac.said.clear();
-    QFile::rename(f.game(QStringLiteral("scripts/ships/Bird.py")), f.game(QStringLiteral("scripts/ships/bird.py")));
+    QFile::remove(f.game(QStringLiteral("scripts/ships/Bird.py")));
+    QByteArray bird = gametest::shipScript(QStringLiteral("Bird"));
+    bird.replace("\"Name\": \"Bird\"", "\"Name\": \"Bird of Prey\"");
+    writeFile(f.game(QStringLiteral("scripts/ships/bird.py")), bird);
     page.CheckEnabledShips();
-    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Critical: Ship Bird is not found!!! Please Reinstall this Ship!")});
+    EXPECT_EQ(f.said(), QStringList());
+    EXPECT_TRUE(exists(QStringLiteral("Bird.py")));
+    EXPECT_TRUE(page.enabled().contains(QStringLiteral("Bird")));
+
+    // A hardpoint script the game cannot find still disables it.
+    QFile::remove(f.game(QStringLiteral("scripts/ships/Hardpoints/bird.py")));
+    page.CheckEnabledShips();
+    EXPECT_EQ(f.said(),
+              QStringList{QStringLiteral("Warning: Ship Bird has Problems with it, Please use the File Checker!")});
 }
 
 TEST(MenusPageEmptyTest, AnEmptyFolderChecksNothing)
@@ -298,6 +312,38 @@ TEST_F(MenusPageTest, DeletedMenuShipsShowUnderOtherShips)
     page.clickMenu(6);
     EXPECT_EQ(shipsUnder(6), QStringList{QStringLiteral("Cube")});
     EXPECT_TRUE(readFile(f.plugin(QStringLiteral("Cube.py"))).contains("'author': 'Someone'"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Make Plugin" for a ship whose script the disk spells "falcon.py": the
+// maker keeps that script, and the check of the enabled ships on the next
+// visit to the Menus page finds it as the game does, so the plugin stays
+// enabled.
+TEST(MenusPageMakerTest, AShipScriptInAnotherCaseKeepsTheNewPluginEnabled)
+{
+    GameFolder f;
+    f.writeShipFiles(QStringLiteral("falcon"));
+    gametools::MenusPage page(countMissing);
+    gametools::ShipPluginMakerHooks hooks;
+    hooks.openMenusPage = [&] { page.FillPluginLists(); };
+    f.hooks.pac.answer = QStringLiteral("Yes");
+    gametools::ShipPluginFields fields;
+    fields.shipName = QStringLiteral("Falcon");
+    fields.species = QStringLiteral("Federation Ships");
+    bool quiet = false;
+
+    EXPECT_EQ(gametools::MakeShipPlugin(fields, quiet, hooks), gametools::MakeResult::Made);
+    // The next visit to the Menus page checks the enabled ships again.
+    page.FillPluginLists();
+
+    EXPECT_TRUE(QFile::exists(f.plugin(QStringLiteral("Falcon.py"))));
+    EXPECT_FALSE(QFile::exists(f.plugin(QStringLiteral("Falcon.Disabled"))));
+    EXPECT_TRUE(page.enabled().contains(QStringLiteral("Falcon")));
+    EXPECT_EQ(f.said().last(), QStringLiteral("Information: Your Ship has been added to the Game!!!"));
+    EXPECT_FALSE(f.said().join(QLatin1Char('\n')).contains(QStringLiteral("not found")));
 }
 
 }  // namespace

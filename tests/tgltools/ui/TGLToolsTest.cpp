@@ -548,12 +548,16 @@ TEST_F(TGLToolsUpdateTest, UpdateTGLPutsTheSelectedShipsIntoTheGameWithProgress)
     EXPECT_TRUE(t->fraProgress->isHidden());
     EXPECT_TRUE(t->File2->selectedItems().isEmpty());
     EXPECT_EQ(takeSounds(), (Sounds{{"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}}));
-    EXPECT_TRUE(pac.said.isEmpty());
+    // One message at the end says what was done.
+    EXPECT_EQ(pac.said, QStringList{"Information: 2 Ship(s) merged into the Game's TGL files: Bravo, Delta.\n"
+                                    "TGL lines switched on in 2 Ship plugin(s): Bravo.py, Delta.py."});
 
     // With nothing selected the frame comes and goes, and no file changes.
+    pac.said.clear();
     const auto before = packtest::snapshot(game);
     click(t->lblUpdateGame);
     EXPECT_EQ(packtest::snapshot(game), before);
+    EXPECT_EQ(pac.said, QStringList{"Information: No ShipTGL was selected, so the Game has not been Updated!"});
     EXPECT_EQ(takeSounds(), (Sounds{{"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}}));
     EXPECT_TRUE(t->fraProgress->isHidden());
 }
@@ -586,10 +590,12 @@ TEST_F(TGLToolsUpdateTest, UpdateAllAsksGoesOnPastFailuresAndReportsThemInOneMes
     EXPECT_EQ(readFile(game + "/scripts/Custom/Ships/Bravo.py"), tgltest::makerPlugin("Bravo", "Bravo"));
     ASSERT_EQ(pac.said.size(), 1);
     const QStringList lines = pac.said.first().split('\n');
-    ASSERT_EQ(lines.size(), 3) << pac.said.first().toStdString();
-    EXPECT_EQ(lines[0], "Critical: 2 ShipTGLs did not go into the Game whole:");
-    EXPECT_EQ(lines[1], "- Your Bravo.TGL file is not Valid with BETA v4.4, Please make a new one!");
-    EXPECT_TRUE(lines[2].contains("Delta.py")) << lines[2].toStdString();
+    ASSERT_EQ(lines.size(), 5) << pac.said.first().toStdString();
+    EXPECT_EQ(lines[0], "Critical: 4 Ship(s) merged into the Game's TGL files: Alpha, Charlie, Delta, Echo.");
+    EXPECT_EQ(lines[1], "TGL lines switched on in 3 Ship plugin(s): Alpha.py, Charlie.py, Echo.py.");
+    EXPECT_EQ(lines[2], "2 ShipTGL(s) did not go into the Game whole:");
+    EXPECT_EQ(lines[3], "- Your Bravo.TGL file is not Valid with BETA v4.4, Please make a new one!");
+    EXPECT_TRUE(lines[4].contains("Delta.py")) << lines[4].toStdString();
     EXPECT_TRUE(t->fraProgress->isHidden());
     EXPECT_TRUE(t->File2->selectedItems().isEmpty());
     EXPECT_EQ(takeSounds(), (Sounds{{"CommandBeep.wav", 0x20000}, {"Question.wav", 0x20011},
