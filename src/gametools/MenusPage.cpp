@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
@@ -69,6 +70,17 @@ bool loadTables(SpeciesTables& tables)
     if (tables.load(&problem))
         return true;
     Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    return false;
+}
+
+// True when the plugin folder is held; else says why nothing was changed.
+bool pluginsHeld(const core::PluginFolderLock& lock, const QString& what)
+{
+    if (lock.locked())
+        return true;
+    Pac_Say(what + QStringLiteral(", the Ship plugin folder ") + lock.path() + QStringLiteral(" could not be locked: ")
+                + lock.reason(),
+            kCritical);
     return false;
 }
 
@@ -158,6 +170,9 @@ void MenusPage::CheckEnabledShips()
         QStringList lines;
         bool anyNotFound = false;
         {
+            const core::PluginFolderLock lock;
+            if (!pluginsHeld(lock, QStringLiteral("No Ship was Disabled")))
+                return;
             // Many plugins of one folder are switched off: its listing is read once.
             const platform::CommandScope scope;
             for (const Failure& f : failures) {
@@ -318,21 +333,27 @@ void MenusPage::DeleteQBMenu()
         != QLatin1String("Yes"))
         return;
 
+    // The plugins first, then the tables: the order every command keeps.
+    const core::PluginFolderLock plugins;
+    if (!pluginsHeld(plugins, QStringLiteral("The QB Menu was not Removed")))
+        return;
     SpeciesTables tables;
     if (!loadTables(tables))
         return;
     QString problem;
-    tables.remove(*menu);
-    // The ships move only once the menu is gone: a menu that stays keeps them.
     RefileReport refiled;
-    if (tables.write(&problem)) {
-        refiled = MoveMenuShipsToOther(*menu);
-        m_texts.clear();
+    const bool removed = RemoveMenuWithShips(tables, *menu, &refiled, &problem);
+    m_texts.clear();
+    if (removed) {
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
         Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
                 kInformation);
     } else {
         Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
+        if (!refiled.moved.isEmpty())
+            Pac_Say(QStringLiteral("These Ship plugins have been moved to the \"Other Ships\" Menu already: ")
+                        + refiled.moved.join(QStringLiteral(", ")),
+                    kWarning);
     }
     if (!refiled.leftAlone.isEmpty())
         Pac_Say(QStringLiteral("These Ship plugins were left as they are, they lack the Menu lines to change: ")
@@ -355,6 +376,11 @@ void MenusPage::EnableShips()
     QStringList problems;
     const QStringList chosen = m_disabledSelection;
     {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("No Ship was Enabled"))) {
+            reopen(open);
+            return;
+        }
         const platform::CommandScope scope;
         for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
             const SwitchResult result = enablePlugin(*it);
@@ -380,6 +406,9 @@ void MenusPage::DisableShips()
     m_tree.clearChoice();
     if (!choice || !m_enabled.contains(choice->ship))
         return;
+    const core::PluginFolderLock lock;
+    if (!pluginsHeld(lock, QStringLiteral("The Ship was not Disabled")))
+        return;
     const QString problem = disableOne(choice->ship);
     if (!problem.isEmpty())
         Pac_Say(problem, kWarning);
@@ -400,6 +429,9 @@ void MenusPage::DeleteShips()
 
     QStringList problems;
     {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("No Ship was Deleted")))
+            return;
         const platform::CommandScope scope;
         for (const QString& ship : enabledTargets) {
             removeFromTree(ship);
