@@ -289,10 +289,12 @@ bool TablePairCommit::prepare(const std::shared_ptr<TGLStrings>& first, const st
             return fail(side, EACCES);
         side.action = table ? (exists ? Action::Replace : Action::Create) : (exists ? Action::Delete : Action::Nothing);
 
+        // What a command killed before its journal or after its end left
+        // here is of no use any more (the caller finished any journal).
+        removeName(side.dir(), side.at.oldName());
+        if (const int code = removeName(side.dir(), side.at.newName()); code)
+            return fail(side, code);
         if (table) {
-            // What a killed command left here is of no use any more.
-            if (const int code = removeName(side.dir(), side.at.newName()); code)
-                return fail(side, code);
             const QByteArray newName = side.at.newName();
             const int made = ::openat(side.dir(), newName.constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -498,19 +500,19 @@ bool FinishTableChange(const QString& journalTable, const QStringList& tables, T
             return refuse(shownJournal, file.errorString());
         text = file.read(64 * 1024);
     }
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.value(0) != kJournalHead)
-        return refuse(shownJournal, QStringLiteral("it is not the record of a change of the tables"));
-    if (lines.last() != kJournalEnd) {
+    const QString notAJournal = QStringLiteral("it is not the record of a change of the tables");
+    if (!text.endsWith('\n' + kJournalEnd + '\n')) {
         // Cut short while it was written: no table had changed yet.
         if (undo)
-            return refuse(shownJournal, QStringLiteral("it is not the record of a change of the tables"));
+            return refuse(shownJournal, notAJournal);
         if (const int code = removeName(folder.fd(), journalName); code)
             return refuse(shownJournal, platform::systemReason(code));
         return true;
     }
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    if (lines.value(0) != kJournalHead)
+        return refuse(shownJournal, notAJournal);
 
     // Only the tables of the caller, under the names this program gives its
     // new files, are touched: a journal that names anything else is refused.
@@ -522,7 +524,7 @@ bool FinishTableChange(const QString& journalTable, const QStringList& tables, T
         const QList<QByteArray> fields = lines[i].split('\t');
         JournalEntry entry;
         if (fields.size() != 3 || !parseAction(fields[0], &entry.action))
-            return refuse(shownJournal, QStringLiteral("it is not the record of a change of the tables"));
+            return refuse(shownJournal, notAJournal);
         const QByteArray target = QByteArray::fromPercentEncoding(fields[1]);
         const QByteArray newFile = QByteArray::fromPercentEncoding(fields[2]);
         bool known = false;

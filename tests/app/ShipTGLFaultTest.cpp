@@ -3,9 +3,11 @@
 // another process, two processes merging at once.
 
 #include "app/ShipTGL.h"
+#include "core/TablePairCommit.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/ReplacingFile.h"
 #include "platform/SmallFileSystem.h"
+#include "platform/WinPath.h"
 
 #include <QProcess>
 #include <QThread>
@@ -13,6 +15,11 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using packtest::Entry3;
 using packtest::readFile;
@@ -50,6 +57,44 @@ QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+// Sets or clears the immutable mark of a file or folder (nothing, not even
+// the system's administrator, may rename, replace or delete it, or change a
+// folder's entries); false where the system does not let this process.
+bool setImmutable(const QString& path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Marks made in the middle of a command, taken away again however the test ends.
+class ImmutableMarks {
+public:
+    explicit ImmutableMarks(QStringList paths) : m_paths(std::move(paths)) {}
+    ~ImmutableMarks() { clear(); }
+    void set()
+    {
+        for (const QString& p : m_paths)
+            EXPECT_TRUE(setImmutable(p, true)) << p.toStdString();
+    }
+    void clear()
+    {
+        for (const QString& p : m_paths)
+            setImmutable(p, false);
+    }
+
+private:
+    QStringList m_paths;
+};
 
 }  // namespace
 
@@ -160,7 +205,7 @@ TEST_F(ShipTGLFaultTest, ATableThatCannotBeWrittenLeavesBothAsTheyWere)
     EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
 }
 
-TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableOldOrNewAndWhole)
+TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableWholeAndTheNextCommandPutsThemInStep)
 {
     const QStringList stock = stockNames();
     const QStringList qbStock{"Akira"};
@@ -180,12 +225,98 @@ TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableOldOrNewAndWhole)
         ASSERT_TRUE(shipsWhole && qbWhole) << "round " << round;
         EXPECT_TRUE(shipNames == stock || shipNames == withShip(stock, "Galaxy", false)) << "round " << round;
         EXPECT_TRUE(qbNames == qbStock || qbNames == withShip(qbStock, "Galaxy", true)) << "round " << round;
+
+        // The next command that takes the tables puts them in step: the
+        // ship is in both or in neither.
+        {
+            const GameTablesLock lock;
+            ASSERT_TRUE(lock.locked()) << lock.path().toStdString() << ": " << lock.reason().toStdString();
+        }
+        EXPECT_EQ(namesIn(ships).contains("Galaxy"), namesIn(quickBattle).contains("Galaxy")) << "round " << round;
     }
     EXPECT_GT(killedMidway, 0);
     // What the killed merges left in the folders goes with the next merge.
-    ASSERT_TRUE(InstallShipTGL("Galaxy", "Add").ok());
+    const ShipTGLResult next = InstallShipTGL("Galaxy", "Add");
+    ASSERT_TRUE(next.ok()) << next.path.toStdString() << ": " << next.reason.toStdString();
     EXPECT_EQ(filesIn(gameFile("/data/TGL")), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
     EXPECT_EQ(filesIn(gameFile("/data/TGL/QuickBattle")), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
+}
+
+// The first table is in place and the second cannot take its place: the
+// first goes back. Where that cannot be done either, the failure names both
+// tables, the reason and the old copy that stays, and the next command puts
+// the tables in step.
+TEST_F(ShipTGLFaultTest, WhenTheSecondTableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNotTo)
+{
+    const QString tgl = gameFile("/data/TGL");
+    const QString qbFolder = tgl + "/QuickBattle";
+    if (!setImmutable(quickBattle, true))
+        GTEST_SKIP() << "the immutable mark cannot be set here";
+    setImmutable(quickBattle, false);
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    const QString notPermitted = "Operation not permitted";
+    const QString oldCopy = platform::shownPath(tgl + "/.Ships.TGL.old");
+
+    struct Case {
+        const char* what;
+        QStringList marked;  // when Ships.TGL is in place
+        QString said;        // what the reason adds to the system's
+        bool bothNewLater;   // the next command finishes the merge (else both stay old)
+    };
+    const Case cases[] = {
+        {"QuickBattle.TGL cannot be replaced", {quickBattle}, QString(), false},
+        {"nor Ships.TGL put back", {quickBattle, tgl},
+         "; " + platform::shownPath(ships) + " could not be put back as it was (" + notPermitted
+             + "): its old copy is kept as " + oldCopy + ", and the next change of the tables puts it back",
+         false},
+        {"nor the journal turned into an undo", {qbFolder},
+         "; " + platform::shownPath(ships) + " has been changed and could not be put back (" + notPermitted
+             + "): its old copy is kept as " + oldCopy + ", and the next change of the tables finishes this one",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTable(ships, stockShips);
+        writeTable(quickBattle, stockQB);
+        ImmutableMarks marks(c.marked);
+        core::setTableStepHook([&](core::TableStep step) {
+            if (step == core::TableStep::FirstInPlace)
+                marks.set();
+        });
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        core::setTableStepHook({});
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.path, platform::shownPath(quickBattle));
+        EXPECT_EQ(r.reason, notPermitted + c.said);
+        pac.said.clear();
+        ReportShipTGLResult("Galaxy", r);
+        ASSERT_EQ(pac.said.size(), 1);
+        EXPECT_TRUE(pac.said[0].contains(platform::shownPath(quickBattle))) << pac.said[0].toStdString();
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(readFile(ships), shipsBefore);
+        } else {
+            // Ships.TGL is new, its old copy is where the message says.
+            EXPECT_TRUE(namesIn(ships).contains("Galaxy"));
+            EXPECT_EQ(readFile(tgl + "/.Ships.TGL.old"), shipsBefore);
+        }
+        EXPECT_EQ(readFile(quickBattle), qbBefore);
+
+        marks.clear();
+        {
+            const GameTablesLock lock;
+            ASSERT_TRUE(lock.locked()) << lock.path().toStdString() << ": " << lock.reason().toStdString();
+        }
+        if (c.bothNewLater) {
+            EXPECT_TRUE(namesIn(ships).contains("Galaxy"));
+            EXPECT_TRUE(namesIn(quickBattle).contains("Galaxy"));
+        } else {
+            EXPECT_EQ(readFile(ships), shipsBefore);
+            EXPECT_EQ(readFile(quickBattle), qbBefore);
+        }
+        EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
+        EXPECT_EQ(filesIn(tgl), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
+        EXPECT_EQ(filesIn(qbFolder), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
+    }
 }
 
 TEST_F(ShipTGLFaultTest, TwoProgramsMergingAtOnceLoseNoChange)
