@@ -13,8 +13,8 @@
 //       tables, its ships re-filed under "Other Ships"; exits 1 when it failed.
 //   vantrel_test_child tglupdate <program folder> <game folder>
 //       "Update All TGL": every definition of "\ShipTGLs\" merged into the
-//       game and its plugin's TGL lines switched on, the last first; exits 1
-//       when one did not go in whole.
+//       game and its plugin's TGL lines switched on; exits 1 when one did
+//       not go in whole.
 //   vantrel_test_child replace <native path> <text>
 //       replaces the file with the text, as the program replaces game files.
 //
@@ -35,7 +35,6 @@
 #include <QDir>
 #include <QStringList>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -67,9 +66,8 @@ int main(int argc, char** argv)
     if (args.value(0) == "tglupdate" && args.size() == 3) {
         SetProgramFolder(args[1]);
         LIB().GamePath = args[2];
-        QStringList definitions = QDir(platform::nativePath(ProgramFolder() + "\\ShipTGLs"))
-                                      .entryList({"*.TGL"}, QDir::Files, QDir::Name);
-        std::reverse(definitions.begin(), definitions.end());
+        const QStringList definitions = QDir(platform::nativePath(ProgramFolder() + "\\ShipTGLs"))
+                                            .entryList({"*.TGL"}, QDir::Files, QDir::Name);
         bool ok = true;
         for (const tgltools::ShipUpdate& u : tgltools::UpdateGameTGLs(definitions)) {
             if (!u.ok())

@@ -11,9 +11,14 @@
 #include "platform/SmallFileSystem.h"
 #include "platform/WinPath.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -231,3 +236,52 @@ TEST_F(GameToolsFaultTest, PluginSwitchesThatCannotBeDoneChangeNothingAndSayWhy)
 }
 
 }  // namespace
+
+// "Update All TGL" and "Delete QB Menu" in two programs at once, over the
+// same plugins: one switches their TGL lines on, the other moves them to
+// "Other Ships". Each reads, changes and writes back every plugin; with the
+// plugin folder held by one at a time, every plugin ends with both changes.
+TEST_F(GameToolsFaultTest, TwoProgramsChangingTheSamePluginsLoseNoChange)
+{
+    const int ships = 200;
+    auto tglOn = [](const QByteArray& text, const QString& ship) {
+        return text.contains("\r\nFoundation.ShipDef." + ship.toLatin1() + ".hasTGLName = 1");
+    };
+    int lost = 0;
+    for (int round = 0; round < 12; ++round) {
+        writeTables();
+        writeTable(f.game("data/TGL/Ships.TGL"), {{"Akira", "Akira class"}, {"Akira Description", "Stock"}});
+        for (int i = 0; i < ships; ++i) {
+            const QString ship = QStringLiteral("Cube%1").arg(i);
+            writeFile(f.plugin(ship + ".py"), makerPlugin(ship, "Borg Ships", QString()));
+            writeTable(f.pf("ShipTGLs/" + ship + ".TGL"),
+                       {{ship, "Borg " + ship}, {ship + " Description", "A cube"}, {"QB" + ship, "Borg " + ship}});
+        }
+        // The update walks the plugins in name order and the re-filing the
+        // other way; the re-filing starts once the update is at its plugins.
+        std::unique_ptr<QProcess> update(new QProcess), remove(new QProcess);
+        update->start(QStringLiteral(VANTREL_TEST_CHILD), {"tglupdate", f.pf(QString()), f.game(QString())});
+        QElapsedTimer waited;
+        waited.start();
+        while (!tglOn(readFile(f.plugin("Cube0.py")), "Cube0") && update->state() != QProcess::NotRunning
+               && waited.elapsed() < 30000)
+            QThread::usleep(200);
+        remove->start(QStringLiteral(VANTREL_TEST_CHILD),
+                      {"deletemenu", f.pf(QString()), f.game(QString()), "Borg Ships"});
+        for (QProcess* p : {update.get(), remove.get()}) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        for (int i = 0; i < ships; ++i) {
+            const QString ship = QStringLiteral("Cube%1").arg(i);
+            const QByteArray text = readFile(f.plugin(ship + ".py"));
+            const bool on = tglOn(text, ship);
+            const bool refiled = text.contains("menuGroup = 'Other Ships'");
+            lost += !on || !refiled;
+            EXPECT_TRUE(on && refiled) << "round " << round << ", " << ship.toStdString()
+                                       << (on ? " still under Borg Ships" : " with its TGL lines off");
+        }
+    }
+    EXPECT_EQ(lost, 0);
+}
