@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/IntegrityCheck.h"
 #include "platform/ShortDate.h"
 #include "platform/WinPath.h"
@@ -81,8 +82,18 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     }
 
     const QString ship = fields.shipName;
-    if (!WriteTextFile(ShipPluginPath(ship), ShipPluginText(fields, platform::shortDateText())))
-        return MakeResult::Failed;
+    {
+        // Not while another command reads, changes and writes the plugins back.
+        const core::PluginFolderLock plugins;
+        if (!plugins.locked()) {
+            Pac_Say(QStringLiteral("The Ship plugin folder %1 could not be locked: %2")
+                        .arg(plugins.path(), plugins.reason()),
+                    kCritical);
+            return MakeResult::Failed;
+        }
+        if (!WriteTextFile(ShipPluginPath(ship), ShipPluginText(fields, platform::shortDateText())))
+            return MakeResult::Failed;
+    }
 
     if (!hooks.shipScriptListed || !hooks.shipScriptListed(ship + QStringLiteral(".py"))) {
         Pac_Say(ship + QStringLiteral(".py file does not exist for this Ship Name!"), kWarning);

@@ -219,7 +219,8 @@ TEST(TableCommitFaultTest, AKillAtEveryStepLeavesBothTablesOldOrBothNewAndTheNex
             const QStringList secondNames = namesIn(second, &secondWhole);
             ASSERT_TRUE(firstWhole && secondWhole);
             const bool finished = step >= int(TableStep::JournalWritten);
-            EXPECT_TRUE(finished ? c.firstNew(firstNames) : c.firstOld(firstNames)) << firstNames.join(", ").toStdString();
+            EXPECT_TRUE(finished ? c.firstNew(firstNames) : c.firstOld(firstNames))
+                << firstNames.join(", ").toStdString();
             EXPECT_TRUE(finished ? c.secondNew(secondNames) : c.secondOld(secondNames))
                 << secondNames.join(", ").toStdString();
             EXPECT_FALSE(core::TableChangeLeft(second));
@@ -253,7 +254,8 @@ TEST(TableCommitFaultTest, AKillAtEveryStepLeavesBothTablesOldOrBothNewAndTheNex
                 c.again(f);
             else
                 addMenu("Dominion");
-            EXPECT_EQ(filesIn(f.game("data/TGL/QuickBattle")), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
+            EXPECT_EQ(filesIn(f.game("data/TGL/QuickBattle")),
+                      (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
             if (QString::fromLatin1(c.what) == "merge")
                 EXPECT_EQ(filesIn(f.game("data/TGL")), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
             else
@@ -286,7 +288,8 @@ TEST(TableCommitFaultTest, AJournalNamingAnotherFileIsRefusedAndTouchesNothing)
         EXPECT_TRUE(lock.reason().startsWith("it names a file that is not one of the TGL tables: "))
             << lock.reason().toStdString();
     }
-    writeTable(f.pf("ShipTGLs/Galaxy.TGL"), {{"Galaxy", "USS Galaxy"}, {"Galaxy Description", "Big"}, {"QBGalaxy", "x"}});
+    writeTable(f.pf("ShipTGLs/Galaxy.TGL"),
+               {{"Galaxy", "USS Galaxy"}, {"Galaxy Description", "Big"}, {"QBGalaxy", "USS Galaxy"}});
     EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, ShipTGLResult::Outcome::Failed);
     // The start-up says so too.
     f.hooks.pac.said.clear();
