@@ -396,30 +396,29 @@ bool TablePairCommit::commit()
     }
     reach(TableStep::JournalWritten);
 
-    if (const int code = first.swap(); code) {
-        // Nothing is in place: without the new files the journal has nothing left to finish.
-        for (const auto& side : m_sides)
-            if (side->staged && removeName(side->dir(), side->at.newName()) == 0)
-                side->staged = false;
-        removeName(second.dir(), journalName);
-        return fail(first, code);
-    }
-    reach(TableStep::FirstInPlace);
-
-    if (const int code = second.swap(); code) {
-        fail(second, code);
+    const int firstCode = first.swap();
+    if (!firstCode)
+        reach(TableStep::FirstInPlace);
+    if (const int code = firstCode ? firstCode : second.swap(); code) {
+        fail(firstCode ? first : second, code);
         // The first goes back. The journal says so first: a kill in the
         // middle of this is then undone by the next command, not finished.
         m_committed = true;  // the files stay for whoever finishes this
         const QString oldCopy = shownOf(first.at, first.at.oldName());
         const QByteArray undoName = second.at.undoName();
         if (const int flipped = renameName(second.dir(), journalName, undoName); flipped) {
-            m_problem.reason += QStringLiteral("; %1 has been changed and could not be put back (%2): its old copy "
-                                               "is kept as %3, and the next change of the tables finishes this one")
-                                    .arg(first.at.shown, platform::systemReason(flipped), oldCopy);
+            if (firstCode)
+                m_problem.reason += QStringLiteral("; the change recorded in %1 could not be called off (%2): "
+                                                   "the next change of the tables finishes it")
+                                        .arg(shownOf(second.at, journalName), platform::systemReason(flipped));
+            else
+                m_problem.reason += QStringLiteral("; %1 has been changed and could not be put back (%2): its old "
+                                                   "copy is kept as %3, and the next change of the tables finishes "
+                                                   "this one")
+                                        .arg(first.at.shown, platform::systemReason(flipped), oldCopy);
             return false;
         }
-        if (const int restored = first.putBack(); restored) {
+        if (const int restored = firstCode ? 0 : first.putBack(); restored) {
             m_problem.reason += QStringLiteral("; %1 could not be put back as it was (%2): its old copy is kept as "
                                                "%3, and the next change of the tables puts it back")
                                     .arg(first.at.shown, platform::systemReason(restored), oldCopy);

@@ -242,11 +242,11 @@ TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableWholeAndTheNextCommandPu
     EXPECT_EQ(filesIn(gameFile("/data/TGL/QuickBattle")), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
 }
 
-// The first table is in place and the second cannot take its place: the
-// first goes back. Where that cannot be done either, the failure names both
-// tables, the reason and the old copy that stays, and the next command puts
-// the tables in step.
-TEST_F(ShipTGLFaultTest, WhenTheSecondTableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNotTo)
+// A new table cannot take its file's place (the file or its folder made
+// immutable at that moment): a first table already in place goes back. Where
+// that cannot be done either, the failure names both tables, the reason and
+// the old copy that stays, and the next command puts the tables in step.
+TEST_F(ShipTGLFaultTest, WhenATableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNotTo)
 {
     const QString tgl = gameFile("/data/TGL");
     const QString qbFolder = tgl + "/QuickBattle";
@@ -259,17 +259,22 @@ TEST_F(ShipTGLFaultTest, WhenTheSecondTableCannotTakeItsPlaceTheFirstGoesBackOrI
 
     struct Case {
         const char* what;
-        QStringList marked;  // when Ships.TGL is in place
+        QStringList marked;  // when the step is reached
+        core::TableStep when;
+        QString failed;      // the table named
         QString said;        // what the reason adds to the system's
         bool bothNewLater;   // the next command finishes the merge (else both stay old)
     };
+    const core::TableStep journalWritten = core::TableStep::JournalWritten;
+    const core::TableStep shipsInPlace = core::TableStep::FirstInPlace;
     const Case cases[] = {
-        {"QuickBattle.TGL cannot be replaced", {quickBattle}, QString(), false},
-        {"nor Ships.TGL put back", {quickBattle, tgl},
+        {"Ships.TGL cannot be replaced", {ships}, journalWritten, ships, QString(), false},
+        {"QuickBattle.TGL cannot be replaced", {quickBattle}, shipsInPlace, quickBattle, QString(), false},
+        {"nor Ships.TGL put back", {quickBattle, tgl}, shipsInPlace, quickBattle,
          "; " + platform::shownPath(ships) + " could not be put back as it was (" + notPermitted
              + "): its old copy is kept as " + oldCopy + ", and the next change of the tables puts it back",
          false},
-        {"nor the journal turned into an undo", {qbFolder},
+        {"nor the journal turned into an undo", {qbFolder}, shipsInPlace, quickBattle,
          "; " + platform::shownPath(ships) + " has been changed and could not be put back (" + notPermitted
              + "): its old copy is kept as " + oldCopy + ", and the next change of the tables finishes this one",
          true},
@@ -280,18 +285,19 @@ TEST_F(ShipTGLFaultTest, WhenTheSecondTableCannotTakeItsPlaceTheFirstGoesBackOrI
         writeTable(quickBattle, stockQB);
         ImmutableMarks marks(c.marked);
         core::setTableStepHook([&](core::TableStep step) {
-            if (step == core::TableStep::FirstInPlace)
+            if (step == c.when)
                 marks.set();
         });
         const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
         core::setTableStepHook({});
         EXPECT_EQ(r.outcome, Outcome::Failed);
-        EXPECT_EQ(r.path, platform::shownPath(quickBattle));
+        EXPECT_EQ(r.path, platform::shownPath(c.failed));
         EXPECT_EQ(r.reason, notPermitted + c.said);
         pac.said.clear();
         ReportShipTGLResult("Galaxy", r);
         ASSERT_EQ(pac.said.size(), 1);
-        EXPECT_TRUE(pac.said[0].contains(platform::shownPath(quickBattle))) << pac.said[0].toStdString();
+        EXPECT_TRUE(pac.said[0].contains(platform::shownPath(c.failed) + " (" + notPermitted))
+            << pac.said[0].toStdString();
         if (c.said.isEmpty()) {
             EXPECT_EQ(readFile(ships), shipsBefore);
         } else {
