@@ -6,6 +6,7 @@
 #include "core/TablePairCommit.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/ReplacingFile.h"
+#include "platform/ImmutableMarks.h"
 #include "platform/SmallFileSystem.h"
 #include "platform/WinPath.h"
 
@@ -16,10 +17,6 @@
 #include <functional>
 #include <random>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using packtest::Entry3;
 using packtest::readFile;
@@ -57,44 +54,6 @@ QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
-
-// Sets or clears the immutable mark of a file or folder (nothing, not even
-// the system's administrator, may rename, replace or delete it, or change a
-// folder's entries); false where the system does not let this process.
-bool setImmutable(const QString& path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-// Marks made in the middle of a command, taken away again however the test ends.
-class ImmutableMarks {
-public:
-    explicit ImmutableMarks(QStringList paths) : m_paths(std::move(paths)) {}
-    ~ImmutableMarks() { clear(); }
-    void set()
-    {
-        for (const QString& p : m_paths)
-            EXPECT_TRUE(setImmutable(p, true)) << p.toStdString();
-    }
-    void clear()
-    {
-        for (const QString& p : m_paths)
-            setImmutable(p, false);
-    }
-
-private:
-    QStringList m_paths;
-};
 
 }  // namespace
 
@@ -250,9 +209,9 @@ TEST_F(ShipTGLFaultTest, WhenATableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNot
 {
     const QString tgl = gameFile("/data/TGL");
     const QString qbFolder = tgl + "/QuickBattle";
-    if (!setImmutable(quickBattle, true))
+    if (!fstest::setImmutable(quickBattle, true))
         GTEST_SKIP() << "the immutable mark cannot be set here";
-    setImmutable(quickBattle, false);
+    fstest::setImmutable(quickBattle, false);
     const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
     const QString notPermitted = "Operation not permitted";
     const QString oldCopy = platform::shownPath(tgl + "/.Ships.TGL.old");
@@ -283,7 +242,7 @@ TEST_F(ShipTGLFaultTest, WhenATableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNot
         SCOPED_TRACE(c.what);
         writeTable(ships, stockShips);
         writeTable(quickBattle, stockQB);
-        ImmutableMarks marks(c.marked);
+        fstest::ImmutableMarks marks(c.marked);
         core::setTableStepHook([&](core::TableStep step) {
             if (step == c.when)
                 marks.set();

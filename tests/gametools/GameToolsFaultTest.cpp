@@ -8,7 +8,9 @@
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
+#include "platform/ImmutableMarks.h"
 #include "platform/SmallFileSystem.h"
+#include "tgltools/GameTGLUpdate.h"
 #include "platform/WinPath.h"
 
 #include <QElapsedTimer>
@@ -284,4 +286,50 @@ TEST_F(GameToolsFaultTest, TwoProgramsChangingTheSamePluginsLoseNoChange)
         }
     }
     EXPECT_EQ(lost, 0);
+}
+
+// No lock file can be made beside the plugin folder: the commands that
+// change plugins change nothing, neither plugins nor tables, and say why.
+TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotBeLocked)
+{
+    writeTables();
+    writeTable(f.game("data/TGL/Ships.TGL"), {{"Akira", "Akira class"}, {"Akira Description", "Stock"}});
+    f.addShip("Cube", "Borg Ships", QString());
+    writeTable(f.pf("ShipTGLs/Cube.TGL"), {{"Cube", "Borg Cube"}, {"Cube Description", "A cube"}, {"QBCube", "Cube"}});
+    const QString custom = f.game("scripts/Custom");
+    if (!fstest::setImmutable(custom, true))
+        GTEST_SKIP() << "the immutable mark cannot be set here";
+    fstest::ImmutableMarks marks({custom});
+    const QStringList files{qb, species, f.game("data/TGL/Ships.TGL"), f.plugin("Cube.py")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << readFile(file);
+    const QString folder = platform::shownPath(f.game("scripts/Custom/Ships"));
+
+    const std::vector<tgltools::ShipUpdate> updates = tgltools::UpdateGameTGLs({"Cube.TGL"});
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].merge.outcome, ShipTGLResult::Outcome::Failed);
+    EXPECT_EQ(updates[0].merge.path, folder);
+    EXPECT_TRUE(updates[0].merge.reason.contains("Operation not permitted")) << updates[0].merge.reason.toStdString();
+
+    gametools::MenusPage page;
+    page.FillSpeciesLists();
+    page.LoadCustomQBMenus();
+    page.FillPluginLists();
+    f.hooks.pac.said.clear();
+    page.clickMenu(8);
+    f.hooks.pac.answer = "Yes";
+    page.DeleteQBMenu();
+    page.clickMenu(8);
+    page.clickShip(8, "Cube");
+    page.DisableShips();
+    ASSERT_EQ(f.said().size(), 2);
+    EXPECT_TRUE(f.said()[0].startsWith("Critical: The QB Menu was not Removed, the Ship plugin folder " + folder
+                                       + " could not be locked: "));
+    EXPECT_TRUE(f.said()[1].startsWith("Critical: The Ship was not Disabled, the Ship plugin folder " + folder));
+    EXPECT_EQ(page.customSpecies(), QStringList{"Borg Ships"});
+
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(readFile(files[i]), before[i]) << files[i].toStdString();
+    EXPECT_EQ(filesIn(f.game("scripts/Custom/Ships")), QStringList{"Cube.py"});
 }
