@@ -23,16 +23,12 @@
 namespace {
 
 using core::TableStep;
+using gametest::filesIn;
 using gametest::GameFolder;
 using gametest::makerPlugin;
 using gametest::readFile;
 using gametest::writeFile;
 using gametest::writeTable;
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 // The entry names of a table; none when there is no file; *whole false when
 // there is one that cannot be read.

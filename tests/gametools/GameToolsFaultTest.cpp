@@ -24,16 +24,12 @@
 
 namespace {
 
+using gametest::filesIn;
 using gametest::GameFolder;
 using gametest::makerPlugin;
 using gametest::readFile;
 using gametest::writeFile;
 using gametest::writeTable;
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 void setReadOnly(const QString& path, bool readOnly)
 {
