@@ -64,12 +64,14 @@ void insertSorted(QStringList& list, const QString& name)
 
 // Reads both tables of custom menus; says why and answers false when one
 // cannot be read (nothing is then written).
+const QString kNotRead = QStringLiteral("The QB Menus were not changed, a file could not be read: ");
+
 bool loadTables(SpeciesTables& tables)
 {
     QString problem;
     if (tables.load(&problem))
         return true;
-    Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    Pac_Say(kNotRead + problem, kCritical);
     return false;
 }
 
@@ -333,16 +335,25 @@ void MenusPage::DeleteQBMenu()
         != QLatin1String("Yes"))
         return;
 
-    // The plugins first, then the tables: the order every command keeps.
-    const core::PluginFolderLock plugins;
-    if (!pluginsHeld(plugins, QStringLiteral("The QB Menu was not Removed")))
-        return;
-    SpeciesTables tables;
-    if (!loadTables(tables))
-        return;
     QString problem;
     RefileReport refiled;
-    const bool removed = RemoveMenuWithShips(tables, *menu, &refiled, &problem);
+    bool removed = false;
+    bool read = false;
+    {
+        // The plugins first, then the tables: the order every command
+        // keeps. Both are let go before anything is said.
+        const core::PluginFolderLock plugins;
+        if (!pluginsHeld(plugins, QStringLiteral("The QB Menu was not Removed")))
+            return;
+        SpeciesTables tables;
+        read = tables.load(&problem);
+        if (read)
+            removed = RemoveMenuWithShips(tables, *menu, &refiled, &problem);
+    }
+    if (!read) {
+        Pac_Say(kNotRead + problem, kCritical);
+        return;
+    }
     m_texts.clear();
     if (removed) {
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
@@ -406,10 +417,13 @@ void MenusPage::DisableShips()
     m_tree.clearChoice();
     if (!choice || !m_enabled.contains(choice->ship))
         return;
-    const core::PluginFolderLock lock;
-    if (!pluginsHeld(lock, QStringLiteral("The Ship was not Disabled")))
-        return;
-    const QString problem = disableOne(choice->ship);
+    QString problem;
+    {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("The Ship was not Disabled")))
+            return;
+        problem = disableOne(choice->ship);
+    }
     if (!problem.isEmpty())
         Pac_Say(problem, kWarning);
 }
