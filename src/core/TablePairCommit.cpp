@@ -111,6 +111,10 @@ int copyAt(int dir, const QByteArray& from, const QByteArray& to)
         if (!writeAll(out, QByteArray::fromRawData(buffer.data(), n)))
             code = errno;
     }
+    // Put back in the file's place, the copy has the file's mode.
+    struct stat st;
+    if (!code && (::fstat(in, &st) != 0 || ::fchmod(out, st.st_mode & 07777) != 0))
+        code = errno;
     if (!code && ::fsync(out) != 0)
         code = errno;
     if (out >= 0 && ::close(out) != 0 && !code)
