@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
@@ -76,12 +77,25 @@ void insertSorted(QStringList& list, const QString& name)
 
 // Reads both tables of custom menus; says why and answers false when one
 // cannot be read (nothing is then written).
+const QString kNotRead = QStringLiteral("The QB Menus were not changed, a file could not be read: ");
+
 bool loadTables(SpeciesTables& tables)
 {
     QString problem;
     if (tables.load(&problem))
         return true;
-    Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    Pac_Say(kNotRead + problem, kCritical);
+    return false;
+}
+
+// True when the plugin folder is held; else says why nothing was changed.
+bool pluginsHeld(const core::PluginFolderLock& lock, const QString& what)
+{
+    if (lock.locked())
+        return true;
+    Pac_Say(what + QStringLiteral(", the Ship plugin folder ") + lock.path() + QStringLiteral(" could not be locked: ")
+                + lock.reason(),
+            kCritical);
     return false;
 }
 
@@ -185,6 +199,9 @@ void MenusPage::CheckEnabledShips()
         QStringList lines;
         bool anyNotFound = false;
         {
+            const core::PluginFolderLock lock;
+            if (!pluginsHeld(lock, QStringLiteral("No Ship was Disabled")))
+                return;
             // Many plugins of one folder are switched off: its listing is read once.
             const platform::CommandScope scope;
             for (const Failure& f : failures) {
@@ -341,34 +358,50 @@ void MenusPage::DeleteQBMenu()
         != QLatin1String("Yes"))
         return;
 
-    SpeciesTables tables;
-    if (!loadTables(tables))
-        return;
     QString problem;
+    RefileReport refiled;
+    bool removed = false;
+    bool read = false;
     // A custom menu bearing the caption of one of the game's own (a species
     // file from elsewhere) leaves only the program's list: the game's entry
     // and the ships under that menu stay.
     const bool gamesOwn = isGamesOwnMenu(*menu);
-    if (gamesOwn)
-        tables.removeFromSpeciesFile(*menu);
-    else
-        tables.remove(*menu);
-    // The ships move only once the menu is gone: a menu that stays keeps them.
-    RefileReport refiled;
-    if (!tables.write(&problem)) {
-        Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
-    } else if (gamesOwn) {
+    {
+        // The plugins first, then the tables: the order every command
+        // keeps. Both are let go before anything is said.
+        const core::PluginFolderLock plugins;
+        if (!pluginsHeld(plugins, QStringLiteral("The QB Menu was not Removed")))
+            return;
+        SpeciesTables tables;
+        read = tables.load(&problem);
+        if (read && gamesOwn) {
+            tables.removeFromSpeciesFile(*menu);
+            removed = tables.write(&problem);
+        } else if (read) {
+            removed = RemoveMenuWithShips(tables, *menu, &refiled, &problem);
+        }
+    }
+    if (!read) {
+        Pac_Say(kNotRead + problem, kCritical);
+        return;
+    }
+    m_texts.clear();
+    if (removed && gamesOwn) {
         Pac_Say(QStringLiteral("%1 is one of the Game's own QB Menus: it has been taken off your list of QB Menus, "
                                "and the Game keeps it with its Ships!")
                     .arg(*menu),
                 kInformation);
-    } else {
-        refiled = MoveMenuShipsToOther(*menu);
-        m_texts.clear();
+    } else if (removed) {
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
         if (refiled.failed.isEmpty())
             Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
                     kInformation);
+    } else {
+        Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
+        if (!refiled.moved.isEmpty())
+            Pac_Say(QStringLiteral("These Ship plugins have been moved to the \"Other Ships\" Menu already: ")
+                        + refiled.moved.join(QStringLiteral(", ")),
+                    kWarning);
     }
     if (!refiled.failed.isEmpty())
         Pac_Say(QStringLiteral("These Ship plugins could not be moved to the \"Other Ships\" Menu: ")
@@ -387,6 +420,11 @@ void MenusPage::EnableShips()
     QStringList problems;
     const QStringList chosen = m_disabledSelection;
     {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("No Ship was Enabled"))) {
+            reopen(open);
+            return;
+        }
         const platform::CommandScope scope;
         for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
             const SwitchResult result = enablePlugin(*it);
@@ -412,7 +450,13 @@ void MenusPage::DisableShips()
     m_tree.clearChoice();
     if (!choice || !m_enabled.contains(choice->ship))
         return;
-    const QString problem = disableOne(choice->ship);
+    QString problem;
+    {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("The Ship was not Disabled")))
+            return;
+        problem = disableOne(choice->ship);
+    }
     if (!problem.isEmpty())
         Pac_Say(problem, kWarning);
 }
@@ -449,6 +493,9 @@ void MenusPage::DeleteShips()
 
     QStringList problems;
     {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("No Ship was Deleted")))
+            return;
         const platform::CommandScope scope;
         for (const QString& ship : enabledTargets) {
             removeFromTree(ship);

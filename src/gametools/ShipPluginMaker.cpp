@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/ReplaceQuestion.h"
 #include "platform/ShortDate.h"
@@ -109,8 +110,18 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     if (makeScript && !createShipScript(ship))
         return MakeResult::Failed;
     const QString pluginPath = replacesDisabled ? ShipPluginFolder() + existing : ShipPluginPath(ship);
-    if (!WriteTextFile(pluginPath, ShipPluginText(fields, platform::shortDateText())))
-        return MakeResult::Failed;
+    {
+        // Not while another command reads, changes and writes the plugins back.
+        const core::PluginFolderLock plugins;
+        if (!plugins.locked()) {
+            Pac_Say(QStringLiteral("The Ship plugin folder %1 could not be locked: %2")
+                        .arg(plugins.path(), plugins.reason()),
+                    kCritical);
+            return MakeResult::Failed;
+        }
+        if (!WriteTextFile(pluginPath, ShipPluginText(fields, platform::shortDateText())))
+            return MakeResult::Failed;
+    }
     if (makeScript) {
         Pac_Say(ship + QStringLiteral(".py has been created... Checking File Structures..."), kInformation);
         if (hooks.openMenusPage)

@@ -1,6 +1,7 @@
 #include "tgltools/GameTGLUpdate.h"
 
 #include "app/LIB_Vantrel.h"
+#include "core/PluginFolderLock.h"
 #include "core/ShipPluginSource.h"
 #include "platform/WinPath.h"
 
@@ -173,6 +174,17 @@ std::vector<ShipUpdate> UpdateGameTGLs(const QStringList& definitionFiles,
         updates[size_t(i)].fileName = definitionFiles[i];
         updates[size_t(i)].shipName = ShipNameOfDefinition(definitionFiles[i]);
         ships << updates[size_t(i)].shipName;
+    }
+    // The plugins are read, changed and written back while no other program
+    // changes them; the folder is held before the tables, as every command does.
+    const core::PluginFolderLock pluginLock;
+    if (!pluginLock.locked()) {
+        for (ShipUpdate& u : updates) {
+            u.merge.outcome = ShipTGLResult::Outcome::Failed;
+            u.merge.path = pluginLock.path();
+            u.merge.reason = pluginLock.reason();
+        }
+        return updates;
     }
     const std::vector<ShipTGLResult> merges = InstallShipTGLs(ships, QStringLiteral("Add"));
 

@@ -128,6 +128,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The files of a folder, hidden ones too, by name.
+inline QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 // A TGL table written by the program's own writer.
 inline void writeTable(const QString& path, const std::vector<std::pair<QString, QString>>& entries)
 {
