@@ -81,7 +81,7 @@ TEST_F(PackageReaderTest, WriteListInstallKeepsEveryByte)
     UnpakTest("mod", [&](const QString& current, qint64 value, qint64 m) { steps.emplace_back(current, value, m); },
               [](const QString&) { return QStringLiteral("All"); });
     const QString package = platform::shownPath(orvix("mod"));
-    EXPECT_TRUE(package.startsWith("z:\\")) << package.toStdString();
+    EXPECT_TRUE(package.startsWith("Z:\\")) << package.toStdString();
     qsizetype i = 0;
     for (qint64 last = 0; i < qsizetype(steps.size()) && std::get<0>(steps[i]) == package; ++i) {
         EXPECT_GE(std::get<1>(steps[i]), last);

@@ -235,13 +235,13 @@ TEST_F(OptionsTest, AnotherDriveOpensItsRootForTheNextSave)
     LIB().GamePath = "C:\\Games\\BC";
 
     frmOptions* options = frmOptions::open();
-    ASSERT_EQ(options->lstDir->Path(), "c:\\Games\\BC");
-    ASSERT_EQ(options->lstDrive->Drive(), "c:");
+    ASSERT_EQ(options->lstDir->Path(), "C:\\Games\\BC");
+    ASSERT_EQ(options->lstDrive->Drive(), "C:");
     takeSounds();
 
-    options->lstDrive->setCurrentIndex(options->lstDrive->findText("d:"));
-    EXPECT_EQ(options->lstDir->Path(), "d:\\");
-    EXPECT_EQ(options->lstDir->List(0), "d:\\Other");
+    options->lstDrive->setCurrentIndex(options->lstDrive->findText("D:"));
+    EXPECT_EQ(options->lstDir->Path(), "D:\\");
+    EXPECT_EQ(options->lstDir->List(0), "D:\\Other");
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}, {"Click.wav", 0x20011}}));
 
     options->lstDir->setListIndex(0);

@@ -80,7 +80,7 @@ TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
     EXPECT_TRUE(tools->fraProgress->isHidden());
     // The last file read, in Windows form.
     EXPECT_EQ(tools->lblFile->text(), platform::shownPath(LIB().GamePath) + "\\scripts\\ships\\Hardpoints\\galaxy.py");
-    EXPECT_TRUE(tools->lblFile->text().startsWith("z:\\")) << tools->lblFile->text().toStdString();
+    EXPECT_TRUE(tools->lblFile->text().startsWith("Z:\\")) << tools->lblFile->text().toStdString();
     ASSERT_EQ(page->lstWeapons->count(), 2);
     EXPECT_EQ(page->lstWeapons->item(0)->text(), "Galaxy Phaser");
     EXPECT_EQ(page->lstWeapons->item(1)->text(), "Photon");

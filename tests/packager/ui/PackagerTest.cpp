@@ -267,7 +267,7 @@ TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
 
     // The package's path under the bar, in Windows form.
     EXPECT_EQ(p->lblFile->text(), platform::shownPath(orvix("Galaxy Mod")) + "...  Please Wait...");
-    EXPECT_TRUE(p->lblFile->text().startsWith("z:\\")) << p->lblFile->text().toStdString();
+    EXPECT_TRUE(p->lblFile->text().startsWith("Z:\\")) << p->lblFile->text().toStdString();
     EXPECT_EQ(texts(p->lstFile), (QStringList{"Galaxy.py", "Galaxy.TGL"}));
     EXPECT_EQ(p->PackageFileList, (QStringList{"\\scripts\\ships\\Galaxy.py", "\\ShipTGLs\\Galaxy.TGL"}));
     EXPECT_TRUE(p->fraProgress->isHidden());
