@@ -395,7 +395,9 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     EXPECT_EQ(readFile(game + "/scripts/ships/A.py"), "old A");
     EXPECT_EQ(readFile(game + "/data/Models/Ships/A/A.nif"), "nif");
     EXPECT_EQ(readFile(game + "/scripts/ships/B.py"), "new B");
-    EXPECT_EQ(answers.said, QStringList{"Information: Orvix \"Ship\" has been installed into your Game!"});
+    // What was answered No is said to be left as it was.
+    EXPECT_EQ(answers.said, QStringList{"Information: Orvix \"Ship\" has been installed into your Game!  1 of its 3 "
+                                        "Files was already in your Game and was kept as it was: \\scripts\\ships\\A.py"});
     EXPECT_EQ(texts(p->lstFile), QStringList{"B.py"});
     EXPECT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\B.py"});
     EXPECT_TRUE(p->fraProgress->isHidden());
