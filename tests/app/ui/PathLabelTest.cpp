@@ -6,9 +6,10 @@
 
 namespace {
 
+// Less the chances to wrap, and the word joiners that keep a drive with its path.
 QString withoutBreakChances(QString text)
 {
-    return text.remove(QChar(0x200B));
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060));
 }
 
 int heightOf(const PathLabel& label, const QString& shown)
