@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -71,29 +72,35 @@ bool isPressKey(const QKeyEvent* event)
     return plainKey(event) && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
 }
 
-// A plain letter typed on a skinned control: the access key of that letter.
-bool letterRunsAccessKey(QWidget* widget, const QKeyEvent* event)
-{
-    if (!plainKey(event) || event->key() < Qt::Key_A || event->key() > Qt::Key_Z)
-        return false;
-    return skin::runAccessKey(widget->window(), QChar(event->key()));
-}
-
-// The arrow keys move the focus as Tab and Shift+Tab do.
-int arrowDirection(const QKeyEvent* event)
+// The keys a skinned control takes besides Enter and Space: the arrow keys
+// move the focus as Tab and Shift+Tab do, and a plain letter runs the access
+// key of that letter. True when the key was taken.
+bool takeSkinnedKey(QWidget* control, QKeyEvent* event)
 {
     if (!plainKey(event))
-        return 0;
+        return false;
+    int tab = 0;
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
-        return -1;
+        tab = Qt::Key_Backtab;
+        break;
     case Qt::Key_Down:
     case Qt::Key_Right:
-        return 1;
+        tab = Qt::Key_Tab;
+        break;
     default:
-        return 0;
+        break;
     }
+    if (tab != 0) {
+        QKeyEvent move(QEvent::KeyPress, tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &move);
+    } else if (event->key() < Qt::Key_A || event->key() > Qt::Key_Z
+               || !skin::runAccessKey(control->window(), QChar(event->key()))) {
+        return false;
+    }
+    event->accept();
+    return true;
 }
 
 }  // namespace
@@ -288,15 +295,8 @@ void SkinImage::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    if (const int direction = arrowDirection(event)) {
-        event->accept();
-        focusNextPrevChild(direction > 0);
+    if (takeSkinnedKey(this, event))
         return;
-    }
-    if (letterRunsAccessKey(this, event)) {
-        event->accept();
-        return;
-    }
     QLabel::keyPressEvent(event);
 }
 
@@ -392,15 +392,8 @@ void SkinCaption::keyPressEvent(QKeyEvent* event)
             activate();
         return;
     }
-    if (const int direction = arrowDirection(event)) {
-        event->accept();
-        focusNextPrevChild(direction > 0);
+    if (takeSkinnedKey(this, event))
         return;
-    }
-    if (letterRunsAccessKey(this, event)) {
-        event->accept();
-        return;
-    }
     QLabel::keyPressEvent(event);
 }
 

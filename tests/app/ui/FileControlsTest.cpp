@@ -83,6 +83,10 @@ TEST_F(FileControlsTest, FolderListOpensAFolderInTheSpellingOnDisk)
     sortedExpected.sort(Qt::CaseInsensitive);
     EXPECT_EQ(listed, sortedExpected);
     EXPECT_EQ(list.count(), 2 + 5);
+    // Every row's full path is its tooltip: a long name cut at the list's edge can be read.
+    EXPECT_EQ(list.item(0)->toolTip(), "C:\\");
+    for (int i = 0; i < list.ListCount(); ++i)
+        EXPECT_EQ(list.item(2 + i)->toolTip(), list.List(i));
 
     ASSERT_TRUE(list.setPath("C:\\Games\\[a]*?"));
     EXPECT_EQ(list.Path(), "C:\\Games\\[a]*?");

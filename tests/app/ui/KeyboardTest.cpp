@@ -363,8 +363,36 @@ TEST_F(KeyboardTest, EscapeAsksFirstWhereWorkWouldBeLost)
 {
     writeGame("/scripts/ships/Galaxy.py", "x");
     menu();
+    // Escape on the open section: nothing to lose leaves at once; with work
+    // to lose, the question, then no answer and No stay, Yes leaves.
+    const auto escape = [this](const QString& question, const std::function<QWidget*()>& screen) {
+        QWidget* open = screen();
+        ASSERT_NE(open, nullptr);
+        const QStringList asked = question.isEmpty() ? QStringList() : QStringList{question};
+        if (!question.isEmpty()) {
+            for (const QString& answer : {QString(), QStringLiteral("No")}) {
+                hooks.pac.answer = answer;
+                hooks.pac.questions.clear();
+                key(Qt::Key_Escape);
+                EXPECT_EQ(hooks.pac.questions, asked);
+                EXPECT_EQ(screen(), open);
+            }
+        }
+        hooks.pac.answer = "Yes";
+        hooks.pac.questions.clear();
+        key(Qt::Key_Escape);
+        EXPECT_EQ(hooks.pac.questions, asked);
+        EXPECT_EQ(screen(), nullptr);
+    };
+    const auto typeShip = [](QWidget* box, const QString& ship) {
+        box->setFocus();
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focused(), ship);
+    };
 
     // Packager: a file listed and no package made of it.
+    key(Qt::Key_P, Qt::AltModifier);
+    escape(QString(), [] { return frmPackager::instance(); });
     key(Qt::Key_P, Qt::AltModifier);
     frmPackager* p = frmPackager::instance();
     key(Qt::Key_S, Qt::AltModifier);  // the Scripts folder
@@ -372,73 +400,33 @@ TEST_F(KeyboardTest, EscapeAsksFirstWhereWorkWouldBeLost)
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_A, Qt::AltModifier);
     ASSERT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\Galaxy.py"});
-    const QString packagerQuestion =
-        "The Files in your list have not been made into an Orvix File!!!  Leave the Packager anyway???";
-    for (const QString& answer : {QString(), QStringLiteral("No")}) {
-        hooks.pac.answer = answer;
-        hooks.pac.questions.clear();
-        key(Qt::Key_Escape);
-        EXPECT_EQ(hooks.pac.questions, QStringList{packagerQuestion});
-        EXPECT_EQ(frmPackager::instance(), p);
-    }
-    hooks.pac.answer = "Yes";
-    key(Qt::Key_Escape);
-    EXPECT_EQ(frmPackager::instance(), nullptr);
+    escape("The Files in your list have not been made into an Orvix File!!!  Leave the Packager anyway???",
+           [] { return frmPackager::instance(); });
 
-    // Options: a switch changed and not saved.
-    hooks.pac.questions.clear();
+    // Options: a switch changed and not saved (the keyboard is on the first).
     key(Qt::Key_O, Qt::AltModifier);
-    key(Qt::Key_Escape);  // nothing changed: no question
-    EXPECT_TRUE(hooks.pac.questions.isEmpty());
-    EXPECT_EQ(frmOptions::instance(), nullptr);
+    escape(QString(), [] { return frmOptions::instance(); });
     key(Qt::Key_O, Qt::AltModifier);
-    key(Qt::Key_Space);  // the assistant's box, which has the focus
-    hooks.pac.answer = "No";
-    key(Qt::Key_Escape);
-    EXPECT_EQ(hooks.pac.questions,
-              QStringList{"Your changed Options have not been saved!!!  Leave Options anyway???"});
-    ASSERT_NE(frmOptions::instance(), nullptr);
-    key(Qt::Key_Space);  // back as it was
-    key(Qt::Key_Escape);
-    EXPECT_EQ(frmOptions::instance(), nullptr);
+    key(Qt::Key_Space);
+    escape("Your changed Options have not been saved!!!  Leave Options anyway???", [] { return frmOptions::instance(); });
 
     // Game Tools: a ship named whose plugin is not made.
-    hooks.pac.questions.clear();
     key(Qt::Key_G, Qt::AltModifier);
-    frmGameTools* tools = frmGameTools::instance();
-    tools->shipPlugin()->cboShipName->setFocus();
-    QTest::keyClicks(focused(), "Falcon");
-    hooks.pac.answer = "";
-    key(Qt::Key_Escape);
-    EXPECT_EQ(hooks.pac.questions,
-              QStringList{"The Ship Plugin for Falcon has not been made!!!  Leave Game Tools anyway???"});
-    ASSERT_EQ(frmGameTools::instance(), tools);
-    hooks.pac.answer = "Yes";
-    key(Qt::Key_Escape);
-    EXPECT_EQ(frmGameTools::instance(), nullptr);
+    typeShip(frmGameTools::instance()->shipPlugin()->cboShipName, "Falcon");
+    escape("The Ship Plugin for Falcon has not been made!!!  Leave Game Tools anyway???",
+           [] { return frmGameTools::instance(); });
 
-    // TGL Tools: a new definition typed and not saved.
-    hooks.pac.questions.clear();
+    // TGL Tools: only a ship's name chosen loses nothing; a new definition's
+    // texts typed and not saved do.
     key(Qt::Key_T, Qt::AltModifier);
-    frmTGLTools* tgl = frmTGLTools::instance();
-    tgl->cboShipNames->setFocus();
-    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focused(), "Galaxy");
-    key(Qt::Key_Escape);  // only the name: nothing typed to lose
-    EXPECT_TRUE(hooks.pac.questions.isEmpty());
-    ASSERT_EQ(frmTGLTools::instance(), nullptr);
+    typeShip(frmTGLTools::instance()->cboShipNames, "Galaxy");
+    escape(QString(), [] { return frmTGLTools::instance(); });
     key(Qt::Key_T, Qt::AltModifier);
-    tgl = frmTGLTools::instance();
-    tgl->cboShipNames->setFocus();
-    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focused(), "Galaxy");
-    tgl->txtTactics->setFocus();
+    typeShip(frmTGLTools::instance()->cboShipNames, "Galaxy");
+    frmTGLTools::instance()->txtTactics->setFocus();
     QTest::keyClicks(focused(), "Keep your distance");
-    hooks.pac.answer = "No";
-    key(Qt::Key_Escape);
-    EXPECT_EQ(hooks.pac.questions,
-              QStringList{"The Ship TGL Definition for Galaxy has not been saved!!!  Leave TGL Tools anyway???"});
-    EXPECT_EQ(frmTGLTools::instance(), tgl);
+    escape("The Ship TGL Definition for Galaxy has not been saved!!!  Leave TGL Tools anyway???",
+           [] { return frmTGLTools::instance(); });
 }
 
 // F1 opens the page of the screen in use, from every screen and box; a

@@ -373,6 +373,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackagerHostileTest,
                                            HostileEntry{"ThroughALinkOnDisk", "\\data\\link\\secret.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ship's script and its plugin have the same name: each file of the list
+// shows its folder in its tooltip, added by hand or loaded from a package.
+TEST_F(PackagerTest, TwoFilesOfOneNameAreToldApartByTheirFolders)
+{
+    ASSERT_TRUE(writeFile(game + "/scripts/ships/Falcon.py"));
+    ASSERT_TRUE(writeFile(game + "/scripts/Custom/Ships/Falcon.py"));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    select(p->lstFileSelect, {"Falcon.py"});
+    click(p->lblAdd);
+    click(p->lblPlugins);
+    select(p->lstFileSelect, {"Falcon.py"});
+    click(p->lblAdd);
+    ASSERT_EQ(texts(p->lstFile), (QStringList{"Falcon.py", "Falcon.py"}));
+    EXPECT_EQ(p->lstFile->item(0)->toolTip(), "\\scripts\\ships\\Falcon.py");
+    EXPECT_EQ(p->lstFile->item(1)->toolTip(), "\\scripts\\Custom\\Ships\\Falcon.py");
+
+    p->cboFileName->setEditText("Falcon");
+    click(p->lblSave);
+    p->cboFileName->setCurrentIndex(p->cboFileName->findText("Falcon"));
+    p->cboFileName_Click();
+    ASSERT_EQ(p->lstFile->count(), 2);
+    EXPECT_EQ(p->lstFile->item(1)->toolTip(), "\\scripts\\Custom\\Ships\\Falcon.py");
+}
+
 TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
 {
     ASSERT_TRUE(writeFile(game + "/scripts/ships/A.py", "old A"));
