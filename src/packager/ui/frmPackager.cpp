@@ -113,8 +113,7 @@ void frmPackager::setUpKeyboard()
     skin::tabOrder({lblModels, lblScripts, lblPlugins, lblTGL, lblAutoAdd, lstPlugins, chkModels, chkScripts,
                     chkShipTGL, chkIcon, lblAuto, lblCancel, lstDrive, lstDir, lstFileSelect, cboFileName, lstFile,
                     lblAdd, lblAddAll, lblRemove, lblTest, lblSave, lblExit});
-    skin::panelOver(fraAutoAdd, {lstDrive, lstDir, lstFileSelect, cboFileName, lstFile, Label1}, lstPlugins,
-                    lblAutoAdd);
+    skin::panelOver(fraAutoAdd, {lstDrive, lstDir, lstFileSelect, cboFileName, lstFile}, lstPlugins, lblAutoAdd);
     skin::sectionKeys(this, lblModels,
                       {QStringLiteral("the Packager"), [this] { return unsavedList(); }, [this] { lblExit_Click(); }});
 }

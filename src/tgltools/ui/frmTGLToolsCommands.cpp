@@ -315,7 +315,7 @@ QString frmTGLTools::unsavedDefinition() const
             stored = ::LoadShipTGL(ship);
             onDisk = true;
         } catch (const std::exception&) {
-            return QString();  // nothing to compare with; it was reported as it was read
+            return QString();  // a definition that cannot be read has nothing to compare with
         }
     }
     // Choosing a ship for a new definition puts its name in the long name.
