@@ -25,6 +25,9 @@ const QString kFoundationProbe = QStringLiteral("\\scripts\\Custom\\FoundationCo
 // The program's copy of the framework, laid out as it goes into the game.
 const QString kFoundationCopy = QStringLiteral("\\Foundation");
 const QString kNotInstalled = QStringLiteral("The Newest Foundation System is not installed!!!");
+const QString kChooseGameFolder =
+    QStringLiteral("Vantrel could not find your Bridge Commander folder!!!  Please choose your game folder "
+                   "(the folder that holds stbc.exe) and click Save Changes.");
 
 // Whether the program's copy holds the framework: the file by which the
 // start-up finds it in the game.
@@ -177,17 +180,21 @@ void InitProgram()
     });
 
     step([&] {
+        // Without a game folder there is no Foundation to look for and
+        // nothing to install it into: the user is told that first and
+        // chooses the folder in Options.
+        if (lib.GamePath.isEmpty()) {
+            Pac_Say(kChooseGameFolder, QStringLiteral("Information"));
+            if (windows)
+                windows->openOptionsFromStartup();
+            return;
+        }
         if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
             return;
         PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CriticalError.wav"), 0, 0x20000);
         Pac_Say(kNotInstalled, QStringLiteral("Critical"));
-        QString answer;
-        // Without a game folder there is nothing to install into: the user
-        // is sent to Options to choose one.
-        if (!lib.GamePath.isEmpty()) {
-            PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
-            answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
-        }
+        PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
+        const QString answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
         if (answer == QLatin1String("Yes") && !programHasFoundation()) {
             // Nothing would replace the game's scripts: leave them alone and
             // say where the framework's files must be placed.

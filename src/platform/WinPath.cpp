@@ -480,7 +480,8 @@ QString windowsPath(const QString& nativeAbsolutePath)
     if (!best)
         return nativeAbsolutePath;
     bestRest.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return best->letter + QLatin1Char('\\') + bestRest;
+    // Shown as Windows shows drives: "C:\Games\BC".
+    return best->letter.toUpper() + QLatin1Char('\\') + bestRest;
 }
 
 QString shownPath(const QString& path)

@@ -39,8 +39,9 @@ QList<Drive> wineDrives();
 QString nativePath(const QString& path);
 
 // The reverse, for showing and storing a native folder the way the user picks
-// it on Windows: the longest matching drive's letter followed by the rest with
-// "\" separators. A path outside every drive is returned unchanged.
+// it on Windows: the longest matching drive's letter (upper case, "C:")
+// followed by the rest with "\" separators. A path outside every drive is
+// returned unchanged.
 QString windowsPath(const QString& nativeAbsolutePath);
 
 // A path as the user is shown it, in Windows form whatever form it is given

@@ -83,7 +83,7 @@ TEST_F(GameToolsFaultTest, AQBMenuChangeThatCannotBeWrittenLeavesBothTablesAsThe
     }
     const QString shownQB = platform::shownPath(qb);
     const QString shownSpecies = platform::shownPath(species);
-    ASSERT_TRUE(shownQB.startsWith("z:\\"));
+    ASSERT_TRUE(shownQB.startsWith("Z:\\"));
 
     const QString notAdded = "Critical: The QB Menus were not changed, a file could not be written: ";
     const QString notRemoved = "Critical: The QB Menu could not be Removed, a file could not be written: ";

@@ -362,7 +362,7 @@ TEST_F(GameTGLUpdateTest, EveryFailureIsInOneReport)
     EXPECT_EQ(lines[2], "3 ShipTGL(s) did not go into the Game whole:");
     // Each plugin named in Windows form, as the rest of the program names files.
     const QString plugins = platform::shownPath(game) + "\\scripts\\Custom\\Ships\\";
-    ASSERT_TRUE(plugins.startsWith("z:\\")) << plugins.toStdString();
+    ASSERT_TRUE(plugins.startsWith("Z:\\")) << plugins.toStdString();
     EXPECT_EQ(lines[3], "- The TGL lines of " + plugins
                             + "Alien.py were not switched on: it has no \"Foundation.ShipDef.<name> =\" line.");
     EXPECT_EQ(lines[4], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");

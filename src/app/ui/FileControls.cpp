@@ -27,7 +27,7 @@ bool isDriveSpec(const QString& path)
 QString driveOfNative(const QString& native)
 {
     const QString windows = platform::windowsPath(native);
-    return isDriveSpec(windows) ? windows.left(2).toLower() : QString();
+    return isDriveSpec(windows) ? windows.left(2).toUpper() : QString();
 }
 
 struct WinFolder {
@@ -45,7 +45,7 @@ std::optional<WinFolder> resolveFolder(QString path)
     if (!isDriveSpec(path))
         return std::nullopt;
     WinFolder folder;
-    folder.drive = path.left(2).toLower();
+    folder.drive = path.left(2).toUpper();
     QString rest = path.mid(2);
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     for (const QString& part : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
@@ -142,7 +142,7 @@ bool DriveListBox::setDrive(const QString& drive)
 {
     if (!isDriveSpec(drive))
         return false;
-    const int index = findText(drive.left(2).toLower(), Qt::MatchExactly);
+    const int index = findText(drive.left(2).toUpper(), Qt::MatchExactly);
     if (index < 0)
         return false;
     setCurrentIndex(index);
@@ -155,7 +155,7 @@ void DriveListBox::Refresh()
     m_filling = true;
     clear();
     for (const platform::Drive& drive : platform::wineDrives()) {
-        addItem(drive.letter);
+        addItem(drive.letter.toUpper());
         setItemData(count() - 1, drive.target, Qt::ToolTipRole);
     }
     // Like a new drive list, start on the drive of the working folder.
@@ -221,6 +221,8 @@ void DirListBox::fill()
     for (const QString& name : names) {
         auto* item = new QListWidgetItem(closedIcon, name, this);
         item->setData(kIndentRole, int(m_levels.size()));
+        // A long name is cut at the list's edge; the tooltip holds it whole.
+        item->setToolTip(prefix + name);
     }
     setCurrentRow(int(m_levels.size()) - 1);
 }

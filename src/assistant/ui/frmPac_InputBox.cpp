@@ -259,14 +259,24 @@ QString frmPac_InputBox::withBreakChances(const QString& text, const QFontMetric
         }
         return broken;
     };
+    // "C:" at the end of a part: the drive of the path that follows.
+    const auto isDrive = [](const QString& part) {
+        const qsizetype n = part.size();
+        return n >= 2 && part[n - 1] == QLatin1Char(':') && part[n - 2].isLetter()
+               && (n == 2 || !part[n - 3].isLetterOrNumber());
+    };
     QStringList words = text.split(QLatin1Char(' '));
     for (QString& word : words) {
-        QStringList parts = word.split(QLatin1Char('\\'));
-        for (QString& part : parts) {
-            if (metrics.horizontalAdvance(part) > width)
-                part = anywhere(part);
+        const QStringList parts = word.split(QLatin1Char('\\'));
+        QString joined;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                // A word joiner on both sides keeps "C:\" with the folder after it.
+                joined += isDrive(parts[i - 1]) ? QStringLiteral("\u2060\\\u2060") : QStringLiteral("\\\u200B");
+            }
+            joined += metrics.horizontalAdvance(parts[i]) > width && !isDrive(parts[i]) ? anywhere(parts[i]) : parts[i];
         }
-        word = parts.join(QStringLiteral("\\\u200B"));
+        word = joined;
     }
     return words.join(QLatin1Char(' '));
 }

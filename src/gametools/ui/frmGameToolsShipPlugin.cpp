@@ -190,3 +190,21 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     txtVersion->setText(QStringLiteral("1.0"));
     txtComments->clear();
 }
+
+QString ShipPluginPage::unsavedWork() const
+{
+    const QString ship = cboShipName->currentText();
+    if (ship.trimmed().isEmpty())
+        return QString();
+    // The form against the plugin as it is on disk (nothing there: all new).
+    const ShipPluginValues values = ReadShipPlugin(platform::fromAnsi(ReadTextFile(ShipPluginPath(ship))));
+    const std::pair<QString, std::optional<QString>> fields[] = {
+        {txtIconName->text(), values.iconName}, {txtModName->text(), values.modName},
+        {txtAuthor->text(), values.author},     {txtVersion->text(), values.version},
+        {txtSources->text(), values.sources},   {txtComments->text(), values.comments},
+    };
+    bool same = values.menuGroup && cboSpecies->currentText() == SpeciesOfMenuGroup(*values.menuGroup);
+    for (const auto& [shown, stored] : fields)
+        same = same && stored && shown == *stored;
+    return same ? QString() : QStringLiteral("The Ship Plugin for %1 has not been made").arg(ship);
+}

@@ -88,6 +88,27 @@ frmTGLTools::frmTGLTools(QWidget* parent) : QWidget(parent)
     m_video = new VideoLoop(imgVideoFX, VideoFX_Timer, QStringLiteral("LCARS_Graph"), 0, 79, 2, this);
 
     connectHandlers();
+    setUpKeyboard();
+}
+
+void frmTGLTools::setUpKeyboard()
+{
+    // The three editor commands share one place: one of them is shown.
+    const std::pair<SkinCaption*, char> keys[] = {
+        {lblNewTGL, 'N'}, {lblEditTGL, 'E'}, {lblDeleteTGL, 'D'},       {lblGameTGL, 'G'},
+        {lblNew, 'S'},    {lblEdit, 'S'},    {lblDelete, 'L'},          {lblExit[0], 'X'},
+        {lblExit[1], 'X'}, {lblUpdateGame, 'U'}, {lblUpdateAllGameTGL, 'A'},
+    };
+    for (const auto& [caption, key] : keys)
+        caption->setAccessKey(QLatin1Char(key));
+    // The tabs; the ship page's fields, its definitions and commands; the
+    // game page's definitions and commands.
+    skin::tabOrder({lblNewTGL, lblEditTGL, lblDeleteTGL, lblGameTGL, cboShipNames, txtLongName, txtDescription,
+                    txtWeapons, txtShields, txtHull, txtTactics, FileList, lblNew, lblEdit, lblDelete, lblExit[0], File2,
+                    lblUpdateGame, lblUpdateAllGameTGL, lblExit[1]});
+    skin::clickByKeys(FileList, [this] { FileList_Click(); });
+    skin::sectionKeys(this, lblNewTGL,
+                      {QStringLiteral("TGL Tools"), [this] { return unsavedDefinition(); }, [this] { lblExit_Click(); }});
 }
 
 void frmTGLTools::buildTabs()

@@ -20,6 +20,7 @@
 #include "tgltools/ShipTGLDefinition.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,4 +324,36 @@ void frmTGLTools::lblUpdateAllGameTGL_Click()
     }
     File2->selectAll();
     UpdateGameTGLs();
+}
+
+// ---------------------------------------------------------------------------
+// What leaving would lose
+
+QString frmTGLTools::unsavedDefinition() const
+{
+    // Only the New and Edit pages take typed texts.
+    if (m_selectedTab > 1 || !txtLongName->isEnabled())
+        return QString();
+    const QString ship = cboShipNames->currentText();
+    if (ship.trimmed().isEmpty() || ship == QLatin1String("Select your Ship!")
+        || ship == QLatin1String("Select a Ship TGL!"))
+        return QString();
+    ShipTGLFields stored;
+    stored.weapons = stored.shields = stored.hull = QStringLiteral("N/A");
+    bool onDisk = false;
+    if (shipNameProblem(ship).isEmpty() && QFileInfo::exists(platform::nativePath(ShipTGLPath(ship)))) {
+        try {
+            stored = ::LoadShipTGL(ship);
+            onDisk = true;
+        } catch (const std::exception&) {
+            return QString();  // a definition that cannot be read has nothing to compare with
+        }
+    }
+    // Choosing a ship for a new definition puts its name in the long name.
+    const bool sameLongName =
+        txtLongName->text() == stored.longName || (!onDisk && txtLongName->text() == ship);
+    const bool same = sameLongName && txtDescription->text() == stored.description
+                      && txtWeapons->text() == stored.weapons && txtShields->text() == stored.shields
+                      && txtHull->text() == stored.hull && txtTactics->text() == stored.tactics;
+    return same ? QString() : QStringLiteral("The Ship TGL Definition for %1 has not been saved").arg(ship);
 }

@@ -29,7 +29,7 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
     // The paths tested, in Windows form as the rest of the program shows them.
     const QString g = platform::shownPath(game);
-    ASSERT_TRUE(g.startsWith("z:\\")) << g.toStdString();
+    ASSERT_TRUE(g.startsWith("Z:\\")) << g.toStdString();
     const QString sep(27, '=');
     EXPECT_EQ(checker->txtFileDisplay->toPlainText(),
               QStringList({"Checking File Structures...", "", sep, "FileNameHigh:",

@@ -74,7 +74,7 @@ TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
     EXPECT_TRUE(tools->fraProgress->isHidden());
     // The last file read, in Windows form.
     EXPECT_EQ(tools->lblFile->text(), platform::shownPath(LIB().GamePath) + "\\scripts\\ships\\Hardpoints\\galaxy.py");
-    EXPECT_TRUE(tools->lblFile->text().startsWith("z:\\")) << tools->lblFile->text().toStdString();
+    EXPECT_TRUE(tools->lblFile->text().startsWith("Z:\\")) << tools->lblFile->text().toStdString();
     ASSERT_EQ(page->lstWeapons->count(), 2);
     EXPECT_EQ(page->lstWeapons->item(0)->text(), "Galaxy Phaser");
     EXPECT_EQ(page->lstWeapons->item(1)->text(), "Photon");
@@ -86,6 +86,36 @@ TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
     takeSounds();
     click(tools->lblSoundPlugin);
     EXPECT_EQ(takeSounds(), (Sounds{{"TabBeep.wav", 0x20010}}));
+}
+
+// A game without weapon sounds: Game Tools opens all the same, and only the
+// Sound Plugin page says what it misses, each time it is opened while the
+// folder is not there.
+TEST_F(SoundTabTest, WithoutWeaponSoundsOnlyTheSoundPageSaysItNeedsThem)
+{
+    ASSERT_TRUE(QDir(game + "/sfx").removeRecursively());
+    tools = openFromMenu();
+    ASSERT_EQ(frmGameTools::instance(), tools);
+    EXPECT_TRUE(takeSaid().isEmpty());
+    click(tools->lblMenus);
+    click(tools->lblChecker);
+    EXPECT_TRUE(takeSaid().isEmpty());
+
+    const QString said = "Warning: The Sound Plugin page needs the folder " + platform::shownPath(game)
+                         + "\\sfx\\Weapons for the weapon sounds, but the Game Folder has none!!!";
+    click(tools->lblSoundPlugin);
+    EXPECT_EQ(takeSaid(), QStringList{said});
+    EXPECT_EQ(tools->sound()->lstWeapons->count(), 2);  // the hardpoints are read all the same
+    click(tools->lblShipPlugin);
+    click(tools->lblSoundPlugin);
+    EXPECT_EQ(takeSaid(), QStringList{said});
+
+    // Once it is there, its sounds are listed.
+    writeGame("/sfx/Weapons/Galaxy.wav", "RIFF");
+    click(tools->lblShipPlugin);
+    click(tools->lblSoundPlugin);
+    EXPECT_TRUE(takeSaid().isEmpty());
+    EXPECT_EQ(tools->sound()->FileListWavs->count(), 1);
 }
 
 TEST_F(SoundTabTest, MakeAPluginAndReadItBack)

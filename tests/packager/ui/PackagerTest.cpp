@@ -264,7 +264,7 @@ TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
 
     // The package's path under the bar, in Windows form.
     EXPECT_EQ(p->lblFile->text(), platform::shownPath(orvix("Galaxy Mod")) + "...  Please Wait...");
-    EXPECT_TRUE(p->lblFile->text().startsWith("z:\\")) << p->lblFile->text().toStdString();
+    EXPECT_TRUE(p->lblFile->text().startsWith("Z:\\")) << p->lblFile->text().toStdString();
     EXPECT_EQ(texts(p->lstFile), (QStringList{"Galaxy.py", "Galaxy.TGL"}));
     EXPECT_EQ(p->PackageFileList, (QStringList{"\\scripts\\ships\\Galaxy.py", "\\ShipTGLs\\Galaxy.TGL"}));
     EXPECT_TRUE(p->fraProgress->isHidden());
@@ -387,6 +387,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackagerHostileTest,
                                            HostileEntry{"ThroughALinkOnDisk", "\\data\\link\\secret.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ship's script and its plugin have the same name: each file of the list
+// shows its folder in its tooltip, added by hand or loaded from a package.
+TEST_F(PackagerTest, TwoFilesOfOneNameAreToldApartByTheirFolders)
+{
+    ASSERT_TRUE(writeFile(game + "/scripts/ships/Falcon.py"));
+    ASSERT_TRUE(writeFile(game + "/scripts/Custom/Ships/Falcon.py"));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    select(p->lstFileSelect, {"Falcon.py"});
+    click(p->lblAdd);
+    click(p->lblPlugins);
+    select(p->lstFileSelect, {"Falcon.py"});
+    click(p->lblAdd);
+    ASSERT_EQ(texts(p->lstFile), (QStringList{"Falcon.py", "Falcon.py"}));
+    EXPECT_EQ(p->lstFile->item(0)->toolTip(), "\\scripts\\ships\\Falcon.py");
+    EXPECT_EQ(p->lstFile->item(1)->toolTip(), "\\scripts\\Custom\\Ships\\Falcon.py");
+
+    p->cboFileName->setEditText("Falcon");
+    click(p->lblSave);
+    p->cboFileName->setCurrentIndex(p->cboFileName->findText("Falcon"));
+    p->cboFileName_Click();
+    ASSERT_EQ(p->lstFile->count(), 2);
+    EXPECT_EQ(p->lstFile->item(1)->toolTip(), "\\scripts\\Custom\\Ships\\Falcon.py");
+}
+
 TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
 {
     ASSERT_TRUE(writeFile(game + "/scripts/ships/A.py", "old A"));
@@ -409,7 +434,9 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     EXPECT_EQ(readFile(game + "/scripts/ships/A.py"), "old A");
     EXPECT_EQ(readFile(game + "/data/Models/Ships/A/A.nif"), "nif");
     EXPECT_EQ(readFile(game + "/scripts/ships/B.py"), "new B");
-    EXPECT_EQ(answers.said, QStringList{"Information: Orvix \"Ship\" has been installed into your Game!"});
+    // What was answered No is said to be left as it was.
+    EXPECT_EQ(answers.said, QStringList{"Information: Orvix \"Ship\" has been installed into your Game!  1 of its 3 "
+                                        "Files was already in your Game and was kept as it was: \\scripts\\ships\\A.py"});
     EXPECT_EQ(texts(p->lstFile), QStringList{"B.py"});
     EXPECT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\B.py"});
     EXPECT_TRUE(p->fraProgress->isHidden());
