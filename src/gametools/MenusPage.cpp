@@ -5,10 +5,10 @@
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
+#include "platform/FileOps.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -36,8 +36,8 @@ QSet<QString> shipScriptNames()
     QSet<QString> names;
     if (LIB().GamePath.isEmpty())
         return names;
-    const QString folder = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::System);
+    const QStringList files = platform::listFolder(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"),
+                                                   platform::Listed::Files, QStringLiteral("*.py"));
     for (const QString& file : files)
         names.insert(file);
     return names;
@@ -277,6 +277,12 @@ void MenusPage::AddQBMenu()
     if (!platform::ansiCanHold(entry)) {
         Pac_Say(QStringLiteral("The QB Menu Name ") + name
                     + QStringLiteral(" holds Letters the Game's TGL files cannot hold!!! Please choose another Name."),
+                kWarning);
+        return;
+    }
+    if (const QString problem = menuNameProblem(name); !problem.isEmpty()) {
+        Pac_Say(QStringLiteral("The QB Menu Name ") + name + QStringLiteral(" can't be used: ") + problem
+                    + QStringLiteral("!!! Please choose another Name."),
                 kWarning);
         return;
     }

@@ -4,6 +4,7 @@
 #include "app/ShipTGL.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
+#include "packager/PathSafety.h"
 #include "platform/FileOps.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
@@ -33,6 +34,13 @@ QString notPutBack(const QString& path)
 QString speciesEntryName(const QString& typedName)
 {
     return typedName + kShips;
+}
+
+QString menuNameProblem(const QString& typedName)
+{
+    if (typedName.size() > kMaxMenuNameLength)
+        return QStringLiteral("it is longer than %1 characters").arg(kMaxMenuNameLength);
+    return packager::plainFileNameProblem(speciesEntryName(typedName));
 }
 
 QString speciesMediaFilename(const QString& typedName)
