@@ -239,11 +239,15 @@ QStringList listFolder(const QString& path, Listed kinds, const QString& pattern
             continue;
         unsigned char type = e->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            // What a link leads to, as long as that is inside.
+            // What a link leads to, as long as that is inside. One that
+            // leads out or nowhere counts as a file: the command that opens
+            // it is refused and names it.
             const int entry = openPath(native + QLatin1Char('/') + name, O_PATH);
             struct stat st;
-            type = entry >= 0 && ::fstat(entry, &st) == 0 ? (S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN)
-                                                           : DT_UNKNOWN;
+            if (entry >= 0 && ::fstat(entry, &st) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            else
+                type = errno == kLeadsOut ? DT_REG : DT_UNKNOWN;
             if (entry >= 0)
                 ::close(entry);
         }

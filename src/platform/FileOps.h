@@ -34,7 +34,8 @@ int addOwnerWrite(const QString& path);
 
 // The names in a folder, sorted without regard to case (then by case):
 // files (a link counts as what it leads to inside its root folder; one that
-// leads out is left out), folders, or both; names beginning with "." only
+// leads out of it counts as a file, whose every open is refused), folders,
+// or both; names beginning with "." only
 // when asked; Pattern (empty for all) with '*' and '?', matched without
 // regard to case. A folder that cannot be read gives none.
 enum class Listed { Files = 1, Folders = 2, Both = 3 };

@@ -195,9 +195,11 @@ TEST_F(RootFoldersTest, UpAndOutAndBrokenLinksAreRefusedToo)
     EXPECT_EQ(readFile(outside + "/secret.txt"), "outside");
 }
 
-TEST_F(RootFoldersTest, ListingsLeaveOutWhatLeadsOutAndFollowWhatStaysInside)
+TEST_F(RootFoldersTest, ListingsFollowWhatStaysInsideAndNeverWhatLeadsOut)
 {
-    EXPECT_EQ(listFolder(game, Listed::Files), (QStringList{"fileIn", "inside.txt"}));
+    // Links that lead out are files none of whose opens is let through.
+    EXPECT_EQ(listFolder(game, Listed::Files),
+              (QStringList{"absOut", "broken", "dirOut", "fileIn", "inside.txt", "relOut"}));
     EXPECT_EQ(listFolder(game, Listed::Folders), (QStringList{"dirIn", "sub"}));
     EXPECT_EQ(listFolder(game + "/dirIn", Listed::Files, "*.TXT"), QStringList{"x.txt"});
     EXPECT_TRUE(listFolder(game + "/dirOut", Listed::Both).isEmpty());
