@@ -511,7 +511,7 @@ bool ReplacingFile::putInPlace(bool keepOld)
             return fail(code);
         }
         if (m_flush)
-            ::fsync(m_dirFd);
+            flushFolder(m_dirFd);
         m_committed = true;
         return true;
     }
@@ -530,7 +530,7 @@ bool ReplacingFile::putInPlace(bool keepOld)
                 ::unlinkat(m_dirFd, m_temp.constData(), 0);
             m_temp.clear();
             if (m_flush)
-                ::fsync(m_dirFd);
+                flushFolder(m_dirFd);
             m_committed = true;
             return true;
         }
@@ -565,7 +565,7 @@ bool ReplacingFile::putInPlace(bool keepOld)
     }
     m_temp.clear();
     if (m_flush)
-        ::fsync(m_dirFd);
+        flushFolder(m_dirFd);
     m_committed = true;
     return true;
 }
