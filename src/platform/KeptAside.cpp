@@ -1,6 +1,7 @@
 #include "platform/KeptAside.h"
 
 #include "platform/ReplacingFile.h"
+#include "platform/RootFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,49 +30,6 @@ constexpr char kRecordPrefix[] = ".vantrel-aside-";
 // Its first line; the second holds the file's device, inode and length,
 // the third the file's path; the old bytes follow.
 constexpr char kMagic[] = "VANTREL KEPT ASIDE 1\n";
-
-constexpr qint64 kBlock = 1 << 20;
-
-bool writeAll(int fd, const char* data, qint64 size, qint64 at, int* error)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return false;
-        }
-        data += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
-
-pid_t writerOf(const char* name)
-{
-    const size_t prefix = sizeof(kRecordPrefix) - 1;
-    if (std::strncmp(name, kRecordPrefix, prefix) != 0)
-        return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(name + prefix, &end, 10);
-    return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
-}
-
-bool running(pid_t pid)
-{
-    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
-}
-
-QByteArray whereIs(int fd)
-{
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
-    return n > 0 ? QByteArray(buffer, n) : QByteArray();
-}
 
 struct Header {
     dev_t dev = 0;
@@ -126,8 +84,8 @@ bool putBack(int folder, const char* name)
             if (::fstat(target, &st) != 0 || st.st_dev != h.dev || st.st_ino != h.ino)
                 done = true;  // another file stands there now
             else
-                done = copyRange(record, h.length, target, 0, h.size, &error) && ::ftruncate(target, h.size) == 0
-                       && ::fsync(target) == 0;
+                done = copyRange(record, h.length, target, 0, h.size, &error) == CopyResult::Done
+                       && ::ftruncate(target, h.size) == 0 && ::fsync(target) == 0;
             ::close(target);
         }
     }
@@ -191,8 +149,7 @@ void finishInterruptedWrites()
     std::vector<QByteArray> stale;
     if (DIR* d = ::fdopendir(::dup(fd))) {
         while (const dirent* e = ::readdir(d)) {
-            const pid_t writer = writerOf(e->d_name);
-            if (writer > 0 && !running(writer))
+            if (isGone(writerOf(e->d_name, kRecordPrefix)))
                 stale.emplace_back(e->d_name);
         }
         ::closedir(d);
@@ -208,37 +165,6 @@ void finishInterruptedWrites()
         seenPath = folder;
     }
     ::close(fd);
-}
-
-bool copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 size, int* error)
-{
-    qint64 done = 0;
-#ifdef Q_OS_LINUX
-    while (done < size) {
-        loff_t from = inOffset + done, to = outOffset + done;
-        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(size - done), 0);
-        if (n <= 0)
-            break;
-        done += n;
-    }
-#endif
-    std::vector<char> buffer;
-    while (done < size) {
-        if (buffer.empty())
-            buffer.resize(size_t(std::min(kBlock, size - done)));
-        const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))),
-                                  inOffset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = n < 0 ? errno : -1;
-            return false;
-        }
-        if (!writeAll(out, buffer.data(), n, outOffset + done, error))
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 KeptAside::~KeptAside()
@@ -268,8 +194,8 @@ bool KeptAside::keep(int target, QString* problem)
     const int fd = ::openat(m_folder, temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
-        const bool written = writeAll(fd, header.constData(), header.size(), 0, &error)
-                             && copyRange(target, 0, fd, header.size(), st.st_size, &error);
+        const bool written = writeAllAt(fd, header.constData(), header.size(), 0, &error)
+                             && copyRange(target, 0, fd, header.size(), st.st_size, &error) == CopyResult::Done;
         if (written && ::fsync(fd) != 0)
             error = errno;
         ::close(fd);
@@ -303,7 +229,7 @@ bool KeptAside::restore(int target, int* error)
         *error = errno;
         return false;
     }
-    bool done = copyRange(record, m_offset, target, 0, m_size, error);
+    bool done = copyRange(record, m_offset, target, 0, m_size, error) == CopyResult::Done;
     if (done && (::ftruncate(target, m_size) != 0 || ::fsync(target) != 0)) {
         *error = errno;
         done = false;

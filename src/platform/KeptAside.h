@@ -22,9 +22,6 @@ int openKeptAsideFolder(QString* problem);
 // runs. Cheap when nothing waits: one look at the folder.
 void finishInterruptedWrites();
 
-// Copies Size bytes of In from InOffset to Out at OutOffset; false with
-// *Error (errno, or -1 when In ended early).
-bool copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 size, int* error);
 
 // The old bytes of one file, while it is written in place.
 class KeptAside {

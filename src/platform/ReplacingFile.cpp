@@ -44,39 +44,12 @@ bool inGroups(gid_t group)
     return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
-bool writeAll(int fd, const char* data, qint64 size, qint64* written)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-        *written += n;
-    }
-    return true;
-}
-
 QByteArray tempName()
 {
     char name[64];
     std::snprintf(name, sizeof name, "%s%ld-%08x.tmp", kTempPrefix, long(::getpid()),
                   unsigned(QRandomGenerator::global()->generate()));
     return QByteArray(name);
-}
-
-// The writer's process id in a temporary file's name, or 0.
-pid_t writerOf(const char* name)
-{
-    const size_t prefix = sizeof(kTempPrefix) - 1;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0)
-        return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(name + prefix, &end, 10);
-    return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
 }
 
 // The process's file mode mask, read once.
@@ -103,6 +76,57 @@ QString systemReason(int code)
     return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(code);
 }
 
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 at, int* error)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        data += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+CopyResult copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 size, int* error)
+{
+    qint64 done = 0;
+#ifdef Q_OS_LINUX
+    // The kernel's copy, much faster than reading and writing here. Any
+    // refusal falls back to reading and writing the rest, which also tells
+    // a read failure from a write failure.
+    while (done < size) {
+        loff_t from = inOffset + done, to = outOffset + done;
+        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(size - done), 0);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+#endif
+    std::vector<char> buffer;
+    while (done < size) {
+        if (buffer.empty())
+            buffer.resize(size_t(std::min(kCopyBlock, size - done)));
+        const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))),
+                                  inOffset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : -1;
+            return CopyResult::ReadFailed;
+        }
+        if (!writeAllAt(out, buffer.data(), n, outOffset + done, error))
+            return CopyResult::WriteFailed;
+        done += n;
+    }
+    return CopyResult::Done;
+}
+
 bool writableByBits(mode_t mode, uid_t owner, gid_t group)
 {
     if (owner == ::geteuid())
@@ -112,10 +136,24 @@ bool writableByBits(mode_t mode, uid_t owner, gid_t group)
     return mode & S_IWOTH;
 }
 
+pid_t writerOf(const char* name, const char* prefix)
+{
+    const size_t length = std::strlen(prefix);
+    if (std::strncmp(name, prefix, length) != 0)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name + length, &end, 10);
+    return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
+}
+
+bool isGone(pid_t writer)
+{
+    return writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
 bool isStaleTemp(const char* name)
 {
-    const pid_t pid = writerOf(name);
-    return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    return isGone(writerOf(name, kTempPrefix));
 }
 
 void removeStaleTemps(int dirFd)
@@ -201,13 +239,8 @@ QString ReplacingFile::tempPath() const
 {
     if (m_temp.isEmpty() || tempFolder() < 0)
         return QString();
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", tempFolder());
-    char folder[PATH_MAX];
-    const ssize_t n = ::readlink(link, folder, sizeof folder - 1);
-    if (n <= 0)
-        return QString();
-    return QFile::decodeName(QByteArray(folder, n) + '/' + m_temp);
+    const QByteArray folder = whereIs(tempFolder());
+    return folder.isEmpty() ? QString() : QFile::decodeName(folder + '/' + m_temp);
 }
 
 // Whether a new file may take the place of Target in the folder: the folder
@@ -347,8 +380,10 @@ bool ReplacingFile::write(const char* data, qint64 size)
 {
     if (m_fd < 0)
         return fail(m_error ? m_error : EBADF);
-    if (!writeAll(m_fd, data, size, &m_written))
-        return fail(errno);
+    int code = 0;
+    if (!writeAllAt(m_fd, data, size, m_written, &code))
+        return fail(code);
+    m_written += size;
     return true;
 }
 
@@ -368,36 +403,13 @@ CopyResult ReplacingFile::append(int in, qint64 offset, qint64 size)
         fail(EBADF);
         return CopyResult::WriteFailed;
     }
-    qint64 done = 0;
-#ifdef Q_OS_LINUX
-    // The kernel's copy, much faster than reading and writing here. Any
-    // refusal falls back to reading and writing the rest, which also tells
-    // a read failure from a write failure.
-    while (done < size) {
-        loff_t from = offset + done;
-        const ssize_t n = ::copy_file_range(in, &from, m_fd, nullptr, size_t(size - done), 0);
-        if (n <= 0)
-            break;
-        done += n;
-        m_written += n;
+    int code = 0;
+    const CopyResult result = copyRange(in, offset, m_fd, m_written, size, &code);
+    if (result != CopyResult::Done) {
+        fail(code);
+        return result;
     }
-#endif
-    std::vector<char> buffer;
-    while (done < size) {
-        if (buffer.empty())
-            buffer.resize(size_t(std::min(kCopyBlock, size - done)));
-        const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))),
-                                  offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            fail(n < 0 ? errno : kEndedEarly);
-            return CopyResult::ReadFailed;
-        }
-        if (!write(buffer.data(), n))
-            return CopyResult::WriteFailed;
-        done += n;
-    }
+    m_written += size;
     return CopyResult::Done;
 }
 
@@ -429,7 +441,7 @@ bool ReplacingFile::writeInPlace(bool keepOld)
     int code = 0;
     for (qint64 done = 0; !code && done < news.st_size;) {
         const qint64 block = std::min(kCopyBlock, qint64(news.st_size) - done);
-        if (!copyRange(m_fd, done, target, done, block, &code))
+        if (copyRange(m_fd, done, target, done, block, &code) != CopyResult::Done)
             break;
         done += block;
         if (faultHooks().writtenInPlace)

@@ -42,6 +42,10 @@ QString systemReason(int code);
 // group by its permission bits alone.
 bool writableByBits(mode_t mode, uid_t owner, gid_t group);
 
+// The writer's process id in a name made of Prefix, the id and "-", or 0.
+pid_t writerOf(const char* name, const char* prefix);
+// True for a writer (not 0, not this process) that no longer runs.
+bool isGone(pid_t writer);
 // True for the name of a temporary file whose writer no longer runs.
 bool isStaleTemp(const char* name);
 // Removes from the open folder DirFd the temporary files whose writer no
@@ -50,6 +54,12 @@ void removeStaleTemps(int dirFd);
 
 // What went wrong when bytes were copied from another file.
 enum class CopyResult { Done, ReadFailed, WriteFailed };
+// Copies Size bytes of In from InOffset to Out at OutOffset (the system's
+// copy where it can); on failure *Error holds errno, or -1 when In ended
+// before all its bytes were read.
+CopyResult copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 size, int* error);
+// Writes all of Data to Fd at the offset At; false with *Error (errno).
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 at, int* error);
 
 class ReplacingFile {
 public:

@@ -79,16 +79,6 @@ QByteArray realPathOf(const QByteArray& path, int* code)
     return result;
 }
 
-// Where an open descriptor really is.
-QByteArray whereIs(int fd)
-{
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
-    return n > 0 ? QByteArray(buffer, n) : QByteArray();
-}
-
 std::shared_ptr<Root> openRoot(const QString& text)
 {
     const QByteArray native = withoutTrailingSlash(QFile::encodeName(nativePath(text)));
@@ -199,6 +189,15 @@ long openat2(int dirFd, const QByteArray& path, int flags, mode_t mode, quint64 
 }
 
 }  // namespace
+
+QByteArray whereIs(int fd)
+{
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
 
 RootFoldersProvider setRootFoldersProvider(RootFoldersProvider provider)
 {

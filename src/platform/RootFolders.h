@@ -94,6 +94,10 @@ private:
     QString m_problem;
 };
 
+// Where an open descriptor really is: its native path, every link resolved;
+// empty when the system cannot say.
+QByteArray whereIs(int fd);
+
 // Opens a file or folder by path (Windows or native form) beneath its root
 // folder, or as it is when it lies in none. -1 with errno set (kLeadsOut for
 // a refusal), and *Problem (when given) saying why: the system's reason or

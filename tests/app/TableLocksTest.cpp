@@ -61,7 +61,17 @@ protected:
         tgl = game + "/data/TGL";
         ships = tgl + "/Ships.TGL";
         quickBattle = tgl + "/QuickBattle/QuickBattle.TGL";
+        writeTables();
+        writeTable(program + "/ShipTGLs/Galaxy.TGL", definitionOf("Galaxy"));
+        ASSERT_TRUE(packtest::writeFile(game + "/stbc.exe", QByteArray()));
+        LIB().GamePath = game;
+        LIB().AppVersion = "BETA v4.4";
+        SetProgramFolder(program);
+    }
+    void writeTables()
+    {
         std::vector<Entry3> stockShips;
+        stock.clear();
         for (int i = 0; i < 3000; ++i) {
             stockShips.push_back({QString("Stock%1").arg(i), QString("A stock ship, number %1.").arg(i), "s.wav"});
             stock << QString("Stock%1").arg(i);
@@ -69,11 +79,6 @@ protected:
         stock.sort();
         writeTable(ships, stockShips);
         writeTable(quickBattle, {{"Akira", "Akira class", "sfx/QuickBattle/Akira.mp3"}});
-        writeTable(program + "/ShipTGLs/Galaxy.TGL", definitionOf("Galaxy"));
-        ASSERT_TRUE(packtest::writeFile(game + "/stbc.exe", QByteArray()));
-        LIB().GamePath = game;
-        LIB().AppVersion = "BETA v4.4";
-        SetProgramFolder(program);
     }
     void TearDown() override
     {
@@ -122,15 +127,14 @@ TEST_F(TableLocksTest, ALockTheSystemCannotGiveRefusesTheCommandAndChangesNothin
 
 TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
 {
-    // On a read-only disk.
-    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    // On a read-only disk, where no lock file is yet.
     ASSERT_TRUE(QDir(tgl).removeRecursively());
     {
         fstest::SmallFileSystem disk(tgl, 1024);
         if (!disk.mounted())
             GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
-        ASSERT_TRUE(packtest::writeFile(ships, shipsBefore));
-        ASSERT_TRUE(packtest::writeFile(quickBattle, qbBefore));
+        writeTables();
+        const QByteArray shipsBefore = readFile(ships);
         ASSERT_TRUE(disk.setReadOnly(true));
         const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
         EXPECT_EQ(r.outcome, Outcome::Failed);
@@ -138,12 +142,9 @@ TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
         EXPECT_EQ(r.reason, "the lock file " + platform::shownPath(tgl + "/.Ships.TGL.lock")
                                 + " can't be made (Read-only file system)");
         EXPECT_EQ(readFile(ships), shipsBefore);
-        disk.setReadOnly(false);
-        QFile::remove(ships);
-        QFile::remove(quickBattle);
     }
-    ASSERT_TRUE(packtest::writeFile(ships, shipsBefore));
-    ASSERT_TRUE(packtest::writeFile(quickBattle, qbBefore));
+    writeTables();
+    const QByteArray shipsBefore = readFile(ships);
 
     // In a folder of another user's, where no lock file is yet.
     if (!fstest::canRunAsAnotherUser())

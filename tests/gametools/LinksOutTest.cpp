@@ -12,14 +12,13 @@
 #include "gametools/SoundPlugin.h"
 #include "gametools/SoundPluginPage.h"
 #include "library/ErrorObject.h"
+#include "packager/PackagerTestKit.h"
 #include "tgltools/GameTGLUpdate.h"
 #include "tgltools/ShipTGLDefinition.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QMap>
 
 #include <functional>
 
@@ -30,21 +29,6 @@ namespace {
 
 using gametest::GameFolder;
 using gametest::writeFile;
-
-// Every entry under Root with its mode and bytes.
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> all;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        all[path.mid(root.size())] = QByteArray::number(st.st_mode, 8) + ' ' + gametest::readFile(path);
-    }
-    return all;
-}
 
 QByteArray hardpoint(const char* weapon)
 {
@@ -207,9 +191,9 @@ TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
         const bool inGame = linked.startsWith("game/");
         const QString at = inGame ? l.f.game(linked.mid(5)) : l.f.pf(linked.mid(3));
         l.linkOut(at);
-        const auto before = snapshot(l.outside);
+        const auto before = packtest::snapshot(l.outside);
         const QString answer = c.run(l);
-        EXPECT_EQ(snapshot(l.outside), before);
+        EXPECT_EQ(packtest::snapshot(l.outside), before);
         const QString root = inGame ? LIB().GamePath : ProgramFolder();
         if (c.check == Check::NamesTheLink) {
             EXPECT_TRUE(answer.contains(l.leadsOut(at, root))) << answer.toStdString();

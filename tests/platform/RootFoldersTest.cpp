@@ -5,6 +5,7 @@
 // changed; links that stay inside are followed, and the root itself may be a
 // link.
 
+#include "packager/PackagerTestKit.h"
 #include "platform/FileOps.h"
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
@@ -13,9 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -46,24 +45,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every entry under Root with its bytes, mode or link target.
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> all;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        QByteArray what = QByteArray::number(st.st_mode, 8);
-        if (S_ISREG(st.st_mode))
-            what += ' ' + readFile(path);
-        all[path.mid(root.size())] = what;
-    }
-    return all;
 }
 
 class RootFoldersTest : public ::testing::Test {
@@ -175,11 +156,11 @@ TEST_F(RootFoldersTest, LinksThatLeadOutAreRefusedByEveryOperationAndNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = snapshot(outside);
+        const auto before = packtest::snapshot(outside);
         const Answer a = c.run(*this);
         EXPECT_FALSE(a.done);
         EXPECT_TRUE(a.said.contains(leadsOut(QString::fromLatin1(c.entry)))) << a.said.toStdString();
-        EXPECT_EQ(snapshot(outside), before);
+        EXPECT_EQ(packtest::snapshot(outside), before);
     }
     EXPECT_EQ(readFile(game + "/inside.txt"), "inside");
 }
