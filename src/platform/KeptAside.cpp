@@ -27,8 +27,9 @@ namespace {
 
 // A record is named this, then its writer's process id and "-".
 constexpr char kRecordPrefix[] = ".vantrel-aside-";
-// Its first line; the second holds the file's device, inode and length,
-// the third the file's path; the old bytes follow.
+// Its first line; the second holds the file's device, inode and length and
+// the length of its path; the path follows, then a line end and the old
+// bytes.
 constexpr char kMagic[] = "VANTREL KEPT ASIDE 1\n";
 
 struct Header {
@@ -50,19 +51,20 @@ bool readHeader(int fd, Header* h)
         return false;
     const qsizetype second = sizeof(kMagic) - 1;
     const qsizetype third = head.indexOf('\n', second) + 1;
-    const qsizetype end = third > 0 ? head.indexOf('\n', third) : -1;
-    if (end < 0)
+    if (third <= 0)
         return false;
     const QList<QByteArray> numbers = head.mid(second, third - 1 - second).split(' ');
-    if (numbers.size() != 3)
+    if (numbers.size() != 4)
         return false;
-    bool ok[3];
+    bool ok[4];
     h->dev = dev_t(numbers[0].toULongLong(&ok[0]));
     h->ino = ino_t(numbers[1].toULongLong(&ok[1]));
     h->size = numbers[2].toLongLong(&ok[2]);
-    h->path = head.mid(third, end - third);
-    h->length = end + 1;
-    return ok[0] && ok[1] && ok[2] && h->size >= 0 && !h->path.isEmpty();
+    const qsizetype pathLength = numbers[3].toLongLong(&ok[3]);
+    h->path = head.mid(third, pathLength);
+    h->length = third + pathLength + 1;
+    return ok[0] && ok[1] && ok[2] && ok[3] && h->size >= 0 && pathLength > 0 && h->path.size() == pathLength
+           && head.size() >= h->length && head[h->length - 1] == '\n';
 }
 
 // Puts one record's bytes back; true when the record is done with (put
@@ -181,12 +183,16 @@ bool KeptAside::keep(int target, QString* problem)
         return false;
     }
     const QByteArray path = whereIs(target);
+    if (path.isEmpty()) {
+        *problem = QStringLiteral("the system does not say where it lies");
+        return false;
+    }
     m_folder = openKeptAsideFolder(problem);
     if (m_folder < 0)
         return false;
     const QByteArray header = QByteArray(kMagic) + QByteArray::number(quint64(st.st_dev)) + ' '
                               + QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size))
-                              + '\n' + path + '\n';
+                              + ' ' + QByteArray::number(path.size()) + '\n' + path + '\n';
     char temp[96], record[96];
     const quint32 tag = QRandomGenerator::global()->generate();
     std::snprintf(temp, sizeof temp, "%s%ld-%08x.tmp", kTempPrefix, long(::getpid()), unsigned(tag));
