@@ -5,8 +5,8 @@
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
-#include "platform/FileOps.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "app/LIB_Vantrel.h"
 #include "gametools/ShipDefIdentifier.h"
 #include "packager/PathSafety.h"
-#include "platform/FileOps.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
 #include <QSet>
