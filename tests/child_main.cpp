@@ -8,6 +8,13 @@
 //   vantrel_test_child species <program folder> <game folder> <name> <times>
 //       adds the QB menus <name>0, <name>1 ... one at a time, as "Add QB
 //       Menu" does; exits 1 when one could not be added.
+//   vantrel_test_child deletemenu <program folder> <game folder> <entry>
+//       "Delete QB Menu" of the custom menu Entry ("Borg Ships"): out of both
+//       tables, its ships re-filed under "Other Ships"; exits 1 when it failed.
+//   vantrel_test_child tglupdate <program folder> <game folder>
+//       "Update All TGL": every definition of "\ShipTGLs\" merged into the
+//       game and its plugin's TGL lines switched on; exits 1 when one did
+//       not go in whole.
 //   vantrel_test_child replace <native path> <text>|@<file>
 //       replaces the file with the text (or another file's bytes), as the
 //       program replaces game files.
@@ -18,6 +25,9 @@
 //   vantrel_test_child install <program folder> <game folder> <package name>
 //       installs the program folder's package, answering "Yes to All".
 //
+// With "--stop-at=N" after the arguments, the program kills itself when a
+// change of two TGL tables reaches step N (core::TableStep).
+//
 // Faults made on purpose, by environment variable:
 //   VANTREL_TEST_LOCK_ERROR=<errno>     every lock taken fails with it
 //   VANTREL_TEST_KILL_IN_PLACE=<bytes>  killed once that many bytes are written
@@ -25,11 +35,17 @@
 
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
+#include "core/PluginFolderLock.h"
+#include "core/TablePairCommit.h"
+#include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "packager/PackageReader.h"
 #include "platform/ReplacingFile.h"
+#include "platform/WinPath.h"
+#include "tgltools/GameTGLUpdate.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -64,7 +80,42 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     installFaults();
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.last().startsWith("--stop-at=")) {
+        const int stop = args.takeLast().mid(10).toInt();
+        core::setTableStepHook([stop](core::TableStep step) {
+            if (int(step) == stop)
+                std::raise(SIGKILL);
+        });
+    }
+    if (args.value(0) == "deletemenu" && args.size() == 4) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        const core::PluginFolderLock plugins;
+        gametools::SpeciesTables tables;
+        QString problem;
+        gametools::RefileReport refiled;
+        if (!plugins.locked() || !tables.load(&problem)
+            || !gametools::RemoveMenuWithShips(tables, args[3], &refiled, &problem)) {
+            std::fprintf(stderr, "%s %s\n", qPrintable(plugins.reason()), qPrintable(problem));
+            return 1;
+        }
+        return refiled.failed.isEmpty() ? 0 : 1;
+    }
+    if (args.value(0) == "tglupdate" && args.size() == 3) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        const QStringList definitions = QDir(platform::nativePath(ProgramFolder() + "\\ShipTGLs"))
+                                            .entryList({"*.TGL"}, QDir::Files, QDir::Name);
+        bool ok = true;
+        for (const tgltools::ShipUpdate& u : tgltools::UpdateGameTGLs(definitions)) {
+            if (!u.ok())
+                std::fprintf(stderr, "%s: %s %s\n", qPrintable(u.shipName), qPrintable(u.merge.reason),
+                             qPrintable(u.problem));
+            ok = ok && u.ok();
+        }
+        return ok ? 0 : 1;
+    }
     if (args.value(0) == "merge" && args.size() >= 5) {
         SetProgramFolder(args[1]);
         LIB().GamePath = args[2];

@@ -4,6 +4,7 @@
 #include "app/LIB_Vantrel.h"
 #include "app/Step.h"
 #include "app/Settings.h"
+#include "app/ShipTGL.h"
 #include "assistant/Pac_Helper.h"
 #include "library/ErrorObject.h"
 #include "library/modWin32Helpers.h"
@@ -209,6 +210,8 @@ void InitProgram()
         return;
     step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL")); });
     step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL")); });
+    // A change of the TGL tables that a killed run left half done is finished now.
+    step([&] { FinishGameTableChange(); });
     step([&] {
         if (CheckFile(lib.GamePath + QStringLiteral("\\scripts\\Plugins\\Custom\\Custom.py")) == kOk)
             UpgradePluginFolders();

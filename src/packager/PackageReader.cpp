@@ -4,6 +4,7 @@
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "packager/PackageWriter.h"
 #include "packager/PathSafety.h"
 #include "platform/FolderTree.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -315,8 +317,18 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
         }
         // Ship TGL definitions are the program's own: replaced without a
         // question, in the folder as it is.
-        if (write)
-            written = writeBlock(tree, item, block, source, !programEntry, &reason);
+        if (write) {
+            // A ship plugin is replaced while no other command reads, changes and writes it back.
+            std::optional<core::PluginFolderLock> plugins;
+            if (!programEntry && entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive))
+                plugins.emplace();
+            if (plugins && !plugins->locked()) {
+                written = Written::WriteFailed;
+                reason = plugins->reason();
+            } else {
+                written = writeBlock(tree, item, block, source, !programEntry, &reason);
+            }
+        }
         if (written == Written::ReadFailed) {
             ::close(packageFd);
             Pac_Say(QStringLiteral("An Error Occured while trying to extract!"), QStringLiteral("Critical"));

@@ -2,8 +2,7 @@
 // lock that the system cannot give (an injected flock failure, as on a file
 // system without locks) or a lock file that cannot be made refuses the
 // command with the system's first reason and the path in Windows form. And
-// tables that belong to another user are merged into whole, a kill in the
-// middle undone by the next command.
+// tables that belong to another user are merged into whole, or refused.
 
 #include "app/ShipTGL.h"
 #include "packager/PackagerTestKit.h"
@@ -108,11 +107,11 @@ TEST_F(TableLocksTest, ALockTheSystemCannotGiveRefusesTheCommandAndChangesNothin
         QStringList args;
         QString said;
     };
+    // Both take the tables' locks in one order, Ships.TGL's first.
+    const QString said = platform::shownPath(ships) + ": the folder " + platform::shownPath(tgl) + cannot;
     const Case cases[] = {
-        {{"merge", program, game, "Galaxy", "1"},
-         platform::shownPath(ships) + ": the folder " + platform::shownPath(tgl) + cannot},
-        {{"species", program, game, "Borg", "1"},
-         platform::shownPath(quickBattle) + ": the folder " + platform::shownPath(tgl + "/QuickBattle") + cannot},
+        {{"merge", program, game, "Galaxy", "1"}, said},
+        {{"species", program, game, "Borg", "1"}, said},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QProcess> child(start(c.args, env));
@@ -158,37 +157,30 @@ TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
     EXPECT_EQ(readFile(ships), shipsBefore);
 }
 
-// Tables of root's, which another user may write, in folders that user may
-// not write: merged whole, kept root's. A kill while a table is written in
-// place leaves its old bytes aside, put back by that user's next command, so
-// that both tables are old again.
-TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeAndAKillIsUndone)
+// Tables of root's, which another user may write: in folders that user may
+// write too they are merged whole, new files taking their places (mode kept,
+// the owner now that user, as on Windows); in folders that user may not
+// write, where no new table can be made beside, the merge is refused and
+// both stay as they were.
+TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
 {
     if (!fstest::canRunAsAnotherUser())
         GTEST_SKIP() << "needs root and setpriv to act as another user";
-    const QString data = dir.path() + "/nobody";
-    ASSERT_TRUE(QDir().mkpath(data));
-    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), fstest::kOtherUser, fstest::kOtherUser), 0);
-    QProcessEnvironment env;
-    env.insert("XDG_DATA_HOME", data);
-    // The lock files as a merge by root leaves them.
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
     for (const QString& file : {ships, quickBattle}) {
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
-        const QString lock = QFileInfo(file).path() + "/." + QFileInfo(file).fileName() + ".lock";
-        ASSERT_TRUE(packtest::writeFile(lock, QByteArray()));
+        // The lock files as a merge by root leaves them.
+        ASSERT_TRUE(packtest::writeFile(QFileInfo(file).path() + "/." + QFileInfo(file).fileName() + ".lock", ""));
     }
-    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
-
-    QProcessEnvironment killed = env;
-    killed.insert("VANTREL_TEST_KILL_IN_PLACE", "4096");
-    const fstest::ChildRun cut = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"}, killed);
-    EXPECT_TRUE(cut.killed);
-    const fstest::ChildRun next = fstest::runAsAnotherUser({"read", program + "/ShipTGLs/Galaxy.TGL"}, env);
-    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const fstest::ChildRun refused = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.endsWith("Permission denied")) << refused.err.toStdString();
     EXPECT_TRUE(readFile(ships) == shipsBefore);
     EXPECT_TRUE(readFile(quickBattle) == qbBefore);
 
-    const fstest::ChildRun merge = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"}, env);
+    for (const QString& folder : {tgl, tgl + "/QuickBattle"})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const fstest::ChildRun merge = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
     EXPECT_EQ(merge.exitCode, 0) << merge.err.toStdString();
     QStringList withGalaxy = stock;
     withGalaxy << "Galaxy" << "Galaxy Description";
@@ -198,8 +190,9 @@ TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeAndAKillIsUndone)
     for (const QString& file : {ships, quickBattle}) {
         struct stat st {};
         ::stat(QFile::encodeName(file).constData(), &st);
-        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_uid, fstest::kOtherUser);
         EXPECT_EQ(st.st_mode & 07777, 0666u);
+        const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, (QStringList{"." + QFileInfo(file).fileName() + ".lock", QFileInfo(file).fileName()}));
     }
-    EXPECT_TRUE(QDir(data + "/Vantrel/Kept aside").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

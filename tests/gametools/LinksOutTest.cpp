@@ -86,6 +86,7 @@ struct Case {
     // Runs the command; answers what it said or returned.
     std::function<QString(Layout&)> run;
     Check check = Check::NamesTheLink;
+    std::function<void(Layout&)> before = {};  // done before the entry is linked out
 };
 
 QString said(Layout& l)
@@ -152,6 +153,17 @@ TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
              }
              return problem;
          }},
+        {"first QB menu added, QBMenus linked", "pf/QBMenus",
+         [](Layout&) {
+             gametools::SpeciesTables tables;
+             QString problem;
+             if (tables.load(&problem)) {
+                 tables.add("Romulan");
+                 tables.write(&problem);
+             }
+             return problem;
+         },
+         Check::NamesTheLink, [](Layout& l) { QFile::remove(l.f.pf("QBMenus/Species.TGL")); }},
         {"plugin switched off, the plugin folder linked", "game/scripts/Custom/Ships",
          [](Layout&) { return gametools::disablePlugin("Galaxy").problem; }},
         {"hardpoints scanned, a hardpoint linked", "game/scripts/ships/Hardpoints/galaxy.py",
@@ -190,6 +202,8 @@ TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
         const QString linked = QString::fromLatin1(c.linked);
         const bool inGame = linked.startsWith("game/");
         const QString at = inGame ? l.f.game(linked.mid(5)) : l.f.pf(linked.mid(3));
+        if (c.before)
+            c.before(l);
         l.linkOut(at);
         const auto before = packtest::snapshot(l.outside);
         const QString answer = c.run(l);

@@ -3,9 +3,11 @@
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -91,6 +93,31 @@ public:
 };
 
 }  // namespace
+
+void keepTypedText(QComboBox* box)
+{
+    QLineEdit* edit = box->lineEdit();
+    Q_ASSERT(edit && box->completer());
+    if (!edit || !box->completer())
+        return;
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // The box's own handling of Enter and of the end of an edit looks for an
+    // entry ignoring letter case and puts it in the typed text's place.
+    const bool enter = QObject::disconnect(edit, SIGNAL(returnPressed()), box, SLOT(_q_returnPressed()));
+    const bool finished = QObject::disconnect(edit, SIGNAL(editingFinished()), box, SLOT(_q_editingFinished()));
+    Q_ASSERT(enter && finished);
+    Q_UNUSED(enter);
+    Q_UNUSED(finished);
+    QObject::connect(edit, &QLineEdit::returnPressed, box, [box] {
+        const int index = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            return;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        emit box->textActivated(box->itemText(index));
+    });
+}
 
 QString driveOf(const QString& folder)
 {

@@ -14,6 +14,17 @@
 // prefix's drive of a native folder ("/home/x" gives "z:" with no prefix).
 QString driveOf(const QString& folder);
 
+// Makes an editable combo box keep the text the user types. Qt's own
+// editable box completes inline while the user types (typing "Sovereign"
+// with "Sovereign Refit" listed leaves "Sovereign Refit" in the box), and on
+// Enter or when the box loses the focus it swaps the text for an entry that
+// equals it but for letter case and reports that entry as chosen. Here the
+// entries beginning with the typed text (letter case ignored) show in a
+// pop-up list and take the text's place only when chosen there; Enter
+// chooses an entry only when the text is exactly that entry; leaving the
+// box chooses nothing. For a box already made editable.
+void keepTypedText(QComboBox* box);
+
 // The drives of the Wine prefix, by letter.
 class DriveListBox : public QComboBox {
     Q_OBJECT

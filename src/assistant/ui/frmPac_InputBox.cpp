@@ -1,6 +1,7 @@
 #include "assistant/ui/frmPac_InputBox.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/ui/FileControls.h"
 #include "app/ui/SkinChrome.h"
 #include "assistant/Pac_Helper.h"
 #include "platform/Twips.h"
@@ -152,6 +153,7 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
 
     cboPac_Input = new QComboBox(m_client);
     cboPac_Input->setEditable(true);
+    keepTypedText(cboPac_Input);
     cboPac_Input->setFont(franklinFont(8.25));
     cboPac_Input->hide();
     place(cboPac_Input, 360, 480, 2775, 345);

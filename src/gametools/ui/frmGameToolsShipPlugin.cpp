@@ -30,6 +30,7 @@ QComboBox* editableCombo(QWidget* parent, int y)
 {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
+    keepTypedText(box);
     // A typed name is not added to the list; the list is what is installed.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(16);
@@ -177,12 +178,6 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     fields.comments = txtComments->text();
 
     ShipPluginMakerHooks hooks;
-    hooks.shipScriptListed = [this](const QString& fileName) {
-        for (int i = 0; i < FileList2->ListCount(); ++i)
-            if (FileList2->List(i) == fileName)
-                return true;
-        return false;
-    };
     hooks.openMenusPage = [this] { screen().lblMenus_Click(); };
     if (MakeShipPlugin(fields, QuietPluginRewrite, hooks) != MakeResult::Made)
         return;

@@ -75,6 +75,7 @@ void SoundTabPage::buildLists()
     s.imgLabel[8] = skin::captionPlate(page, QStringLiteral("File Name"), 232, 4, 84, 24);
     cboSoundName = new QComboBox(page);
     cboSoundName->setEditable(true);
+    keepTypedText(cboSoundName);
     cboSoundName->setInsertPolicy(QComboBox::NoInsert);
     skin::framed(cboSoundName);
     skin::place(cboSoundName, 320, 4, 132, 24);

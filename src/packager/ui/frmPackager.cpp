@@ -147,6 +147,7 @@ void frmPackager::buildBrowser()
     place(Label1, 308, 68, 150, 24);
     cboFileName = new QComboBox(this);
     cboFileName->setEditable(true);
+    keepTypedText(cboFileName);
     // A typed name is not added to the list; the list is the folder's.
     cboFileName->setInsertPolicy(QComboBox::NoInsert);
     framed(cboFileName);

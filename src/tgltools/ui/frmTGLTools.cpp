@@ -120,6 +120,7 @@ void frmTGLTools::buildShipPage()
     const int heights[7] = {24, 24, 52, 24, 24, 24, 44};
     cboShipNames = new QComboBox(fraShipTGL);
     cboShipNames->setEditable(true);
+    keepTypedText(cboShipNames);
     // A typed name is not added to the list; the list is the plugin folder's.
     cboShipNames->setInsertPolicy(QComboBox::NoInsert);
     txtLongName = new QLineEdit(fraShipTGL);
@@ -413,6 +414,7 @@ void frmTGLTools::openTab(int index)
 
 void frmTGLTools::resetFields()
 {
+    m_fieldsShip.clear();
     txtLongName->clear();
     txtDescription->setText(QString());
     txtWeapons->setText(QStringLiteral("N/A"));

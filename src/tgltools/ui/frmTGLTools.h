@@ -147,7 +147,15 @@ private:
     // keeps its caption.
     void resetHover();
 
+    // Sets the fields to the defaults (long name, description and tactics
+    // empty, the three ratings "N/A") and shows the prompt in the ship box.
+    void showNoShip(const QString& prompt);
+
     Unfold* m_unfold = nullptr;
     VideoLoop* m_video = nullptr;
     int m_selectedTab = 0;
+    // The ship whose texts the six fields hold (chosen from the list or read
+    // back); empty while they hold the defaults or what was typed before a
+    // ship was chosen.
+    QString m_fieldsShip;
 };

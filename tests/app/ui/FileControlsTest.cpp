@@ -1,11 +1,15 @@
 #include "app/ui/FileControls.h"
 
+#include "app/ui/SkinTestSupport.h"
 #include "platform/PrefixGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -187,3 +191,62 @@ TEST(DriveOfTest, IsTheDriveTheDriveListTakes)
 }
 
 }  // namespace
+
+// An editable combo box keeps the name typed, key by key, whatever the list
+// holds: entries that begin with it only show in a pop-up list of matches.
+TEST(TypedComboBoxTest, TheTextIsWhatWasTypedUnlessAnEntryIsChosen)
+{
+    const struct {
+        const char* typed;
+        std::vector<Qt::Key> then;  // keys after the text; Qt::Key_Tab: a click into another box
+        const char* text;
+        int chosen;  // the entry reported as chosen, -1 none
+    } cases[] = {
+        {"Sovereign", {}, "Sovereign", -1},
+        {"Sovereign", {Qt::Key_Return}, "Sovereign", -1},
+        {"Sovereign", {Qt::Key_Tab}, "Sovereign", -1},
+        {"sovereign refit", {Qt::Key_Return}, "sovereign refit", -1},
+        {"sovereign refit", {Qt::Key_Tab}, "sovereign refit", -1},
+        // Exactly an entry: Enter chooses it, leaving the box does not.
+        {"Galaxy", {Qt::Key_Return}, "Galaxy", 0},
+        {"Galaxy", {Qt::Key_Tab}, "Galaxy", -1},
+        // A match chosen in the pop-up list.
+        {"sov", {Qt::Key_Down, Qt::Key_Return}, "Sovereign Refit", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* box = new QComboBox(&window);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        keepTypedText(box);
+        box->addItems({"Galaxy", "Sovereign Refit", "Sovereign Refit II"});
+        box->setCurrentIndex(-1);
+        auto* other = new QLineEdit(&window);
+        other->move(0, 40);
+        int chosen = -1;
+        QObject::connect(box, &QComboBox::activated, [&](int index) { chosen = index; });
+
+        skintest::typeInto(box, QString::fromLatin1(c.typed));
+        if (c.then.empty()) {
+            // The matches show in a list of their own while the text stays.
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(box->completer()->completionCount(), 2);
+        }
+        for (const Qt::Key key : c.then) {
+            if (key == Qt::Key_Tab) {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                QTest::mouseClick(other, Qt::LeftButton);
+                ASSERT_TRUE(other->hasFocus());
+            } else {
+                skintest::pressKey(key);
+            }
+        }
+        EXPECT_EQ(box->currentText(), c.text);
+        EXPECT_EQ(chosen, c.chosen);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}

@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
 #include "app/ui/MessageBoxesQt.h"
+#include "app/ui/SkinTestSupport.h"
 #include "assistant/Pac_Helper.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/frmPac_InputBox.h"
@@ -449,6 +450,21 @@ TEST_F(QuestionBoxTest, ListModeShowsTheItemsAndKeepsTheSelection)
     EXPECT_FALSE(combo.cboPac_Input->isHidden());
     EXPECT_TRUE(combo.lstPac_Input->isHidden());
     combo.done(QDialog::Rejected);
+}
+
+// The answer of a box with an editable list is what was typed: an item that
+// begins with it only shows in the pop-up list of matches.
+TEST_F(QuestionBoxTest, AnEditableListAnswersWhatWasTyped)
+{
+    PAC().Pac_ListStyle = QStringLiteral("Combo");
+    PAC().Pac_ListItems[0] = QStringLiteral("Sovereign Refit");
+    PAC().Pac_ListItems[1] = QStringLiteral("Galaxy");
+    whenBoxOpens([](frmPac_InputBox* b) {
+        skintest::typeInto(b->cboPac_Input, QStringLiteral("Sovereign"));
+        EXPECT_EQ(b->cboPac_Input->currentText(), QStringLiteral("Sovereign"));
+        skintest::click(b->cmdOk);
+    });
+    EXPECT_EQ(Pac_InputBox(QStringLiteral("Which Ship?"), QStringLiteral("Question")), QStringLiteral("Sovereign"));
 }
 
 TEST_F(QuestionBoxTest, EscapeClosesAMessageBox)

@@ -44,14 +44,8 @@ protected:
         takeSounds();
     }
 
-    // Typing into the name box, key by key, as the user does.
-    void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(page->cboSoundName->lineEdit(), &key);
-        }
-    }
+    // Types a name over the name box's text, key by key, as the user does.
+    void type(const QString& text) { typeInto(page->cboSoundName, text); }
     QStringList itemsShown() const
     {
         QStringList shown;
@@ -117,14 +111,76 @@ TEST_F(SoundTabTest, MakeAPluginAndReadItBack)
 
     // A name picked from the list reads its plugin back; the pick's own
     // change of the text does not wipe what was read.
-    choose(page->cboSoundName, "Old");
+    pickFromList(page->cboSoundName, "Old");
     EXPECT_EQ(itemsShown(), QStringList{"Torp.wav\", \"Photon\", 0.3"});
-    choose(page->cboSoundName, "Mine");
+    pickFromList(page->cboSoundName, "Mine");
     EXPECT_EQ(itemsShown().size(), 2);
     clickRow(page->lstSoundInfo, 1);
     click(page->lblRemoveSound);
     EXPECT_EQ(itemsShown(), QStringList{"Galaxy.wav\", \"Galaxy Phaser Start\", 1"});
-    type("2");  // an edit of the name empties the items
+    clickInto(page->cboSoundName);
+    pressKey(Qt::Key_End);
+    typeKeys("2");  // an edit of the name empties the items
+    EXPECT_EQ(page->cboSoundName->currentText(), "Mine2");
+    EXPECT_TRUE(itemsShown().isEmpty());
+}
+
+// A sound plugin as a mod ships it: a comment, a note behind a line, a
+// sound that is not a weapon's, CR LF.
+const QByteArray kModSoundPlugin = "# Galaxy Pack sounds by J. Smith\r\n"
+                                   "import Foundation\r\nimport App\r\n\r\n"
+                                   "Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 0.3)   # louder than stock\r\n"
+                                   "Foundation.SoundDef(\"sfx/Engines/warp.wav\", \"Galaxy Warp\", 1)\r\n";
+
+// The name used is the name typed: "Galaxy" with "Galaxy Pack" installed
+// makes Galaxy_SoundPak.py and leaves the other plugin alone.
+TEST_F(SoundTabTest, TypingANameThatBeginsAnInstalledOnesMakesAPluginOfTheTypedName)
+{
+    writeGame("/scripts/Custom/Autoload/Galaxy Pack_SoundPak.py", kModSoundPlugin);
+    openSound();
+    ASSERT_EQ(items(page->cboSoundName), (QStringList{"Galaxy Pack", "Old"}));
+
+    type("Galaxy");
+    EXPECT_EQ(page->cboSoundName->currentText(), "Galaxy");
+    addSound("Photon", "Torp.wav");
+    takeSaid();
+    click(page->lblMakeSoundPlugin);
+
+    EXPECT_TRUE(hooks.pac.questions.isEmpty());
+    EXPECT_EQ(takeSaid(), QStringList{"Information: Custom Sound Plugin Galaxy_SoundPak.py has been Created!!!"});
+    EXPECT_TRUE(apptest::readFile(game + "/scripts/Custom/Autoload/Galaxy_SoundPak.py")
+                    .contains("Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 1)\r\n"));
+    EXPECT_EQ(apptest::readFile(game + "/scripts/Custom/Autoload/Galaxy Pack_SoundPak.py"), kModSoundPlugin);
+}
+
+// A plugin of the name typed, in any letter case, is replaced only after a
+// question that names it; No keeps it byte for byte, and the items.
+TEST_F(SoundTabTest, ASoundPluginIsReplacedOnlyAfterAQuestion)
+{
+    writeGame("/scripts/Custom/Autoload/galaxy_soundpak.py", kModSoundPlugin);
+    openSound();
+    type("Galaxy");
+    addSound("Photon", "Torp.wav");
+    takeSaid();
+    const QString question = "galaxy_soundpak.py is already in your Sound Plugin Folder "
+                             + platform::shownPath(game + "\\scripts\\Custom\\Autoload")
+                             + "!!! Do you want to Replace it?";
+    for (const QString answer : {"No", ""}) {
+        hooks.pac.questions.clear();
+        hooks.pac.answer = answer;
+        click(page->lblMakeSoundPlugin);
+        EXPECT_EQ(hooks.pac.questions, QStringList{question});
+        EXPECT_EQ(takeSaid(), QStringList{"Information: galaxy_soundpak.py has NOT been Replaced!"});
+        EXPECT_EQ(apptest::readFile(game + "/scripts/Custom/Autoload/galaxy_soundpak.py"), kModSoundPlugin);
+        EXPECT_EQ(itemsShown(), QStringList{"Torp.wav\", \"Photon\", 1"});
+    }
+
+    hooks.pac.answer = "Yes";
+    click(page->lblMakeSoundPlugin);
+    EXPECT_EQ(QDir(game + "/scripts/Custom/Autoload").entryList({"*.py"}, QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{"galaxy_soundpak.py", "Old_SoundPak.py"}));
+    EXPECT_TRUE(apptest::readFile(game + "/scripts/Custom/Autoload/galaxy_soundpak.py")
+                    .contains("Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 1)\r\n"));
     EXPECT_TRUE(itemsShown().isEmpty());
 }
 
@@ -141,7 +197,6 @@ TEST_F(SoundTabTest, WarningsAndAFailedWriteKeepTheItems)
     ASSERT_EQ(takeSaid().size(), 1);  // the name is refused
     EXPECT_EQ(itemsShown().size(), 1);
 
-    page->cboSoundName->setEditText(QString());
     type("Lost");
     addSound("Photon", "Torp.wav");
     QDir(game + "/scripts/Custom/Autoload").removeRecursively();

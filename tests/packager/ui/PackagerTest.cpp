@@ -53,13 +53,10 @@ void ctrlDoubleClick(QListWidget* list, int row)
 }
 
 // A package chosen from the name box's list, as the user picks it.
-void choose(QComboBox* box, const QString& name)
-{
-    const int index = box->findText(name);
-    ASSERT_GE(index, 0) << name.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+void choose(QComboBox* box, const QString& name) { skintest::pickFromList(box, name); }
+
+// A package name typed into the name box, key by key.
+void typeName(frmPackager* p, const QString& name) { skintest::typeInto(p->cboFileName, name); }
 
 class PackagerTest : public skintest::SkinScreenTest {
 protected:
@@ -238,7 +235,7 @@ TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
     click(p->lblAddAll);
     click(p->lblTGL);
     click(p->lblAddAll);
-    p->cboFileName->setEditText("Galaxy Mod");
+    typeName(p, "Galaxy Mod");
     takeSounds();
 
     click(p->lblSave);
@@ -275,6 +272,23 @@ TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
     EXPECT_EQ(hooks.pac.said.size(), 1);  // the loader says nothing
 }
 
+// The name typed is the package's name: a package whose name begins with it
+// only shows in the pop-up list of matches.
+TEST_F(PackagerTest, ANameTypedIsNotCompletedToAPackageThatBeginsWithIt)
+{
+    ASSERT_TRUE(writeFile(game + "/scripts/ships/Galaxy.py", "PQ"));
+    ASSERT_TRUE(writeFile(orvix("Galaxy Mod"), "another mod's package"));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    click(p->lblAddAll);
+    typeName(p, "Galaxy");
+    EXPECT_EQ(p->cboFileName->currentText(), "Galaxy");
+    click(p->lblSave);
+    EXPECT_EQ(hooks.pac.said, QStringList{"Information: \"Galaxy.Orvix\" has been Created!"});
+    EXPECT_TRUE(QFileInfo::exists(orvix("Galaxy")));
+    EXPECT_EQ(readFile(orvix("Galaxy Mod")), "another mod's package");
+}
+
 struct FailedSave {
     const char* name;
     const char* packageName;
@@ -299,7 +313,7 @@ TEST_P(PackagerFailedSaveTest, KeepsTheListAndTheNameAndSaysWhy)
     if (c.withoutOrvixs) {
         ASSERT_TRUE(QDir(prog("Orvixs")).removeRecursively());
     }
-    p->cboFileName->setEditText(c.packageName);
+    typeName(p, QString::fromUtf8(c.packageName));
     const QStringList entries = p->PackageFileList;
 
     click(p->lblSave);
@@ -357,7 +371,7 @@ TEST_P(PackagerHostileTest, APackageNamingAFileElsewhereNeverLandsInTheLists)
     EXPECT_TRUE(p->PackageFileList.isEmpty());
     EXPECT_TRUE(p->fraProgress->isHidden());
     // And so nothing of it can be packed.
-    p->cboFileName->setEditText("Again");
+    typeName(p, "Again");
     click(p->lblSave);
     EXPECT_FALSE(QFileInfo::exists(orvix("Again")));
     EXPECT_EQ(hooks.pac.said.last(), "Warning: There are no Files Selected to add to the Orvix File!!!");
@@ -387,7 +401,7 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     click(p->lblAdd);
     answers.answers = {"No", "Yes"};
     Pac_SetWindows(&answers);
-    p->cboFileName->setEditText("Ship");  // typed, not chosen: the list stays the user's
+    typeName(p, "Ship");  // typed, not chosen: the list stays the user's
 
     click(p->lblTest);
 
@@ -406,7 +420,7 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     EXPECT_EQ(p->lblFile->text(), platform::shownPath(game) + "\\scripts\\ships\\B.py");
 
     // A name that names no package installs nothing.
-    p->cboFileName->setEditText("Nothing");
+    typeName(p, "Nothing");
     click(p->lblTest);
     EXPECT_EQ(answers.said.last(), "Critical: That is not a Valid Orvix File Name!!!");
 }
