@@ -506,9 +506,10 @@ bool FinishTableChange(const QString& journalTable, const QStringList& tables, T
 
     QByteArray text;
     {
-        QFile file(QFile::decodeName(at.path(journalName)));
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(shownJournal, file.errorString());
+        QFile file;
+        QString why;
+        if (!platform::openFile(file, QFile::decodeName(at.path(journalName)), QIODevice::ReadOnly, &why))
+            return refuse(shownJournal, why);
         text = file.read(64 * 1024);
     }
     const QString notAJournal = QStringLiteral("it is not the record of a change of the tables");
