@@ -9,10 +9,10 @@
 // judged by the bits too, as Windows' read-only mark binds every user). A
 // replaced file keeps its mode, and its owner and group where the system
 // lets this user give them; otherwise it becomes this user's, as on Windows.
-// Where the folder lets this user write a file but not put a new one in its
-// place (a folder of another user, or a shared folder where only owners
-// rename), the new bytes go into the file itself, its old bytes kept aside
-// until they are all in (KeptAside.h).
+// Where this user may write the file but no new file may take its place (a
+// folder of another user, or a shared folder where only owners rename), the
+// new bytes go into the file itself, its old bytes kept aside until they are
+// all in and put back by the next command after a kill (KeptAside.h).
 //
 // A path given here that lies in the game or program folder is opened
 // beneath that folder (RootFolders.h): a link that leads out is refused.
