@@ -89,6 +89,18 @@ struct Case {
     std::function<void(Layout&)> before = {};  // done before the entry is linked out
 };
 
+// "Add QB Menu" of one more menu; answers what went wrong.
+QString addMenu(Layout&)
+{
+    gametools::SpeciesTables tables;
+    QString problem;
+    if (tables.load(&problem)) {
+        tables.add("Romulan");
+        tables.write(&problem);
+    }
+    return problem;
+}
+
 QString said(Layout& l)
 {
     return (l.f.hooks.boxes.boxes.empty() ? QString() : l.f.hooks.boxes.boxes.back().text) + l.f.said().join('\n');
@@ -144,25 +156,9 @@ TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
              return QString("read");
          }},
         {"QB menu added, Species.TGL linked", "pf/QBMenus/Species.TGL",
-         [](Layout&) {
-             gametools::SpeciesTables tables;
-             QString problem;
-             if (tables.load(&problem)) {
-                 tables.add("Romulan");
-                 tables.write(&problem);
-             }
-             return problem;
-         }},
+         addMenu},
         {"first QB menu added, QBMenus linked", "pf/QBMenus",
-         [](Layout&) {
-             gametools::SpeciesTables tables;
-             QString problem;
-             if (tables.load(&problem)) {
-                 tables.add("Romulan");
-                 tables.write(&problem);
-             }
-             return problem;
-         },
+         addMenu,
          Check::NamesTheLink, [](Layout& l) { QFile::remove(l.f.pf("QBMenus/Species.TGL")); }},
         {"plugin switched off, the plugin folder linked", "game/scripts/Custom/Ships",
          [](Layout&) { return gametools::disablePlugin("Galaxy").problem; }},
