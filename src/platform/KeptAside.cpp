@@ -2,6 +2,7 @@
 
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,19 +115,22 @@ int openKeptAsideFolder(QString* problem)
     // Made for this user alone, level by level.
     int code = errno;
     if (code == ENOENT) {
+        int made = 0;  // the reason a level could not be made, the one to give
         for (qsizetype at = folder.indexOf('/', 1);; at = folder.indexOf('/', at + 1)) {
             const QByteArray level = at < 0 ? folder : folder.left(at);
-            if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST)
+            if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST) {
+                made = errno;
                 break;
+            }
             if (at < 0)
                 break;
         }
         fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        code = errno;
+        code = made ? made : errno;
     }
     if (fd < 0)
         *problem = QStringLiteral("its old bytes can't be kept aside in %1 (%2)")
-                       .arg(QFile::decodeName(folder), systemReason(code));
+                       .arg(shownPath(QFile::decodeName(folder)), systemReason(code));
     return fd;
 }
 
@@ -212,7 +216,7 @@ bool KeptAside::keep(int target, QString* problem)
     }
     if (error) {
         *problem = QStringLiteral("its old bytes can't be kept aside in %1 (%2)")
-                       .arg(keptAsideFolder(), systemReason(error));
+                       .arg(shownPath(keptAsideFolder()), systemReason(error));
         ::close(m_folder);
         m_folder = -1;
         return false;

@@ -293,6 +293,16 @@ TEST_F(ReplacingFileOwnerTest, AnotherUsersFileIsReplacedWholeOrRefused)
         EXPECT_EQ(namesIn(QFileInfo(target).path()), QStringList{"Ships.TGL"});
         EXPECT_TRUE(kept().isEmpty()) << kept().join(", ").toStdString();
     }
+    // Written in place only where the old bytes can be kept aside first.
+    const QString target = rootsFile(folder("5", 0755), 0666, "old bytes");
+    QProcessEnvironment noPlace;
+    noPlace.insert("XDG_DATA_HOME", dir.path() + "/5");
+    const fstest::ChildRun run = fstest::runAsAnotherUser({"replace", target, "new"}, noPlace);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "its old bytes can't be kept aside in " + shownPath(dir.path() + "/5/Vantrel/Kept aside")
+                           + " (Permission denied)")
+        << run.err.toStdString();
+    EXPECT_EQ(readFile(target), "old bytes");
 }
 
 // Written in place, a file is torn while its new bytes go in: a kill then
