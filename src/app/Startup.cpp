@@ -12,7 +12,6 @@
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -65,8 +64,7 @@ QStringList copyPlugins(const QString& fromWin, const QString& toWin, const QStr
 {
     const QString fromNative = platform::nativePath(fromWin);
     // Name filters match without regard to case, as Windows does.
-    const QStringList names =
-        QDir(fromNative).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = platform::listFolder(fromNative, platform::Listed::Files, QStringLiteral("*.py"), true);
     QStringList copied;
     for (const QString& name : names) {
         if (except.contains(name, Qt::CaseInsensitive))
@@ -84,17 +82,12 @@ QStringList copyPlugins(const QString& fromWin, const QString& toWin, const QStr
 void removeOldFiles(const QString& folderWin, const QStringList& copied)
 {
     const QString native = platform::nativePath(folderWin);
-    const QFileInfoList entries =
-        QDir(native).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isFile())
-            continue;
-        const bool compiled = entry.suffix().compare(QLatin1String("pyc"), Qt::CaseInsensitive) == 0;
-        if (compiled || copied.contains(entry.fileName()))
-            platform::deleteFile(entry.filePath());
+    for (const QString& name : platform::listFolder(native, platform::Listed::Files, QString(), true)) {
+        const bool compiled = QFileInfo(name).suffix().compare(QLatin1String("pyc"), Qt::CaseInsensitive) == 0;
+        if (compiled || copied.contains(name))
+            platform::deleteFile(native + QLatin1Char('/') + name);
     }
-    if (QDir(native).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        QDir().rmdir(native);
+    platform::removeFolder(native);  // only an empty one goes
 }
 
 }  // namespace

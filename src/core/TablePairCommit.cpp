@@ -3,6 +3,7 @@
 #include "library/ErrorObject.h"
 #include "library/TGLFileRep.h"
 #include "platform/ReplacingFile.h"
+#include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
@@ -162,9 +163,16 @@ Location locate(const QString& table)
     return at;
 }
 
+// Opened beneath the game or program folder that holds the table: a link
+// that leads out is refused.
 int openFolder(const Location& at)
 {
-    return ::open(at.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    platform::PlacedPath place(QFile::decodeName(at.path(at.name)));
+    if (!place.ok()) {
+        errno = place.error();
+        return -1;
+    }
+    return place.takeFolder();
 }
 
 class Folder {
@@ -498,9 +506,10 @@ bool FinishTableChange(const QString& journalTable, const QStringList& tables, T
 
     QByteArray text;
     {
-        QFile file(QFile::decodeName(at.path(journalName)));
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(shownJournal, file.errorString());
+        QFile file;
+        QString why;
+        if (!platform::openFile(file, QFile::decodeName(at.path(journalName)), QIODevice::ReadOnly, &why))
+            return refuse(shownJournal, why);
         text = file.read(64 * 1024);
     }
     const QString notAJournal = QStringLiteral("it is not the record of a change of the tables");

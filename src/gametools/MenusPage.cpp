@@ -7,10 +7,11 @@
 #include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace gametools {
@@ -43,9 +44,8 @@ struct ShipScripts {
     {
         if (LIB().GamePath.isEmpty())
             return;
-        const QString folder = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
-        const QStringList files =
-            QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::System, QDir::Name);
+        const QStringList files = platform::listFolder(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"),
+                                                       platform::Listed::Files, QStringLiteral("*.py"));
         for (auto it = files.crbegin(); it != files.crend(); ++it) {
             exact.insert(*it);
             folded.insert(it->toCaseFolded(), *it);
@@ -321,6 +321,12 @@ void MenusPage::AddQBMenu()
     if (!platform::ansiCanHold(entry)) {
         Pac_Say(QStringLiteral("The QB Menu Name ") + name
                     + QStringLiteral(" holds Letters the Game's TGL files cannot hold!!! Please choose another Name."),
+                kWarning);
+        return;
+    }
+    if (const QString problem = menuNameProblem(name); !problem.isEmpty()) {
+        Pac_Say(QStringLiteral("The QB Menu Name ") + name + QStringLiteral(" can't be used: ") + problem
+                    + QStringLiteral("!!! Please choose another Name."),
                 kWarning);
         return;
     }

@@ -5,7 +5,6 @@
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -38,11 +37,25 @@ bool removeFile(const QString& path, QString* problem)
     return false;
 }
 
+// A name holding a separator would lead the switch to another file than the
+// plugin's, wherever the name came from. Other characters are the file's own
+// (a plugin named "*.py" is switched as it is).
+bool refusedName(const QString& name, SwitchResult& result)
+{
+    const bool refused = name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))
+                         || name.contains(QChar(0));
+    if (refused)
+        result.problem = QStringLiteral("The plugin name \"%1\" can't be used: it is no plain file name.").arg(name);
+    return refused;
+}
+
 // Renames within the plugin folder; never replaces an existing file, in any
 // letter case.
 SwitchResult renamePlugin(const QString& name, const QString& from, const QString& to)
 {
     SwitchResult result;
+    if (refusedName(name, result))
+        return result;
     const QString source = pluginPath(name, from);
     const QString target = pluginPath(name, to);
     if (!QFileInfo(platform::nativePath(source)).isFile()) {
@@ -78,11 +91,9 @@ void sortListOrder(QStringList& names)
 
 QStringList pluginFolderFiles(const QString& suffix)
 {
-    const QString folder = platform::nativePath(ShipPluginFolder());
-    if (LIB().GamePath.isEmpty() || folder.isEmpty())
+    if (LIB().GamePath.isEmpty())
         return {};
-    const QStringList files =
-        QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix);
     QStringList matching;
     for (const QString& file : files)
         if (file.endsWith(suffix, Qt::CaseInsensitive))
@@ -124,9 +135,11 @@ SwitchResult enablePlugin(const QString& name)
 SwitchResult deletePluginFiles(const QString& name)
 {
     SwitchResult result;
+    if (refusedName(name, result))
+        return result;
     const QString folder = ShipPluginFolder();
     const QString prefix = name + QLatin1Char('.');
-    const QStringList files = QDir(platform::nativePath(folder)).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    const QStringList files = platform::listFolder(folder, platform::Listed::Files, QString(), true);
     QStringList problems;
     for (const QString& file : files) {
         if (!file.startsWith(prefix, Qt::CaseSensitive))
@@ -146,6 +159,8 @@ SwitchResult deletePluginFiles(const QString& name)
 SwitchResult deleteDisabledPlugin(const QString& name)
 {
     SwitchResult result;
+    if (refusedName(name, result))
+        return result;
     result.ok = removeFile(pluginPath(name, kDisabled), &result.problem);
     return result;
 }

@@ -78,9 +78,10 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
             continue;
         const QString path = ShipPluginFolder() + file;
         bool read = false;
-        const QByteArray text = ReadTextFile(path, &read);
+        QString why;
+        const QByteArray text = ReadTextFile(path, &read, &why);
         if (!read) {
-            report.failed << file + QStringLiteral(" (it could not be read)");
+            report.failed << file + QStringLiteral(" (it could not be read: ") + why + QLatin1Char(')');
             continue;
         }
         const std::optional<QByteArray> refiled = refiledToOtherShips(text, menuName);

@@ -6,6 +6,7 @@
 #include "gametools/PluginRefile.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
+#include "packager/PathSafety.h"
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
@@ -27,6 +28,13 @@ QString failureText(const QString& path, const QString& reason)
 QString speciesEntryName(const QString& typedName)
 {
     return typedName + kShips;
+}
+
+QString menuNameProblem(const QString& typedName)
+{
+    if (typedName.size() > kMaxMenuNameLength)
+        return QStringLiteral("it is longer than %1 characters").arg(kMaxMenuNameLength);
+    return packager::plainFileNameProblem(speciesEntryName(typedName));
 }
 
 QString speciesMediaFilename(const QString& typedName)

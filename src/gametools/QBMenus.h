@@ -25,6 +25,11 @@ namespace gametools {
 
 // The entry of a typed name, exactly as typed.
 QString speciesEntryName(const QString& typedName);
+// Why a typed name cannot be a menu, or the empty text: its entry names a
+// sound file of the game, so it must make a plain file name (no control
+// character, no separator) of at most kMaxMenuNameLength characters.
+inline constexpr qsizetype kMaxMenuNameLength = 64;
+QString menuNameProblem(const QString& typedName);
 QString speciesMediaFilename(const QString& typedName);
 
 // Program folder + "\QBMenus\Species.TGL" and GamePath + the game's table.

@@ -5,9 +5,9 @@
 #include "gametools/ShipDefIdentifier.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QSet>
 
 namespace gametools {
@@ -263,13 +263,9 @@ QStringList InstalledPluginNames()
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    QDir folder(platform::nativePath(ShipPluginFolder()));
-    folder.setFilter(QDir::Files);
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    folder.setNameFilters({QStringLiteral("*.py")});
     QStringList names;
     QSet<QString> seen;
-    for (QString name : folder.entryList()) {
+    for (QString name : platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*.py"))) {
         name.remove(QStringLiteral(".py"));
         if (name == QLatin1String("Custom") || name == QLatin1String("__init__") || seen.contains(name))
             continue;

@@ -6,9 +6,9 @@
 #include "gametools/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
 #include "packager/PackageFormat.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -36,8 +36,7 @@ QStringList gameFiles(const QString& folder, const QString& pattern)
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    return QDir(platform::nativePath(LIB().GamePath + folder))
-        .entryList({pattern}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    return platform::listFolder(LIB().GamePath + folder, platform::Listed::Files, pattern);
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ Written writeBlock(platform::FolderTree& tree, platform::FolderTree::Item& item,
     if (!tree.makeFolders(item, reason))
         return Written::WriteFailed;
     platform::ReplacingFile out(tree.folderHandle(item), item.name);
+    out.setFlushToDisk(false);  // a package can be installed again, as tar -x leaves its files
     if (!out.open(item.kind == platform::FolderTree::Item::Kind::Missing, false)) {
         *reason = out.errorString();
         return Written::WriteFailed;

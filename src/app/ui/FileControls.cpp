@@ -1,5 +1,6 @@
 #include "app/ui/FileControls.h"
 
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
 #include <QCompleter>
@@ -319,12 +320,13 @@ void FileListBox::fill()
         // On Windows "*.*" also matches names without a dot.
         filters << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
     }
-    QDir folder(platform::nativePath(m_path));
-    folder.setFilter(QDir::Files);
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    // Compared without regard to case, as the patterns of Windows are.
-    folder.setNameFilters(filters);
-    addItems(folder.entryList());
+    // Listed beneath the program or game folder that holds it; compared
+    // without regard to case, as the patterns of Windows are.
+    QStringList names;
+    for (const QString& name : platform::listFolder(m_path, platform::Listed::Files))
+        if (QDir::match(filters, name))
+            names << name;
+    addItems(names);
 }
 
 QString FileListBox::List(int index) const

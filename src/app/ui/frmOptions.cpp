@@ -60,10 +60,10 @@ void showStoredSwitch(QCheckBox* box, const QString& key, const QString& absent)
         box->setChecked(true);
 }
 
-// Stores a check box as "1" or "0"; false (and *Why) when it could not be.
-bool storeSwitch(const QCheckBox* box, const QString& key, QString* why)
+// A check box as it is stored: "1" or "0".
+QString switchText(const QCheckBox* box)
 {
-    return SaveSetting(key, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), why);
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 }  // namespace
@@ -302,10 +302,11 @@ void frmOptions::lblSave_Click()
     // Said to be saved only when the store took every value; otherwise the
     // user is told why and the screen stays, with nothing changed in use.
     QString why;
-    const bool saved = SaveSetting(QStringLiteral("GamePath"), folder, &why)
-                       && storeSwitch(chkPacHelper, QStringLiteral("PacHelper"), &why)
-                       && storeSwitch(chkSoundFX, QStringLiteral("SoundFX"), &why)
-                       && storeSwitch(chkVideoFX, QStringLiteral("VideoFX"), &why);
+    const bool saved = SaveSettings({{QStringLiteral("GamePath"), folder},
+                                     {QStringLiteral("PacHelper"), switchText(chkPacHelper)},
+                                     {QStringLiteral("SoundFX"), switchText(chkSoundFX)},
+                                     {QStringLiteral("VideoFX"), switchText(chkVideoFX)}},
+                                    &why);
     if (!saved) {
         Pac_Say(QStringLiteral("Your Settings could not be saved!!!  (") + why + QLatin1Char(')'),
                 QStringLiteral("Critical"));
