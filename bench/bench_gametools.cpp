@@ -8,10 +8,10 @@
 // The generated game folder lives in a temporary folder under the work folder
 // and is deleted at the end.
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/ui/frmGameTools.h"
-#include "app/ui/FileControls.h"
+#include "widgets/FileControls.h"
 #include "gametools/ui/frmGameToolsChecker.h"
 #include "gametools/ui/frmGameToolsShipPlugin.h"
 

@@ -13,7 +13,7 @@
 //
 //   vantrel_bench_gametools_pages [work folder, default /tmp]
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "gametools/MenusPage.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/SoundPluginPage.h"

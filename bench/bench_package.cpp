@@ -14,8 +14,8 @@
 //   vantrel_bench_package make    <game folder> <program folder> <package> <entry list file>
 //   vantrel_bench_package install <game folder> <program folder> <package>
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "library/TGLFile.h"
 #include "packager/PackageFormat.h"
 #include "packager/PackageReader.h"

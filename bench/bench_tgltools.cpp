@@ -9,7 +9,7 @@
 //
 //   vantrel_bench_tgltools [work folder, default /tmp]
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "library/TGLFile.h"
 #include "tgltools/GameTGLUpdate.h"
 #include "tgltools/ShipTGLDefinition.h"

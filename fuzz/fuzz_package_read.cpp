@@ -5,7 +5,7 @@
 // its blocks lie inside the file, in order, one separator line after each and
 // nothing after the last.
 #include "packager/PackageFormat.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 
 #include <QFile>
 #include <QTemporaryDir>

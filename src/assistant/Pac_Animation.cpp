@@ -1,7 +1,7 @@
 #include "assistant/Pac_Animation.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "gametools/IntegrityCheck.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipScriptValues.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipScriptValues.h"
 #include "platform/WinPath.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "gametools/PluginFolder.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipPlugin.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipPlugin.h"
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 

@@ -1,9 +1,9 @@
 #include "gametools/PluginRefile.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "core/ShipPluginSource.h"
 #include "gametools/PluginFolder.h"
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 #include "platform/WinPath.h"
 
 #include <QSet>

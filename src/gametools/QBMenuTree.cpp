@@ -1,6 +1,6 @@
 #include "gametools/QBMenuTree.h"
 
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 
 #include <algorithm>
 

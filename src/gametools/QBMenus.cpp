@@ -1,12 +1,12 @@
 #include "gametools/QBMenus.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
 #include "gametools/PluginRefile.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 

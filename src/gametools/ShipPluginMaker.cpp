@@ -1,10 +1,10 @@
 #include "gametools/ShipPluginMaker.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
 #include "core/PluginFolderLock.h"
 #include "gametools/IntegrityCheck.h"
-#include "gametools/ReplaceQuestion.h"
+#include "core/ReplaceQuestion.h"
 #include "platform/ShortDate.h"
 #include "platform/WinPath.h"
 

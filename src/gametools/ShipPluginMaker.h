@@ -4,7 +4,7 @@
 // script from the template, and only then writes; has the enabled ships
 // checked and says how it went.
 
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "gametools/SoundPlugin.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "core/PythonSource.h"
 #include "gametools/PluginFolder.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 
 namespace gametools {

@@ -1,9 +1,9 @@
 #include "gametools/SoundPluginPage.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
 #include "gametools/PluginFolder.h"
-#include "gametools/ReplaceQuestion.h"
+#include "core/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
 #include "packager/PackageFormat.h"
 #include "platform/FileOps.h"

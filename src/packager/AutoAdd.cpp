@@ -1,9 +1,9 @@
 #include "packager/AutoAdd.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipPlugin.h"
-#include "gametools/ShipScriptValues.h"
-#include "packager/PathSafety.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipPlugin.h"
+#include "core/ShipScriptValues.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 

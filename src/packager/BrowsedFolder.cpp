@@ -1,8 +1,8 @@
 #include "packager/BrowsedFolder.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "packager/PackageFormat.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/WinPath.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "packager/PackageFormat.h"
 
-#include "app/LIB_Vantrel.h"
-#include "packager/PathSafety.h"
+#include "core/LIB_Vantrel.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/RootFolders.h"
 #include "platform/ShortDate.h"

@@ -1,8 +1,8 @@
 #include "packager/PackageWriter.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
-#include "packager/PathSafety.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/FolderTree.h"
 #include "platform/ReplacingFile.h"

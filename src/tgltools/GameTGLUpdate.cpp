@@ -1,6 +1,6 @@
 #include "tgltools/GameTGLUpdate.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "core/PluginFolderLock.h"
 #include "core/ShipPluginSource.h"
 #include "platform/WinPath.h"

@@ -6,7 +6,7 @@
 // the TGL tables. No widgets: the TGL Tools screen shows the progress and
 // reports what comes back.
 
-#include "app/ShipTGL.h"
+#include "core/ShipTGL.h"
 
 #include <QByteArray>
 #include <QString>

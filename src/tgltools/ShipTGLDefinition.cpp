@@ -1,9 +1,9 @@
 #include "tgltools/ShipTGLDefinition.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 

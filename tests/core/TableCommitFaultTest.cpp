@@ -5,7 +5,7 @@
 // command finds both old or both new: old when the kill came before the
 // journal was written, new after.
 
-#include "app/ShipTGL.h"
+#include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
 #include "gametools/MenusPage.h"
 #include "gametools/QBMenus.h"

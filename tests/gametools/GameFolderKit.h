@@ -3,9 +3,9 @@
 // ship plugins of the maker's 62-line shape and hand-made ones, ship scripts
 // and TGL tables.
 
-#include "app/AppFakes.h"
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipPlugin.h"
+#include "core/AppFakes.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipPlugin.h"
 #include "library/TGLFile.h"
 
 #include <QByteArray>

@@ -3,8 +3,8 @@
 // is written, deleted or read, and where the command reports, it names the
 // link.
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "gametools/GameFolderKit.h"
 #include "gametools/PluginFolder.h"
 #include "gametools/PluginRefile.h"

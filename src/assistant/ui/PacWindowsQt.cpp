@@ -1,8 +1,8 @@
 #include "assistant/ui/PacWindowsQt.h"
 
-#include "app/AppHooks.h"
-#include "app/Startup.h"
-#include "app/ui/frmMain.h"
+#include "core/AppHooks.h"
+#include "shell/Startup.h"
+#include "shell/ui/frmMain.h"
 #include "assistant/ui/frmPac_Helper.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "assistant/ui/frmPac_Helper.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/SkinChrome.h"
-#include "app/ui/frmMain.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/SkinChrome.h"
+#include "shell/ui/frmMain.h"
+#include "core/Pac_Helper.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/Pac_Animation_Control.h"
-#include "assistant/ui/frmPac_InputBox.h"
+#include "widgets/frmPac_InputBox.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 

@@ -1,7 +1,7 @@
 #include "gametools/ui/QBMenuTreeView.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/SkinChrome.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/SkinChrome.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 

@@ -34,7 +34,7 @@
 // whose tree paints its own menu bars, so imgQBMenu stays empty). Free:
 // imgLabel 9, 10, imgLongLabel 3 to 5, 8, 9, imgBoxL/R 0 to 8, imgBorder 0 to 2.
 
-#include "app/ui/SkinChrome.h"
+#include "widgets/SkinChrome.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "gametools/ui/frmGameToolsChecker.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/SkinLayout.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/FileControls.h"
+#include "widgets/SkinLayout.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/ui/frmGameTools.h"
 

@@ -1,9 +1,9 @@
 #include "gametools/ui/frmGameToolsMenus.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "app/ui/SkinLayout.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "widgets/SkinLayout.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/ui/ProgressThrottle.h"
 #include "gametools/ui/QBMenuTreeView.h"

@@ -1,8 +1,8 @@
 #include "gametools/ui/frmGameToolsPage.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/SkinChrome.h"
-#include "app/ui/SkinLayout.h"
+#include "widgets/FileControls.h"
+#include "widgets/SkinChrome.h"
+#include "widgets/SkinLayout.h"
 #include "gametools/ui/frmGameTools.h"
 
 FileListBox* GameToolsPage::shipScriptList(QWidget* page, int x, int y, int width, int height)

@@ -1,9 +1,9 @@
 #include "gametools/ui/frmGameToolsShipPlugin.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/SkinLayout.h"
-#include "gametools/ShipPlugin.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/FileControls.h"
+#include "widgets/SkinLayout.h"
+#include "core/ShipPlugin.h"
 #include "gametools/ShipPluginMaker.h"
 #include "gametools/ui/frmGameTools.h"
 #include "platform/CodePage.h"

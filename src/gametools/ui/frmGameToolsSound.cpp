@@ -1,12 +1,12 @@
 #include "gametools/ui/frmGameToolsSound.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "app/ui/SkinLayout.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "widgets/SkinLayout.h"
 #include "gametools/ui/ProgressThrottle.h"
 #include "gametools/ui/frmGameTools.h"
-#include "assistant/Pac_Helper.h"
+#include "core/Pac_Helper.h"
 #include "platform/WinPath.h"
 
 #include <QComboBox>

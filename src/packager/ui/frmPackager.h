@@ -3,7 +3,7 @@
 // browser with four folder tabs, the package's file list, the progress frame
 // and the Auto-Add panel. A section of the main menu.
 
-#include "app/ui/SkinChrome.h"
+#include "widgets/SkinChrome.h"
 
 #include <QStringList>
 #include <QWidget>

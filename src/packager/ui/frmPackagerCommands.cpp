@@ -3,17 +3,17 @@
 
 #include "packager/ui/frmPackager.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/Step.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Step.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "core/Pac_Helper.h"
 #include "packager/AutoAdd.h"
 #include "packager/BrowsedFolder.h"
 #include "packager/PackageFormat.h"
 #include "packager/PackageReader.h"
 #include "packager/PackageWriter.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/WinPath.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // "Game TGL" shows the game page, which puts chosen definitions into the
 // game. A section of the main menu.
 
-#include "app/ui/SkinChrome.h"
+#include "widgets/SkinChrome.h"
 
 #include <QWidget>
 

@@ -2,11 +2,11 @@
 // driven tick by tick.
 #include "assistant/ui/frmPac_Helper.h"
 
-#include "app/AppFakes.h"
+#include "core/AppFakes.h"
 #include "assistant/Pac_Animation.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/Pac_Animation_Control.h"
-#include "assistant/ui/frmPac_InputBox.h"
+#include "widgets/frmPac_InputBox.h"
 #include "platform/Twips.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Checker page driven through its controls.
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
+#include "widgets/FileControls.h"
 #include "gametools/ui/frmGameToolsChecker.h"
 #include "platform/WinPath.h"
 

@@ -3,8 +3,8 @@
 
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
 #include "gametools/GameFolderKit.h"
 #include "gametools/ui/QBMenuTreeView.h"
 #include "gametools/ui/frmGameToolsChecker.h"

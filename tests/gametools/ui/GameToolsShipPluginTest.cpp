@@ -2,9 +2,9 @@
 // as the user does.
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
+#include "widgets/FileControls.h"
 #include "gametools/GameFolderKit.h"
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 #include "gametools/ui/frmGameToolsShipPlugin.h"
 #include "platform/CodePage.h"
 #include "platform/ShortDate.h"

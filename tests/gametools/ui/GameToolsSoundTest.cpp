@@ -2,8 +2,8 @@
 
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
 #include "gametools/ui/frmGameToolsSound.h"
 #include "platform/WinPath.h"
 

@@ -1,8 +1,8 @@
 // The screen: opening as a section, the tabs, exits, hover and arrows.
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
 #include "gametools/ui/frmGameToolsShipPlugin.h"
 
 #include <QFrame>

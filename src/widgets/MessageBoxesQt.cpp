@@ -1,0 +1,38 @@
+#include "widgets/MessageBoxesQt.h"
+
+#include "shell/ui/frmMain.h"
+#include "widgets/frmPac_InputBox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+
+void MessageBoxesQt::show(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case Icon::None:
+        break;
+    case Icon::Information:
+        qtIcon = QMessageBox::Information;
+        break;
+    case Icon::Question:
+        qtIcon = QMessageBox::Question;
+        break;
+    case Icon::Exclamation:
+        qtIcon = QMessageBox::Warning;
+        break;
+    case Icon::Critical:
+        qtIcon = QMessageBox::Critical;
+        break;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && frmMain::instance() && frmMain::instance()->isVisible())
+        parent = frmMain::instance();
+    // A path in the text wraps after its separators, never after its drive.
+    constexpr int kLineWidth = 420;
+    const QString shown = frmPac_InputBox::withBreakChances(text, QFontMetrics(QApplication::font()), kLineWidth);
+    QMessageBox box(qtIcon, title, shown, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
