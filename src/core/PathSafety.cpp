@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-namespace packager {
+namespace core {
 namespace {
 
 const QString kShipTGLs = QStringLiteral("\\ShipTGLs\\");
@@ -178,4 +178,4 @@ ConfinedPath resolveConfined(const QString& base, const QString& entry)
     return {target, QString()};
 }
 
-}  // namespace packager
+}  // namespace core

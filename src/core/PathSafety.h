@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace packager {
+namespace core {
 
 // One plain file name: not empty, not "." or "..", none of \ / : * ? " < > |,
 // no control character, no trailing dot or blank (Windows drops them, so the
@@ -60,4 +60,4 @@ struct ConfinedPath {
 };
 ConfinedPath resolveConfined(const QString& base, const QString& entry);
 
-}  // namespace packager
+}  // namespace core

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-namespace gametools {
+namespace core {
 
 QString FileOnDisk(const QString& path)
 {
@@ -25,4 +25,4 @@ bool ConfirmReplace(const QString& fileName, const QString& folderCaption, const
     return false;
 }
 
-}  // namespace gametools
+}  // namespace core

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace gametools {
+namespace core {
 
 // The file a path names as it is spelt on disk (names are matched without
 // regard to case, as the game's Windows matches them); empty when there is
@@ -17,4 +17,4 @@ QString FileOnDisk(const QString& path);
 // one too, says that the file was not replaced.
 bool ConfirmReplace(const QString& fileName, const QString& folderCaption, const QString& folder);
 
-}  // namespace gametools
+}  // namespace core

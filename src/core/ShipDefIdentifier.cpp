@@ -3,7 +3,7 @@
 #include "core/PythonSource.h"
 #include "core/ShipPluginSource.h"
 
-namespace gametools {
+namespace core {
 
 QString ShipDefIdentifier(const QString& shipName)
 {
@@ -16,4 +16,4 @@ QString ShipDefIdentifierOfPlugin(const QByteArray& pluginText)
     return lines.empty() ? QString() : lines.front().id;
 }
 
-}  // namespace gametools
+}  // namespace core

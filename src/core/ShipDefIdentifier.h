@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace gametools {
+namespace core {
 
 // The name less every character that is not an ASCII letter, digit or "_",
 // with "_" in front when it would start with a digit; empty when nothing is left.
@@ -20,4 +20,4 @@ QString ShipDefIdentifier(const QString& shipName);
 // never in a comment or a string); empty when there is none.
 QString ShipDefIdentifierOfPlugin(const QByteArray& pluginText);
 
-}  // namespace gametools
+}  // namespace core

@@ -10,7 +10,7 @@
 
 #include <QSet>
 
-namespace gametools {
+namespace core {
 namespace {
 
 constexpr int kBoxWidth = 87;
@@ -93,7 +93,7 @@ QString RaceClass(const QString& menuGroup, bool customSpecies)
 
 QString ShipNameProblem(const QString& shipName)
 {
-    if (const QString problem = packager::plainFileNameProblem(shipName); !problem.isEmpty())
+    if (const QString problem = core::plainFileNameProblem(shipName); !problem.isEmpty())
         return problem;
     if (!platform::ansiCanHold(shipName))
         return QStringLiteral("it holds a character the game's files cannot hold");
@@ -284,4 +284,4 @@ QByteArray ShipScriptFromTemplate(const QByteArray& templateText, const QString&
     return platform::toAnsi(text);
 }
 
-}  // namespace gametools
+}  // namespace core

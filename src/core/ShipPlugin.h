@@ -25,7 +25,7 @@
 
 #include <optional>
 
-namespace gametools {
+namespace core {
 
 // The stock Quick Battle menus in the species box's order (positions 0 to 7);
 // custom species follow from position 8.
@@ -63,7 +63,7 @@ struct ShipPluginFields {
 };
 
 // Why a ship name cannot be used, or the empty text: it must be a plain file
-// name (see packager::plainFileNameProblem), held by the code page, and
+// name (see core::plainFileNameProblem), held by the code page, and
 // leave a Python name when every character that is not a letter, digit or
 // "_" is dropped.
 QString ShipNameProblem(const QString& shipName);
@@ -116,4 +116,4 @@ QString ShipScriptTemplatePath();
 // replaced by the ship name.
 QByteArray ShipScriptFromTemplate(const QByteArray& templateText, const QString& shipName);
 
-}  // namespace gametools
+}  // namespace core

@@ -48,7 +48,7 @@ bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& ref
 {
     const QString path = definitionPath(shipName);
     // The name becomes a file name in "\ShipTGLs\".
-    if (!packager::isPlainFileName(shipName)) {
+    if (!core::isPlainFileName(shipName)) {
         refusal = failure(Outcome::Refused, path, QStringLiteral("not a plain ship name"));
         return false;
     }

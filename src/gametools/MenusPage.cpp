@@ -103,9 +103,9 @@ bool pluginsHeld(const core::PluginFolderLock& lock, const QString& what)
 // shows it or as plugins write it (letter case ignored, as TGL keys are).
 bool isGamesOwnMenu(const QString& entry)
 {
-    for (const QString& stock : StockSpecies())
+    for (const QString& stock : core::StockSpecies())
         if (entry.compare(stock, Qt::CaseInsensitive) == 0
-            || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0)
+            || entry.compare(core::PluginMenuGroup(stock), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -128,7 +128,7 @@ std::optional<QString> MenusPage::menuToDelete() const
 {
     if (!m_openedByUser)
         return std::nullopt;
-    const int custom = *m_openedByUser - kStockSpeciesCount;
+    const int custom = *m_openedByUser - core::kStockSpeciesCount;
     if (custom < 0 || custom >= m_species.size())
         return std::nullopt;
     return m_species[custom];
@@ -225,7 +225,7 @@ QString MenusPage::disableOne(const QString& ship)
     FindShipMenu(ship);
     const SwitchResult result = disablePlugin(ship);
     // The lists and the tree follow the disk: an entry moves only when its file did.
-    const QString folder = ShipPluginFolder();
+    const QString folder = core::ShipPluginFolder();
     if (!QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".py")))) {
         removeFromTree(ship);
         m_enabled.removeAll(ship);
@@ -244,7 +244,7 @@ void MenusPage::removeFromTree(const QString& ship)
 
 QStringList MenusPage::shipsOfMenu(int menu)
 {
-    const QByteArray words = platform::toAnsi(PluginMenuGroup(m_tree.menuCaption(menu)));
+    const QByteArray words = platform::toAnsi(core::PluginMenuGroup(m_tree.menuCaption(menu)));
     QStringList ships;
     const int total = int(m_enabled.size());
     for (int i = 0; i < total; ++i) {
@@ -259,7 +259,7 @@ void MenusPage::FindShipMenu(const QString& ship)
 {
     const QByteArray text = m_texts.text(ship);
     for (int menu = 0; menu < m_tree.menuCount(); ++menu) {
-        if (text.contains(platform::toAnsi(PluginMenuGroup(m_tree.menuCaption(menu))))) {
+        if (text.contains(platform::toAnsi(core::PluginMenuGroup(m_tree.menuCaption(menu))))) {
             m_menuIndex = menu;
             return;
         }

@@ -20,7 +20,7 @@ const QString kPyc = QStringLiteral(".pyc");
 
 QString pluginPath(const QString& name, const QString& extension)
 {
-    return ShipPluginFolder() + name + extension;
+    return core::ShipPluginFolder() + name + extension;
 }
 
 // Removes a file (never a folder); one that is not there counts as
@@ -93,7 +93,7 @@ QStringList pluginFolderFiles(const QString& suffix)
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    const QStringList files = platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix);
+    const QStringList files = platform::listFolder(core::ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix);
     QStringList matching;
     for (const QString& file : files)
         if (file.endsWith(suffix, Qt::CaseInsensitive))
@@ -137,7 +137,7 @@ SwitchResult deletePluginFiles(const QString& name)
     SwitchResult result;
     if (refusedName(name, result))
         return result;
-    const QString folder = ShipPluginFolder();
+    const QString folder = core::ShipPluginFolder();
     const QString prefix = name + QLatin1Char('.');
     const QStringList files = platform::listFolder(folder, platform::Listed::Files, QString(), true);
     QStringList problems;

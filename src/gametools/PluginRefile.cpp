@@ -29,7 +29,7 @@ QList<std::pair<std::pair<qsizetype, qsizetype>, QByteArray>> menuEdits(const QB
         edits.append({{m.value.begin, m.value.end}, core::literal(kOtherShips, m.value.quote)});
         // The maker writes the race class of a typed menu into the class
         // name ("Borg Ships" gives Foundation.BorgShipDef): it goes with the menu.
-        const QString race = RaceClass(m.value.value, false);
+        const QString race = core::RaceClass(m.value.value, false);
         if (!race.isEmpty() && race != QLatin1String("StarBase"))
             raceClasses.insert(race.toLatin1() + "ShipDef");
     }
@@ -76,7 +76,7 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
         const QString& file = *it;
         if (kSkipped.contains(file))
             continue;
-        const QString path = ShipPluginFolder() + file;
+        const QString path = core::ShipPluginFolder() + file;
         bool read = false;
         QString why;
         const QByteArray text = ReadTextFile(path, &read, &why);

@@ -34,7 +34,7 @@ QString menuNameProblem(const QString& typedName)
 {
     if (typedName.size() > kMaxMenuNameLength)
         return QStringLiteral("it is longer than %1 characters").arg(kMaxMenuNameLength);
-    return packager::plainFileNameProblem(speciesEntryName(typedName));
+    return core::plainFileNameProblem(speciesEntryName(typedName));
 }
 
 QString speciesMediaFilename(const QString& typedName)

@@ -30,7 +30,7 @@ const QString kDisabled = QStringLiteral(".Disabled");
 bool createShipScript(const QString& ship)
 {
     bool read = false;
-    const QByteArray templateText = ReadTextFile(ShipScriptTemplatePath(), &read);
+    const QByteArray templateText = ReadTextFile(core::ShipScriptTemplatePath(), &read);
     if (!read || templateText.isEmpty()) {
         Pac_Say(QStringLiteral("The template Ship Script \\Backup\\Galaxy.py is missing, so %1.py was not created "
                                "and no Plugin has been made!")
@@ -39,17 +39,17 @@ bool createShipScript(const QString& ship)
         return false;
     }
     // A failed write is reported by its own message box.
-    return WriteTextFile(ShipScriptPath(ship), ShipScriptFromTemplate(templateText, ship));
+    return WriteTextFile(core::ShipScriptPath(ship), core::ShipScriptFromTemplate(templateText, ship));
 }
 
-bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(ShipPluginPath(ship))).isFile(); }
+bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(core::ShipPluginPath(ship))).isFile(); }
 
 }  // namespace
 
 QString ExistingPluginFile(const QString& shipName)
 {
-    const QString enabled = FileOnDisk(ShipPluginPath(shipName));
-    return enabled.isEmpty() ? FileOnDisk(ShipPluginFolder() + shipName + kDisabled) : enabled;
+    const QString enabled = core::FileOnDisk(core::ShipPluginPath(shipName));
+    return enabled.isEmpty() ? core::FileOnDisk(core::ShipPluginFolder() + shipName + kDisabled) : enabled;
 }
 
 QString DisabledReason(const QString& shipName)
@@ -66,10 +66,10 @@ QString DisabledReason(const QString& shipName)
     return QStringLiteral("the check of the enabled Ships disabled it");
 }
 
-MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks)
+MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks)
 {
     playSfx(QStringLiteral("CommandBeep.wav"), 0x20011);
-    if (fields.species == kSelectSpecies) {
+    if (fields.species == core::kSelectSpecies) {
         Pac_Say(QStringLiteral("You Did not Select a Race!!!"), kCritical);
         return MakeResult::Refused;
     }
@@ -77,7 +77,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
         Pac_Say(QStringLiteral("You Did not Enter a Ship Name!!!"), kCritical);
         return MakeResult::Refused;
     }
-    if (const QString problem = ShipPluginFieldsProblem(fields); !problem.isEmpty()) {
+    if (const QString problem = core::ShipPluginFieldsProblem(fields); !problem.isEmpty()) {
         Pac_Say(problem, kCritical);
         return MakeResult::Refused;
     }
@@ -87,9 +87,9 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     const QString existing = ExistingPluginFile(ship);
     const bool replacesDisabled = existing.endsWith(kDisabled, Qt::CaseInsensitive);
     if (!existing.isEmpty()
-        && !ConfirmReplace(existing, QStringLiteral("Ship Plugin Folder"), ShipPluginFolder().chopped(1)))
+        && !core::ConfirmReplace(existing, QStringLiteral("Ship Plugin Folder"), core::ShipPluginFolder().chopped(1)))
         return MakeResult::Declined;
-    const bool makeScript = FileOnDisk(ShipScriptPath(ship)).isEmpty();
+    const bool makeScript = core::FileOnDisk(core::ShipScriptPath(ship)).isEmpty();
     if (makeScript) {
         Pac_Say(ship + QStringLiteral(".py file does not exist for this Ship Name!"), kWarning);
         Pac_Say(QStringLiteral("If ALL Required files exist you can Create one!"), kWarning);
@@ -109,7 +109,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     // script is not there yet.
     if (makeScript && !createShipScript(ship))
         return MakeResult::Failed;
-    const QString pluginPath = replacesDisabled ? ShipPluginFolder() + existing : ShipPluginPath(ship);
+    const QString pluginPath = replacesDisabled ? core::ShipPluginFolder() + existing : core::ShipPluginPath(ship);
     {
         // Not while another command reads, changes and writes the plugins back.
         const core::PluginFolderLock plugins;
@@ -119,7 +119,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
                     kCritical);
             return MakeResult::Failed;
         }
-        if (!WriteTextFile(pluginPath, ShipPluginText(fields, platform::shortDateText())))
+        if (!WriteTextFile(pluginPath, core::ShipPluginText(fields, platform::shortDateText())))
             return MakeResult::Failed;
     }
     if (makeScript) {

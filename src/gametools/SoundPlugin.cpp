@@ -174,7 +174,7 @@ QString soundPluginFileName(const QString& name)
 
 QString soundPluginNameProblem(const QString& name)
 {
-    return packager::plainFileNameProblem(soundPluginFileName(name));
+    return core::plainFileNameProblem(soundPluginFileName(name));
 }
 
 QString soundPluginPath(const QString& name)

@@ -5,7 +5,7 @@
 #include "gametools/PluginFolder.h"
 #include "core/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
-#include "packager/PackageFormat.h"
+#include "platform/ShortDate.h"
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
@@ -152,9 +152,9 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
     }
     // A plugin of that name, in any letter case, is the user's or a mod's.
     const QString path = soundPluginPath(name);
-    if (const QString existing = FileOnDisk(path);
+    if (const QString existing = core::FileOnDisk(path);
         !existing.isEmpty()
-        && !ConfirmReplace(existing, QStringLiteral("Sound Plugin Folder"),
+        && !core::ConfirmReplace(existing, QStringLiteral("Sound Plugin Folder"),
                            LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Autoload")))
         return false;  // the items stay
     // A plugin that is there already keeps every line that is not one of
@@ -171,7 +171,7 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
         }
         text = soundPluginRewritten(existing, m_items);
     } else {
-        text = soundPluginText(m_items, packager::packageDateText());
+        text = soundPluginText(m_items, platform::shortDateText());
     }
     // WriteTextFile writes nothing for an empty text: a plugin left empty
     // must still lose the items taken out of it.

@@ -166,7 +166,7 @@ PackageList readPackageList(const QString& nativePath)
     for (qsizetype from = 0; from < end;) {
         const qsizetype lineEnd = text.indexOf(kCrLf, from);
         const QString entry = platform::fromAnsi(text.constData() + from, lineEnd - from);
-        const QString problem = entryProblem(entry);
+        const QString problem = core::entryProblem(entry);
         if (!problem.isEmpty()) {
             list.problem = problem;
             list.badEntry = entry;

@@ -36,7 +36,7 @@ QString sfx(const QString& file)
 // so that a hostile list cannot fill the message with megabytes.
 QString shownEntry(const QString& entry)
 {
-    return entry.size() > kMaxEntryLength ? entry.left(kMaxEntryLength) + QStringLiteral("...") : entry;
+    return entry.size() > core::kMaxEntryLength ? entry.left(core::kMaxEntryLength) + QStringLiteral("...") : entry;
 }
 
 // Why a package is refused, as the user is told.
@@ -189,7 +189,7 @@ QStringList LoadPackageList(const QString& packageName)
     PlaySoundFX(sfx(QStringLiteral("Scroll.wav")), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
     LIB().ReadChunkSize = 1048576;
     PackageList list;
-    if (isPlainFileName(packageName))
+    if (core::isPlainFileName(packageName))
         list = readPackageList(platform::nativePath(orvixPath(packageName)));
     LIB().ReadChunkSize = 16384;
     PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
@@ -203,7 +203,7 @@ QStringList LoadPackageList(const QString& packageName)
 void CreateFolderPath(const QString& entry)
 {
     const QString& gamePath = LIB().GamePath;
-    if (gamePath.isEmpty() || !entryProblem(entry).isEmpty())
+    if (gamePath.isEmpty() || !core::entryProblem(entry).isEmpty())
         return;
     const qsizetype last = entry.lastIndexOf(QLatin1Char('\\'));
     if (last <= 0)
@@ -226,7 +226,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     }
     const QString packagePath = orvixPath(packageName);
     // Only a plain name is looked up: "\Orvixs\" + name must stay in "\Orvixs\".
-    if (!isPlainFileName(packageName) || CheckFile(packagePath) == kMissing) {
+    if (!core::isPlainFileName(packageName) || CheckFile(packagePath) == kMissing) {
         Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!"), QStringLiteral("Critical"));
         return result;
     }

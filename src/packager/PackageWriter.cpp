@@ -309,7 +309,7 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
     // elsewhere, and a ";" would cut the list short for every reader.
     bool gameEntries = false;
     for (const QString& entry : entries) {
-        QString problem = entryProblem(entry);
+        QString problem = core::entryProblem(entry);
         if (problem.isEmpty() && entry.contains(QLatin1Char(';')))
             problem = QStringLiteral("it holds \";\"");
         if (!problem.isEmpty())
@@ -372,7 +372,7 @@ bool MakeOrvix(const QString& packageName, const QStringList& entries, const Pro
         return false;
     }
     // The name becomes a file name in "\Orvixs\": one plain name, no path.
-    if (!isPlainFileName(packageName)) {
+    if (!core::isPlainFileName(packageName)) {
         Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!"), QStringLiteral("Critical"));
         return false;
     }

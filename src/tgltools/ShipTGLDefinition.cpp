@@ -15,7 +15,7 @@ void requireShipName(const QString& shipName, const QString& source)
 {
     // The name becomes a file name in "\ShipTGLs\" and the 8-bit names of
     // the entries.
-    const QString problem = packager::plainFileNameProblem(shipName);
+    const QString problem = core::plainFileNameProblem(shipName);
     if (!problem.isEmpty())
         throw ErrorObject(source, QStringLiteral("The ship name \"%1\" is no file name: %2").arg(shipName, problem));
     if (!platform::ansiCanHold(shipName))
@@ -101,7 +101,7 @@ ShipTGLFields LoadShipTGL(const QString& shipName)
 
 bool DeleteShipTGL(const QString& fileName, QString* error)
 {
-    const QString problem = packager::plainFileNameProblem(fileName);
+    const QString problem = core::plainFileNameProblem(fileName);
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

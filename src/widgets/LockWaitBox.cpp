@@ -1,8 +1,8 @@
 #include "widgets/LockWaitBox.h"
 
-#include "shell/ui/frmMain.h"
+#include "widgets/Frame.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QProgressDialog>
 
 LockWaitBox::~LockWaitBox()
@@ -13,10 +13,7 @@ LockWaitBox::~LockWaitBox()
 bool LockWaitBox::stillWaiting(const QString& shownFile)
 {
     if (!m_box) {
-        QWidget* parent = QApplication::activeWindow();
-        if (!parent && frmMain::instance() && frmMain::instance()->isVisible())
-            parent = frmMain::instance();
-        m_box = new QProgressDialog(parent);
+        m_box = new QProgressDialog(frame::boxParent());
         m_box->setWindowTitle(QStringLiteral("Vantrel"));
         m_box->setLabelText(QStringLiteral("Waiting for another program that is changing %1...").arg(shownFile));
         m_box->setCancelButtonText(QStringLiteral("Stop Waiting"));

@@ -1,6 +1,6 @@
 #include "widgets/MessageBoxesQt.h"
 
-#include "shell/ui/frmMain.h"
+#include "widgets/Frame.h"
 #include "widgets/frmPac_InputBox.h"
 
 #include <QApplication>
@@ -26,13 +26,10 @@ void MessageBoxesQt::show(const QString& text, const QString& title, Icon icon)
         qtIcon = QMessageBox::Critical;
         break;
     }
-    QWidget* parent = QApplication::activeWindow();
-    if (!parent && frmMain::instance() && frmMain::instance()->isVisible())
-        parent = frmMain::instance();
     // A path in the text wraps after its separators, never after its drive.
     constexpr int kLineWidth = 420;
     const QString shown = frmPac_InputBox::withBreakChances(text, QFontMetrics(QApplication::font()), kLineWidth);
-    QMessageBox box(qtIcon, title, shown, QMessageBox::Ok, parent);
+    QMessageBox box(qtIcon, title, shown, QMessageBox::Ok, frame::boxParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

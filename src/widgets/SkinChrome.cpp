@@ -2,8 +2,6 @@
 
 #include "core/LIB_Vantrel.h"
 #include "core/Settings.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/frmMainMenu.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
@@ -533,65 +531,6 @@ void VideoLoop::tick()
 }
 
 void VideoLoop::showStill(int frame) { m_picture->loadPicture(framePath(frame)); }
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-QString sectionTitle(MenuSection section)
-{
-    switch (section) {
-    case MenuSection::GameTools:
-        return QStringLiteral("Game Tools");
-    case MenuSection::Packager:
-        return QStringLiteral("Packager");
-    case MenuSection::Options:
-        return QStringLiteral("Options");
-    case MenuSection::TGLTools:
-        break;  // the TGL Tools screen writes its title when it loads
-    }
-    return QString();
-}
-
-}  // namespace
-
-void OpenSection(MenuSection section, const std::function<void()>& showSection)
-{
-    frmMainMenu* menu = frmMainMenu::instance();
-    skin::playSfx(QStringLiteral("Execute.wav"), 0x20001);
-    if (menu)
-        menu->sectionCaption(section)->setEnabled(false);
-    const QString title = sectionTitle(section);
-    if (menu && !title.isEmpty())
-        menu->lblTitle->setText(title);
-    showSection();
-    // The section may have replaced the menu; act on the one loaded now.
-    menu = frmMainMenu::instance();
-    if (menu) {
-        menu->setEnabled(false);
-        menu->Hover.HoverShown = true;
-    }
-}
-
-void CloseSection(MenuSection section)
-{
-    if (frmMain* frame = frmMain::instance())
-        frame->setStatusText(QStringLiteral("Standing By..."));
-    frmMainMenu* menu = frmMainMenu::instance();
-    if (!menu)
-        return;
-    menu->lblTitle->setText(QStringLiteral("Main Menu"));
-    menu->sectionCaption(section)->setEnabled(true);
-    menu->setEnabled(true);
-    // The keyboard goes back to the entry that opened the section.
-    menu->sectionCaption(section)->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* skin::screenArea()
-{
-    frmMain* frame = frmMain::instance();
-    return frame ? frame->clientArea() : nullptr;
-}
 
 void skin::stopAndDelete(QWidget* screen, std::initializer_list<QTimer*> timers)
 {

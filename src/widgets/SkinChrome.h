@@ -4,6 +4,7 @@
 // reset, the opening animation, the looping video picture, and the protocol
 // by which the main menu opens a section and takes it back.
 
+#include "widgets/Frame.h"
 #include "widgets/SkinKeys.h"
 
 #include <QColor>
@@ -57,16 +58,13 @@ void playSfx(const QString& name, std::uint32_t flags);
 // tracking for it): backgrounds and page frames that end a hover.
 void onMouseMove(QWidget* widget, std::function<void()> handler);
 
-// The frame's area for child screens (none while there is no frame).
-QWidget* screenArea();
-
 // A screen is loaded once and stays until it unloads: Slot holds the loaded
 // one. Loading makes it (with Make) as a child of the frame and runs its Form_Load.
 template <class Screen, class Make>
 Screen* loadScreen(Screen*& slot, Make make)
 {
     if (!slot) {
-        slot = make(screenArea());
+        slot = make(frame::screenArea());
         slot->Form_Load();
     }
     return slot;
@@ -265,16 +263,3 @@ private:
     int m_last;
     int m_digits;
 };
-
-// The sections the main menu opens, one at a time.
-enum class MenuSection { GameTools, TGLTools, Packager, Options };
-
-// Opening a section from the main menu: Execute.wav, the section's caption
-// disabled, the title set (TGL Tools writes its own), the section shown by
-// `showSection`, the whole menu disabled and the hover taken as shown, so
-// that the first move over the border clears the clicked button.
-void OpenSection(MenuSection section, const std::function<void()>& showSection);
-// What a section does when it unloads: "Standing By..." in the status bar,
-// the title back to "Main Menu", its caption and the menu enabled again. It
-// acts on the menu loaded at that moment.
-void CloseSection(MenuSection section);

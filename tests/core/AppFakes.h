@@ -4,7 +4,6 @@
 
 #include "core/AppHooks.h"
 #include "core/LIB_Vantrel.h"
-#include "shell/Startup.h"
 #include "core/Pac_Helper.h"
 
 #include <QByteArray>
@@ -76,27 +75,6 @@ struct ScriptedPacWindows : PacWindows {
     void endProgram() override { ++ended; }
 };
 
-struct RecordingStartupWindows : StartupWindows {
-    QStringList calls;
-    QString helpFile;
-    QString status;
-    void endProgram() override { calls << QStringLiteral("end"); }
-    bool assistantLoads = true;
-    bool loadAssistantWindow() override
-    {
-        calls << QStringLiteral("assistant");
-        return assistantLoads;
-    }
-    void showMainMenu() override { calls << QStringLiteral("menu"); }
-    void setStatusText(const QString& text) override
-    {
-        status = text;
-        calls << QStringLiteral("status");
-    }
-    void openOptionsFromStartup() override { calls << QStringLiteral("options"); }
-    void setHelpFile(const QString& path) override { helpFile = path; }
-};
-
 // Installs the recording hooks for one test and takes them out again, with
 // the module states reset on both ends.
 class HookScope {
@@ -104,7 +82,6 @@ public:
     RecordingBoxes boxes;
     RecordingSounds sounds;
     ScriptedPacWindows pac;
-    RecordingStartupWindows windows;
 
     HookScope()
     {
@@ -113,11 +90,9 @@ public:
         AppHooks::setMessageBoxes(&boxes);
         AppHooks::setSoundPlayer(&sounds);
         Pac_SetWindows(&pac);
-        SetStartupWindows(&windows);
     }
     ~HookScope()
     {
-        SetStartupWindows(nullptr);
         Pac_SetWindows(nullptr);
         AppHooks::setSoundPlayer(nullptr);
         AppHooks::setMessageBoxes(nullptr);

@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-using namespace packager;
+using namespace core;
 
 TEST(PathSafety, EntriesAcceptedAndRefused)
 {
@@ -64,31 +64,31 @@ TEST(PathSafety, EntriesAcceptedAndRefused)
     };
     for (const Case& c : cases) {
         const QString entry = QString::fromUtf16(c.entry);
-        EXPECT_EQ(entryProblem(entry).isEmpty(), c.valid) << entry.toStdString() << ": "
-                                                          << entryProblem(entry).toStdString();
+        EXPECT_EQ(core::entryProblem(entry).isEmpty(), c.valid) << entry.toStdString() << ": "
+                                                          << core::entryProblem(entry).toStdString();
     }
 
     // No Windows path is longer than 259 characters; nothing longer is taken.
     const QString longest = "\\" + QString(255, u'a') + ".py";
     ASSERT_EQ(longest.size(), 259);
-    EXPECT_TRUE(entryProblem(longest).isEmpty());
-    EXPECT_EQ(entryProblem(longest + "x"), "it is longer than 259 characters");
-    EXPECT_EQ(folderProblem("\\" + QString(259, u'a')), "it is longer than 259 characters");
+    EXPECT_TRUE(core::entryProblem(longest).isEmpty());
+    EXPECT_EQ(core::entryProblem(longest + "x"), "it is longer than 259 characters");
+    EXPECT_EQ(core::folderProblem("\\" + QString(259, u'a')), "it is longer than 259 characters");
 }
 
 TEST(PathSafety, PlainFileNamesAndFolders)
 {
     for (const char* good : {"Galaxy", "My Mod v2", "a.b.c", "x.Orvix"})
-        EXPECT_TRUE(isPlainFileName(QString::fromLatin1(good))) << good;
+        EXPECT_TRUE(core::isPlainFileName(QString::fromLatin1(good))) << good;
     for (const char* bad : {"", ".", "..", "..\\x", "../x", "a/b", "a\\b", "C:x", "x.", "x ", "AUX", "prn.txt", "a|b"})
-        EXPECT_FALSE(isPlainFileName(QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(core::isPlainFileName(QString::fromLatin1(bad))) << bad;
 
-    EXPECT_TRUE(folderProblem(QStringLiteral("\\")).isEmpty());
-    EXPECT_TRUE(folderProblem(QStringLiteral("\\data\\Models\\Ships\\Galaxy\\")).isEmpty());
-    EXPECT_TRUE(folderProblem(QStringLiteral("\\data\\Models\\Ships\\Galaxy")).isEmpty());
-    EXPECT_FALSE(folderProblem(QStringLiteral("\\data\\..\\..\\")).isEmpty());
-    EXPECT_FALSE(folderProblem(QStringLiteral("\\\\server\\x\\")).isEmpty());
-    EXPECT_FALSE(folderProblem(QStringLiteral("data\\")).isEmpty());
+    EXPECT_TRUE(core::folderProblem(QStringLiteral("\\")).isEmpty());
+    EXPECT_TRUE(core::folderProblem(QStringLiteral("\\data\\Models\\Ships\\Galaxy\\")).isEmpty());
+    EXPECT_TRUE(core::folderProblem(QStringLiteral("\\data\\Models\\Ships\\Galaxy")).isEmpty());
+    EXPECT_FALSE(core::folderProblem(QStringLiteral("\\data\\..\\..\\")).isEmpty());
+    EXPECT_FALSE(core::folderProblem(QStringLiteral("\\\\server\\x\\")).isEmpty());
+    EXPECT_FALSE(core::folderProblem(QStringLiteral("data\\")).isEmpty());
 }
 
 class WriteTargetTest : public packtest::Sandbox {};
@@ -102,18 +102,18 @@ TEST_F(WriteTargetTest, FollowsLinksOnlyInsideTheBase)
     ASSERT_TRUE(QFile::link(outside + "/gone.txt", game + "/data/broken.py"));
 
     // A new file in a new folder: the path as spelled under the base.
-    ConfinedPath t = resolveConfined(game, "\\scripts\\ships\\x.py");
+    core::ConfinedPath t = core::resolveConfined(game, "\\scripts\\ships\\x.py");
     EXPECT_TRUE(t.problem.isEmpty());
     EXPECT_EQ(t.nativePath, QFileInfo(game).canonicalFilePath() + "/scripts/ships/x.py");
 
-    t = resolveConfined(game, "\\data\\inside\\x.py");
+    t = core::resolveConfined(game, "\\data\\inside\\x.py");
     EXPECT_TRUE(t.problem.isEmpty());
     EXPECT_EQ(t.nativePath, QFileInfo(game).canonicalFilePath() + "/data/real/x.py");
 
     for (const char* escape : {"\\data\\out\\x.py", "\\data\\out\\new\\x.py", "\\data\\file.py", "\\data\\broken.py"}) {
-        t = resolveConfined(game, QString::fromLatin1(escape));
+        t = core::resolveConfined(game, QString::fromLatin1(escape));
         EXPECT_FALSE(t.problem.isEmpty()) << escape;
         EXPECT_TRUE(t.nativePath.isEmpty()) << escape;
     }
-    EXPECT_FALSE(resolveConfined(root + "/missing", "\\x.py").problem.isEmpty());
+    EXPECT_FALSE(core::resolveConfined(root + "/missing", "\\x.py").problem.isEmpty());
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using gametools::ShipDefIdentifier;
-using gametools::ShipDefIdentifierOfPlugin;
+using core::ShipDefIdentifier;
+using core::ShipDefIdentifierOfPlugin;
 
 TEST(ShipDefIdentifierTest, NamesBecomePythonIdentifiers)
 {
@@ -20,24 +20,24 @@ TEST(ShipDefIdentifierTest, NamesBecomePythonIdentifiers)
         {"---", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShipDefIdentifier(c.name), c.id) << c.name.toStdString();
+        EXPECT_EQ(core::ShipDefIdentifier(c.name), c.id) << c.name.toStdString();
 }
 
 TEST(ShipDefIdentifierTest, TheIdentifierIsReadFromTheShipDefLine)
 {
-    EXPECT_EQ(ShipDefIdentifierOfPlugin("import Foundation\r\n"
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin("import Foundation\r\n"
                                         "# Foundation.ShipDef.Old = x\r\n"
                                         "Foundation.ShipDef.RemanScimitar = Foundation.ShipDef(abbrev)\r\n"
                                         "Foundation.ShipDef.Other = Foundation.ShipDef(abbrev)\r\n"),
               "RemanScimitar");
     // The attribute lines after it do not count as the ShipDef line.
-    EXPECT_EQ(ShipDefIdentifierOfPlugin("Foundation.ShipDef.Galaxy.desc = 'x'\nFoundation.ShipDef.Galaxy = y\n"),
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin("Foundation.ShipDef.Galaxy.desc = 'x'\nFoundation.ShipDef.Galaxy = y\n"),
               "Galaxy");
     // Blanks in front count for nothing; a string or a comment is no line.
-    EXPECT_EQ(ShipDefIdentifierOfPlugin("  Foundation.ShipDef.Indented = y\n"), "Indented");
-    EXPECT_EQ(ShipDefIdentifierOfPlugin("x = '''\nFoundation.ShipDef.InString = y\n'''\r"
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin("  Foundation.ShipDef.Indented = y\n"), "Indented");
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin("x = '''\nFoundation.ShipDef.InString = y\n'''\r"
                                         "#Foundation.ShipDef.Commented = y\rFoundation.ShipDef.Real = y"),
               "Real");
-    EXPECT_EQ(ShipDefIdentifierOfPlugin("Foundation.ShipDef.9x = y\n"), QString());
-    EXPECT_EQ(ShipDefIdentifierOfPlugin(""), QString());
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin("Foundation.ShipDef.9x = y\n"), QString());
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin(""), QString());
 }

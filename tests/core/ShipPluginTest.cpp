@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-using namespace gametools;
+using namespace core;
 
 namespace {
 
@@ -157,9 +157,9 @@ if Foundation.shipList._keyList.has_key(longName):$
 #                                                                                     #$
 #######################################################################################$)";
 
-ShipPluginFields akira()
+core::ShipPluginFields akira()
 {
-    ShipPluginFields f;
+    core::ShipPluginFields f;
     f.shipName = "Akira";
     f.species = "Federation Ships";
     f.iconName = "AkiraIcon";
@@ -203,7 +203,7 @@ bool compilesAsPython(const QByteArray& text)
 
 TEST(ShipPluginTest, TheSixtyTwoLinesOfAStockSpeciesShipByteForByte)
 {
-    const QByteArray text = ShipPluginText(akira(), "1/2/2024");
+    const QByteArray text = core::ShipPluginText(akira(), "1/2/2024");
     EXPECT_EQ(text, lines(kAkiraPlugin));
     EXPECT_EQ(text.count("\r\n"), 62);
     EXPECT_TRUE(text.endsWith("#\r\n"));
@@ -211,7 +211,7 @@ TEST(ShipPluginTest, TheSixtyTwoLinesOfAStockSpeciesShipByteForByte)
 
 TEST(ShipPluginTest, TheSixtyTwoLinesOfACustomSpeciesShipWithABlankInItsName)
 {
-    ShipPluginFields f;
+    core::ShipPluginFields f;
     f.shipName = "Reman Scimitar";
     f.species = "Borg Ships";
     f.customSpecies = true;
@@ -220,11 +220,11 @@ TEST(ShipPluginTest, TheSixtyTwoLinesOfACustomSpeciesShipWithABlankInItsName)
     f.author = "K. Doe";
     f.version = "2.1";
     f.sources = "http://";
-    const QByteArray text = ShipPluginText(f, "1/2/2024");
+    const QByteArray text = core::ShipPluginText(f, "1/2/2024");
     EXPECT_EQ(text, lines(kScimitarPlugin));
     // The ShipDef lines name the ship by its identifier, and whoever rewrites
     // them later reads it from line 38.
-    EXPECT_EQ(ShipDefIdentifierOfPlugin(text), "RemanScimitar");
+    EXPECT_EQ(core::ShipDefIdentifierOfPlugin(text), "RemanScimitar");
 }
 
 TEST(ShipPluginTest, MenuGroupsAndRaceClassOfEverySpecies)
@@ -249,10 +249,10 @@ TEST(ShipPluginTest, MenuGroupsAndRaceClassOfEverySpecies)
         {"Star Empire Ships", false, "Star Empire Ships", "Star Empire Ships", "Foundation.StarEmpireShipDef("},
     };
     for (const auto& c : cases) {
-        ShipPluginFields f = akira();
+        core::ShipPluginFields f = akira();
         f.species = c.species;
         f.customSpecies = c.custom;
-        const QList<QByteArray> l = splitLines(ShipPluginText(f, "1/2/2024"));
+        const QList<QByteArray> l = splitLines(core::ShipPluginText(f, "1/2/2024"));
         ASSERT_EQ(l.size(), 62);
         const std::string name = c.species.toStdString();
         EXPECT_EQ(l[15], "menuGroup = '" + c.group + "'") << name;
@@ -261,7 +261,7 @@ TEST(ShipPluginTest, MenuGroupsAndRaceClassOfEverySpecies)
                              + "abbrev, species, { 'name': longName, 'iconName': iconName, 'shipFile': shipFile })")
             << name;
         // Read back, the species box shows the list's words again.
-        EXPECT_EQ(SpeciesOfMenuGroup(*ReadShipPlugin(platform::fromAnsi(ShipPluginText(f, "x"))).menuGroup),
+        EXPECT_EQ(core::SpeciesOfMenuGroup(*core::ReadShipPlugin(platform::fromAnsi(ShipPluginText(f, "x"))).menuGroup),
                   c.species)
             << name;
     }
@@ -269,7 +269,7 @@ TEST(ShipPluginTest, MenuGroupsAndRaceClassOfEverySpecies)
 
 TEST(ShipPluginTest, LineFourFollowsTheDateAndTheOtherFramedLinesAre87Long)
 {
-    const QList<QByteArray> l = splitLines(ShipPluginText(akira(), "2024-01-02"));
+    const QList<QByteArray> l = splitLines(core::ShipPluginText(akira(), "2024-01-02"));
     EXPECT_EQ(l[3], "#  Date: 2024-01-02" + QByteArray(68, ' ') + "#");
     for (int i : {0, 1, 2, 4, 5, 8, 9, 10, 18, 19, 20, 21, 22, 23, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 45, 46,
                   47, 49, 50, 51, 52, 53, 60, 61})
@@ -282,7 +282,7 @@ TEST(ShipPluginTest, LineFourFollowsTheDateAndTheOtherFramedLinesAre87Long)
 // valid Python and reads back as typed.
 TEST(ShipPluginTest, ValuesAreEscapedAndReadBackAsTyped)
 {
-    ShipPluginFields f = akira();
+    core::ShipPluginFields f = akira();
     f.shipName = "Bob's Ship";
     f.iconName = "Bob's";
     f.modName = "C:\\Mods\\Bob's \"best\"";
@@ -291,14 +291,14 @@ TEST(ShipPluginTest, ValuesAreEscapedAndReadBackAsTyped)
     f.sources = "http://x.org/a?b=c";
     f.comments = "Line one\r\nLine two\x01 \x7f";
     f.species = "Q's Ships";
-    const QByteArray text = ShipPluginText(f, "1/2/2024");
+    const QByteArray text = core::ShipPluginText(f, "1/2/2024");
     EXPECT_TRUE(text.contains("abbrev = 'Bob\\'s Ship'\r\n"));
     EXPECT_TRUE(text.contains("'modName': 'C:\\\\Mods\\\\Bob\\'s \"best\"',\r\n"));
     EXPECT_TRUE(text.contains("'comments': 'Line one\\r\\nLine two\\x01 \\x7f'\r\n"));
     EXPECT_TRUE(text.contains("Foundation.ShipDef.BobsShip = Foundation.QsShipDef("));
     EXPECT_EQ(text.count("\r\n"), 62);
 
-    const ShipPluginValues v = ReadShipPlugin(platform::fromAnsi(text));
+    const core::ShipPluginValues v = core::ReadShipPlugin(platform::fromAnsi(text));
     EXPECT_EQ(v.iconName, f.iconName);
     EXPECT_EQ(v.menuGroup, f.species);
     EXPECT_EQ(v.modName, f.modName);
@@ -316,7 +316,7 @@ TEST(ShipPluginTest, ReadsBackHandWrittenPlugins)
     const struct {
         const char* what;
         QByteArray text;
-        ShipPluginValues expected;
+        core::ShipPluginValues expected;
     } cases[] = {
         {"other order, extra keys, LF ends, no final line end",
          "credits = {\n\t'comments': 'Refit',\n\t'extra': 'x',\n\t'version': '3',\n\t'author': 'Me',\n"
@@ -348,7 +348,7 @@ TEST(ShipPluginTest, ReadsBackHandWrittenPlugins)
          {"Dotted", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const auto& c : cases) {
-        const ShipPluginValues v = ReadShipPlugin(platform::fromAnsi(c.text));
+        const core::ShipPluginValues v = core::ReadShipPlugin(platform::fromAnsi(c.text));
         EXPECT_EQ(v.iconName, c.expected.iconName) << c.what;
         EXPECT_EQ(v.menuGroup, c.expected.menuGroup) << c.what;
         EXPECT_EQ(v.modName, c.expected.modName) << c.what;
@@ -356,7 +356,7 @@ TEST(ShipPluginTest, ReadsBackHandWrittenPlugins)
         EXPECT_EQ(v.version, c.expected.version) << c.what;
         EXPECT_EQ(v.sources, c.expected.sources) << c.what;
         EXPECT_EQ(v.comments, c.expected.comments) << c.what;
-        EXPECT_EQ(PluginIconName(platform::fromAnsi(c.text)), c.expected.iconName) << c.what;
+        EXPECT_EQ(core::PluginIconName(platform::fromAnsi(c.text)), c.expected.iconName) << c.what;
     }
 }
 
@@ -382,17 +382,17 @@ TEST(ShipPluginTest, ShipNamesMustMakeAFileNameAndAPythonName)
         {"a\nb", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShipNameProblem(c.name).isEmpty(), c.usable) << c.name.toStdString();
+        EXPECT_EQ(core::ShipNameProblem(c.name).isEmpty(), c.usable) << c.name.toStdString();
 
-    ShipPluginFields f = akira();
-    EXPECT_EQ(ShipPluginFieldsProblem(f), "");
+    core::ShipPluginFields f = akira();
+    EXPECT_EQ(core::ShipPluginFieldsProblem(f), "");
     f.author = QString::fromUtf8("\u4e2d");
-    EXPECT_EQ(ShipPluginFieldsProblem(f), "The Author holds a character the game's files cannot hold!");
+    EXPECT_EQ(core::ShipPluginFieldsProblem(f), "The Author holds a character the game's files cannot hold!");
 }
 
 TEST(ShipPluginTest, TheTemplateReplacesGalaxyInItsExactCaseOnly)
 {
-    EXPECT_EQ(ShipScriptFromTemplate("\"Name\": \"Galaxy\", galaxy GALAXY GalaxyX", "Reman Scimitar"),
+    EXPECT_EQ(core::ShipScriptFromTemplate("\"Name\": \"Galaxy\", galaxy GALAXY GalaxyX", "Reman Scimitar"),
               "\"Name\": \"Reman Scimitar\", galaxy GALAXY Reman ScimitarX");
 }
 
@@ -402,7 +402,7 @@ TEST(ShipPluginTest, TheShippedTemplateMakesAShipScriptForTheNewShip)
 {
     const QByteArray templateText = packtest::readFile(VANTREL_ASSETS_DIR "/Backup/Galaxy.py");
     ASSERT_FALSE(templateText.isEmpty());
-    const QByteArray made = ShipScriptFromTemplate(templateText, "Reman Scimitar");
+    const QByteArray made = core::ShipScriptFromTemplate(templateText, "Reman Scimitar");
     const QString text = platform::fromAnsi(made);
     EXPECT_EQ(shipscript::value(made, shipscript::kName), "Reman Scimitar");
     EXPECT_EQ(shipscript::value(made, shipscript::kHardpointFile), "Reman Scimitar");
@@ -421,7 +421,7 @@ TEST_F(InstalledPluginsTest, AreListedByNameWithoutTheirExtension)
 {
     for (const char* name : {"b.py", "A.py", "Custom.py", "__init__.py", "C.PY", "d.py.py", "e.Disabled", "f.pyc"})
         ASSERT_TRUE(packtest::writeFile(gameFile(QString("/scripts/Custom/Ships/") + name), "x"));
-    EXPECT_EQ(InstalledPluginNames(), (QStringList{"A", "b", "C.PY", "d"}));
+    EXPECT_EQ(core::InstalledPluginNames(), (QStringList{"A", "b", "C.PY", "d"}));
     LIB().GamePath.clear();
-    EXPECT_EQ(InstalledPluginNames(), QStringList());
+    EXPECT_EQ(core::InstalledPluginNames(), QStringList());
 }

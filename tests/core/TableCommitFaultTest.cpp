@@ -86,7 +86,7 @@ bool has(const QStringList& names, const char* name) { return names.contains(QSt
 QStringList qbStock()
 {
     QStringList names;
-    for (const QString& menu : gametools::StockSpecies())
+    for (const QString& menu : core::StockSpecies())
         names << menu;
     return names;
 }

@@ -56,7 +56,7 @@ protected:
     void writeTables()
     {
         std::vector<std::pair<QString, QString>> entries;
-        for (const QString& menu : gametools::StockSpecies())
+        for (const QString& menu : core::StockSpecies())
             entries.emplace_back(menu, menu);
         for (int i = 0; i < 200; ++i)
             entries.emplace_back(QStringLiteral("QBShip%1").arg(i), QStringLiteral("USS Ship %1").arg(i));

@@ -330,7 +330,7 @@ TEST(MenusPageMakerTest, AShipScriptInAnotherCaseKeepsTheNewPluginEnabled)
     gametools::ShipPluginMakerHooks hooks;
     hooks.openMenusPage = [&] { page.FillPluginLists(); };
     f.hooks.pac.answer = QStringLiteral("Yes");
-    gametools::ShipPluginFields fields;
+    core::ShipPluginFields fields;
     fields.shipName = QStringLiteral("Falcon");
     fields.species = QStringLiteral("Federation Ships");
     bool quiet = false;

@@ -30,7 +30,7 @@ public:
     {
         // The game's own entries: the stock menus and the QB entries of many ships.
         std::vector<std::pair<QString, QString>> entries;
-        for (const QString& menu : gametools::StockSpecies())
+        for (const QString& menu : core::StockSpecies())
             entries.emplace_back(menu, menu);
         entries.emplace_back(QStringLiteral("Fed Ships"), QStringLiteral("Federation"));
         entries.emplace_back(QStringLiteral("Card Ships"), QStringLiteral("Cardassian"));

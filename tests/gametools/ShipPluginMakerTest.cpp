@@ -30,9 +30,9 @@ protected:
         ASSERT_TRUE(writeFile(programFile("/Backup/Galaxy.py"), kTemplate));
     }
 
-    ShipPluginFields fields(const QString& ship = "Akira")
+    core::ShipPluginFields fields(const QString& ship = "Akira")
     {
-        ShipPluginFields f;
+        core::ShipPluginFields f;
         f.shipName = ship;
         f.species = "Federation Ships";
         f.iconName = ship;
@@ -42,7 +42,7 @@ protected:
         return f;
     }
 
-    MakeResult make(const ShipPluginFields& f)
+    MakeResult make(const core::ShipPluginFields& f)
     {
         ShipPluginMakerHooks hooks;
         hooks.openMenusPage = [this] {
@@ -72,7 +72,7 @@ TEST_F(ShipPluginMakerTest, RefusesWithoutARaceOrAShipNameAndWritesNothing)
     const auto before = packtest::snapshot(root);
     for (const auto& c : cases) {
         pac.said.clear();
-        ShipPluginFields f = fields();
+        core::ShipPluginFields f = fields();
         f.species = c.species;
         f.shipName = c.ship;
         EXPECT_EQ(make(f), MakeResult::Refused);

@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "platform/WinPath.h"
 
-#include "core/AppFakes.h"
+#include "shell/StartupFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ const QString kChooseFolder =
 // game at C:\Games\BC, and the game's registry keys as the test wants them.
 class StartupTest : public ::testing::Test {
 protected:
-    apptest::HookScope hooks;
+    apptest::StartupHookScope hooks;
     QTemporaryDir dir;
     QByteArray oldPrefix = qgetenv("WINEPREFIX");
     bool hadPrefix = qEnvironmentVariableIsSet("WINEPREFIX");

@@ -3,13 +3,11 @@
 #include "core/AppHooks.h"
 #include "core/LIB_Vantrel.h"
 #include "core/Step.h"
-#include "shell/Startup.h"
 #include "widgets/PathLabel.h"
 #include "widgets/FileControls.h"
 #include "widgets/ProgressBarQt.h"
 #include "widgets/SkinLayout.h"
-#include "shell/ui/SkinLoaders.h"
-#include "shell/ui/frmMain.h"
+#include "widgets/SkinPictures.h"
 #include "core/Pac_Helper.h"
 #include "gametools/ui/QBMenuTreeView.h"
 #include "gametools/ui/frmGameToolsChecker.h"
@@ -395,7 +393,7 @@ void frmGameTools::Form_Load()
         // (it offers to install the framework the plugin folder comes with).
         QTimer::singleShot(0, this, [this] {
             unload();
-            InitProgram();
+            frame::runStartup();
         });
         return;
     }
@@ -436,7 +434,7 @@ void frmGameTools::Form_Unload()
     Scroll_Timer->stop();
     if (AppHooks::progressBar(kGameTools) == ProgressBar2->target())
         AppHooks::setProgressBar(kGameTools, nullptr);
-    CloseSection(MenuSection::GameTools);
+    frame::sectionClosed(MenuSection::GameTools);
 }
 
 void frmGameTools::Load_Timer_Timer() { m_unfold->tick(); }
@@ -458,8 +456,7 @@ void frmGameTools::lblExit3_Click() { exitScreen(); }
 void frmGameTools::openTab(Tab tab, std::uint32_t beepFlags, const QString& status, const QString& hint)
 {
     skin::playSfx(QStringLiteral("TabBeep.wav"), beepFlags);
-    if (frmMain* frame = frmMain::instance())
-        frame->setStatusText(status);
+    frame::setStatusText(status);
     if (PAC().PacHelperOn)
         Pac_Say(hint, QStringLiteral("Information"));
     for (int i = 0; i < 4; ++i)
@@ -612,4 +609,25 @@ void frmGameTools::Frame1_MouseMove()
     resetArrow(imgButtonU, QStringLiteral("ArrowU.bmp"));
     resetArrow(imgButtonD, QStringLiteral("ArrowD.bmp"));
     Hover.HoverShown = false;
+}
+
+void LoadGameToolsSkin()
+{
+    frmGameTools* tools = frmGameTools::instance();
+    if (!tools)
+        return;
+    skin::putPictures(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    skin::putPicture(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    skin::putPicture(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    skin::putPicture(tools->imgButtonL, QStringLiteral("ArrowL.bmp"));
+    skin::putPicture(tools->imgButtonR, QStringLiteral("ArrowR.bmp"));
+    skin::putPicture(tools->imgButtonU, QStringLiteral("ArrowU.bmp"));
+    skin::putPicture(tools->imgButtonD, QStringLiteral("ArrowD.bmp"));
+    skin::putPictures(tools->imgBorder, 0, 2, QStringLiteral("TabBorder.bmp"));
+    skin::putEndCaps(tools->imgBoxL, tools->imgBoxR, 0, 8);
+    skin::putPictures(tools->imgCommand, 0, 13, QStringLiteral("ButtonBlue.bmp"));
+    skin::putPictures(tools->imgCommandBorder, 0, 4, QStringLiteral("Commands.bmp"));
+    skin::putPictures(tools->imgLabel, 0, 10, QStringLiteral("LabelBlue.bmp"));
+    skin::putPictures(tools->imgLongLabel, 0, 10, QStringLiteral("LongLabel.bmp"));
+    skin::putPictures(tools->imgQBMenu, 0, 7, QStringLiteral("QBMenu.bmp"));
 }

@@ -204,3 +204,8 @@ private:
     Tab m_currentTab = ShipPluginTab;
     Unfold* m_unfold = nullptr;
 };
+
+// The Game Tools screen's bitmaps (see widgets/SkinPictures.h): tabs and
+// their marker, the tab strip, the arrows, bars, end caps, command buttons
+// and frames, caption plates and the Quick Battle menu bars.
+void LoadGameToolsSkin();

@@ -104,9 +104,9 @@ void ShipPluginPage::setSpeciesText(const QString& text)
 void ShipPluginPage::setSpecies(const QStringList& customSpecies)
 {
     cboSpecies->clear();
-    cboSpecies->addItems(StockSpecies());
+    cboSpecies->addItems(core::StockSpecies());
     cboSpecies->addItems(customSpecies);
-    setSpeciesText(kSelectSpecies);
+    setSpeciesText(core::kSelectSpecies);
 }
 
 void ShipPluginPage::FillShipList()
@@ -119,7 +119,7 @@ void ShipPluginPage::FillShipList()
     QSet<QString> listed;
     for (int i = 0; i < cboShipName->count(); ++i)
         listed.insert(cboShipName->itemText(i));
-    for (const QString& name : InstalledPluginNames()) {
+    for (const QString& name : core::InstalledPluginNames()) {
         PluginName = name;
         if (!listed.contains(name)) {
             listed.insert(name);
@@ -148,10 +148,10 @@ void ShipPluginPage::cboShipName_Click()
 {
     skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
     const QString ship = cboShipName->currentText();
-    const ShipPluginValues values = ReadShipPlugin(platform::fromAnsi(ReadTextFile(ShipPluginPath(ship))));
+    const core::ShipPluginValues values = core::ReadShipPlugin(platform::fromAnsi(ReadTextFile(core::ShipPluginPath(ship))));
     // A key the plugin lacks (one not made here) leaves its field empty.
     txtIconName->setText(values.iconName.value_or(QString()));
-    setSpeciesText(values.menuGroup ? SpeciesOfMenuGroup(*values.menuGroup) : kSelectSpecies);
+    setSpeciesText(values.menuGroup ? core::SpeciesOfMenuGroup(*values.menuGroup) : core::kSelectSpecies);
     txtModName->setText(values.modName.value_or(QString()));
     txtAuthor->setText(values.author.value_or(QString()));
     txtVersion->setText(values.version.value_or(QString()));
@@ -163,13 +163,13 @@ void ShipPluginPage::cboSpecies_Click() { skin::playSfx(QStringLiteral("Click.wa
 
 void ShipPluginPage::lblMakeShipPlugin_Click()
 {
-    ShipPluginFields fields;
+    core::ShipPluginFields fields;
     fields.shipName = cboShipName->currentText();
     fields.species = cboSpecies->currentText();
     // The race class follows the species as it stands now: a custom species
     // is one of the list's entries after the stock menus.
     const int position = cboSpecies->findText(fields.species, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    fields.customSpecies = position >= kStockSpeciesCount;
+    fields.customSpecies = position >= core::kStockSpeciesCount;
     fields.iconName = txtIconName->text();
     fields.modName = txtModName->text();
     fields.author = txtAuthor->text();
@@ -182,7 +182,7 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     if (MakeShipPlugin(fields, QuietPluginRewrite, hooks) != MakeResult::Made)
         return;
 
-    setSpeciesText(kSelectSpecies);
+    setSpeciesText(core::kSelectSpecies);
     cboShipName->setCurrentIndex(-1);
     cboShipName->setEditText(QString());
     txtIconName->clear();
@@ -197,13 +197,13 @@ QString ShipPluginPage::unsavedWork() const
     if (ship.trimmed().isEmpty())
         return QString();
     // The form against the plugin as it is on disk (nothing there: all new).
-    const ShipPluginValues values = ReadShipPlugin(platform::fromAnsi(ReadTextFile(ShipPluginPath(ship))));
+    const core::ShipPluginValues values = core::ReadShipPlugin(platform::fromAnsi(ReadTextFile(core::ShipPluginPath(ship))));
     const std::pair<QString, std::optional<QString>> fields[] = {
         {txtIconName->text(), values.iconName}, {txtModName->text(), values.modName},
         {txtAuthor->text(), values.author},     {txtVersion->text(), values.version},
         {txtSources->text(), values.sources},   {txtComments->text(), values.comments},
     };
-    bool same = values.menuGroup && cboSpecies->currentText() == SpeciesOfMenuGroup(*values.menuGroup);
+    bool same = values.menuGroup && cboSpecies->currentText() == core::SpeciesOfMenuGroup(*values.menuGroup);
     for (const auto& [shown, stored] : fields)
         same = same && stored && shown == *stored;
     return same ? QString() : QStringLiteral("The Ship Plugin for %1 has not been made").arg(ship);

@@ -7,8 +7,7 @@
 #include "widgets/FileControls.h"
 #include "widgets/ProgressBarQt.h"
 #include "widgets/SkinLayout.h"
-#include "shell/ui/SkinLoaders.h"
-#include "shell/ui/frmMain.h"
+#include "widgets/SkinPictures.h"
 #include "core/Pac_Helper.h"
 #include "platform/Twips.h"
 
@@ -367,8 +366,7 @@ void frmPackager::Form_Load()
 {
     step([&] { LoadPackagerSkin(); });
     step([&] {
-        if (frmMain* frame = frmMain::instance())
-            frame->setStatusText(QStringLiteral("Create your Ship Mod Package here..."));
+        frame::setStatusText(QStringLiteral("Create your Ship Mod Package here..."));
     });
     step([&] {
         skin::placeTwips(this, Unfold::ToolLeft, Unfold::ToolTop, Unfold::ToolWidth, 0);
@@ -397,7 +395,7 @@ void frmPackager::Form_Unload()
 {
     if (AppHooks::progressBar(QStringLiteral("Packager")) == OrvixProgress->target())
         AppHooks::setProgressBar(QStringLiteral("Packager"), nullptr);
-    CloseSection(MenuSection::Packager);
+    frame::sectionClosed(MenuSection::Packager);
 }
 
 void frmPackager::Load_Timer_Timer() { m_unfold->tick(); }
@@ -561,4 +559,20 @@ void frmPackager::keepPainted()
         m_lastPaint = now;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void LoadPackagerSkin()
+{
+    frmPackager* packager = frmPackager::instance();
+    if (!packager)
+        return;
+    skin::putEndCaps(packager->imgBoxL, packager->imgBoxR, 0, 4);
+    skin::putPictures(packager->imgCommand, 0, 7, QStringLiteral("ButtonBlue.bmp"));
+    skin::putPicture(packager->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    skin::putPictures(packager->imgLabel, 0, 1, QStringLiteral("LabelBlue.bmp"));
+    skin::putPictures(packager->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    skin::putPictures(packager->imgLongLabel, 0, 1, QStringLiteral("LongLabel.bmp"));
+    skin::putPictures(packager->imgButton, 0, 3, QStringLiteral("ButtonMenu.bmp"));
+    skin::putPicture(skin::element(packager->imgButton, 4), QStringLiteral("ButtonTab.bmp"));
+    skin::putPictures(packager->imgBorder, 0, 3, QStringLiteral("TabBorder.bmp"));
 }

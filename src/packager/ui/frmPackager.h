@@ -164,3 +164,8 @@ private:
     qint64 m_lastPaint = 0;
     qint64 m_lastFramePaint = 0;
 };
+
+// The Packager screen's bitmaps (see widgets/SkinPictures.h): end caps,
+// command buttons, the tab border, caption plates, command borders, the tabs
+// and the bars.
+void LoadPackagerSkin();

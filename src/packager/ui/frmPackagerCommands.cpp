@@ -34,7 +34,7 @@ QString linkProblem(const QString& entry)
     const QString base = packager::entryBase(entry);
     if (base.isEmpty() || QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
         return QString();
-    return packager::resolveConfined(base, entry).problem;
+    return core::resolveConfined(base, entry).problem;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void frmPackager::lblSave_Click()
     // The name becomes a file of "\Orvixs\": one plain file name, and the
     // user is told what is wrong with any other.
     if (!name.isEmpty() && !PackageFileList.isEmpty()) {
-        if (const QString problem = packager::plainFileNameProblem(name); !problem.isEmpty()) {
+        if (const QString problem = core::plainFileNameProblem(name); !problem.isEmpty()) {
             skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
             Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!  (%1)").arg(problem),
                     QStringLiteral("Critical"));

@@ -76,6 +76,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     g_frame = this;
     SetStartupWindows(this);
+    frame::install(this);
 
     auto* inside = new FrameInside(
         this, QSize(platform::twipsToPixels(kClientWidthTwips), platform::twipsToPixels(kClientHeightTwips)));
@@ -128,6 +129,8 @@ frmMain::~frmMain()
     qApp->removeEventFilter(this);
     if (GetStartupWindows() == this)
         SetStartupWindows(nullptr);
+    if (frame::host() == this)
+        frame::install(nullptr);
     if (g_frame == this)
         g_frame = nullptr;
 }
@@ -246,6 +249,16 @@ void frmMain::openOptionsFromStartup()
 }
 
 void frmMain::setHelpFile(const QString& path) { m_helpFile = path; }
+
+void frmMain::setSectionTitle(const QString& title)
+{
+    if (frmMainMenu* menu = frmMainMenu::instance())
+        menu->lblTitle->setText(title);
+}
+
+void frmMain::sectionClosed(MenuSection section) { CloseSection(section); }
+
+void frmMain::runStartup() { InitProgram(); }
 
 void frmMain::updateClock()
 {

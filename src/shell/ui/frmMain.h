@@ -1,16 +1,17 @@
 #pragma once
 // The program's frame window: every screen opens inside it as a child window.
 // Its load runs the start-up, so it also provides what the start-up needs of
-// the windows.
+// the windows, and what the screens below the shell need of a frame.
 
 #include "shell/Startup.h"
+#include "widgets/Frame.h"
 
 #include <QMainWindow>
 
 class QLabel;
 class QTimer;
 
-class frmMain : public QMainWindow, public StartupWindows {
+class frmMain : public QMainWindow, public StartupWindows, public FrameHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -33,14 +34,14 @@ public:
     // positions in twips are relative to it. It keeps the design size (9630 by
     // 7500 twips), the frame's smallest inside, and stays in the middle of a
     // larger frame.
-    QWidget* clientArea() const;
+    QWidget* clientArea() const override;
 
     // The status bar's three panels: status text, time, date.
     QLabel* statusPanel(int index) const { return m_panels[index]; }
 
     // Timer_Buffer, the assistant's queue pump (2000 ms); the message API
     // switches it off while a question waits.
-    QTimer* bufferTimer() const { return m_timerBuffer; }
+    QTimer* bufferTimer() const override { return m_timerBuffer; }
     // Msg_Timer, the one hint 2000 ms after the load.
     QTimer* msgTimer() const { return m_msgTimer; }
     void Msg_Timer_Timer();
@@ -61,6 +62,12 @@ public:
     void showMainMenu() override;
     void openOptionsFromStartup() override;
     void setHelpFile(const QString& path) override;
+
+    // What the screens below the shell need of a frame.
+    QWidget* frameWidget() override { return this; }
+    void setSectionTitle(const QString& title) override;
+    void sectionClosed(MenuSection section) override;
+    void runStartup() override;
 
 protected:
     // Closing the frame unloads the screens in it, so that their unload steps

@@ -48,7 +48,54 @@ QLabel* readout(QWidget* parent, const QString& text, const QColor& color)
     return label;
 }
 
+QString sectionTitle(MenuSection section)
+{
+    switch (section) {
+    case MenuSection::GameTools:
+        return QStringLiteral("Game Tools");
+    case MenuSection::Packager:
+        return QStringLiteral("Packager");
+    case MenuSection::Options:
+        return QStringLiteral("Options");
+    case MenuSection::TGLTools:
+        break;  // the TGL Tools screen writes its title when it loads
+    }
+    return QString();
+}
+
 }  // namespace
+
+void OpenSection(MenuSection section, const std::function<void()>& showSection)
+{
+    frmMainMenu* menu = frmMainMenu::instance();
+    skin::playSfx(QStringLiteral("Execute.wav"), 0x20001);
+    if (menu)
+        menu->sectionCaption(section)->setEnabled(false);
+    const QString title = sectionTitle(section);
+    if (menu && !title.isEmpty())
+        menu->lblTitle->setText(title);
+    showSection();
+    // The section may have replaced the menu; act on the one loaded now.
+    menu = frmMainMenu::instance();
+    if (menu) {
+        menu->setEnabled(false);
+        menu->Hover.HoverShown = true;
+    }
+}
+
+void CloseSection(MenuSection section)
+{
+    if (frmMain* frame = frmMain::instance())
+        frame->setStatusText(QStringLiteral("Standing By..."));
+    frmMainMenu* menu = frmMainMenu::instance();
+    if (!menu)
+        return;
+    menu->lblTitle->setText(QStringLiteral("Main Menu"));
+    menu->sectionCaption(section)->setEnabled(true);
+    menu->setEnabled(true);
+    // The keyboard goes back to the entry that opened the section.
+    menu->sectionCaption(section)->setFocus(Qt::OtherFocusReason);
+}
 
 frmMainMenu* frmMainMenu::instance() { return g_menu; }
 

@@ -78,3 +78,13 @@ private:
     Unfold* m_unfold = nullptr;
     VideoLoop* m_video = nullptr;
 };
+
+// Opening a section from the main menu: Execute.wav, the section's caption
+// disabled, the title set (TGL Tools writes its own), the section shown by
+// `showSection`, the whole menu disabled and the hover taken as shown, so
+// that the first move over the border clears the clicked button.
+void OpenSection(MenuSection section, const std::function<void()>& showSection);
+// What a section does when it unloads: "Standing By..." in the status bar,
+// the title back to "Main Menu", its caption and the menu enabled again. It
+// acts on the menu loaded at that moment.
+void CloseSection(MenuSection section);

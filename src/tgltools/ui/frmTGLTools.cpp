@@ -7,9 +7,7 @@
 #include "widgets/MultiLineBox.h"
 #include "widgets/ProgressBarQt.h"
 #include "widgets/SkinLayout.h"
-#include "shell/ui/SkinLoaders.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/frmMainMenu.h"
+#include "widgets/SkinPictures.h"
 #include "core/Pac_Helper.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
@@ -332,8 +330,7 @@ void frmTGLTools::Form_Load()
     });
     step([&] { LoadTGLToolsSkin(); });
     step([&] {
-        if (frmMainMenu* menu = frmMainMenu::instance())
-            menu->lblTitle->setText(QStringLiteral("TGL Tools"));
+        frame::setSectionTitle(QStringLiteral("TGL Tools"));
     });
     step([&] {
         listDefinitions(FileList);
@@ -354,7 +351,7 @@ void frmTGLTools::Form_Load()
     step([&] { LIB().CurrentTool = QStringLiteral("TGL Tools"); });
 }
 
-void frmTGLTools::Form_Unload() { CloseSection(MenuSection::TGLTools); }
+void frmTGLTools::Form_Unload() { frame::sectionClosed(MenuSection::TGLTools); }
 
 void frmTGLTools::Load_Timer_Timer() { m_unfold->tick(); }
 
@@ -402,8 +399,7 @@ void frmTGLTools::openTab(int index)
         {"Update the Game's TGL Information...", "Update your ShipTGLs in the Game..."},
     };
     skin::playSfx(QStringLiteral("TabBeep.wav"), 0x20011);
-    if (frmMain* frame = frmMain::instance())
-        frame->setStatusText(QString::fromLatin1(tabs[index].status));
+    frame::setStatusText(QString::fromLatin1(tabs[index].status));
     if (PAC().PacHelperOn)
         Pac_Say(QString::fromLatin1(tabs[index].hint), QStringLiteral("Information"));
 
@@ -519,3 +515,18 @@ void frmTGLTools::fraShipTGL_MouseMove() { resetHover(); }
 void frmTGLTools::fraGameTGL_MouseMove() { resetHover(); }
 
 void frmTGLTools::imgCommandBorder_MouseMove() { resetHover(); }
+
+void LoadTGLToolsSkin()
+{
+    frmTGLTools* tools = frmTGLTools::instance();
+    if (!tools)
+        return;
+    skin::putPictures(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    skin::putPicture(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    skin::putPicture(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    skin::putEndCaps(tools->imgBoxL, tools->imgBoxR, 0, 1);
+    skin::putPictures(tools->imgCommand, 0, 5, QStringLiteral("ButtonBlue.bmp"));
+    skin::putPictures(tools->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    skin::putPictures(tools->imgLabel, 0, 7, QStringLiteral("LabelBlue.bmp"));
+    skin::putPictures(tools->imgLongLabel, 0, 6, QStringLiteral("LongLabel.bmp"));
+}

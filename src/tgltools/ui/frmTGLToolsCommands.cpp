@@ -31,7 +31,7 @@ namespace {
 // name becomes one file of "\ShipTGLs\" and the 8-bit names of its entries.
 QString shipNameProblem(const QString& name)
 {
-    const QString problem = packager::plainFileNameProblem(name);
+    const QString problem = core::plainFileNameProblem(name);
     if (!problem.isEmpty())
         return problem;
     if (!platform::ansiCanHold(name))
@@ -141,9 +141,9 @@ void frmTGLTools::lblNew_Click()
     // asked already); the name matches in any letter case, as on Windows.
     const bool creating = m_selectedTab == 0;
     if (creating && !ship.isEmpty()) {
-        const QString existing = gametools::FileOnDisk(ShipTGLPath(ship));
+        const QString existing = core::FileOnDisk(ShipTGLPath(ship));
         if (!existing.isEmpty()
-            && !gametools::ConfirmReplace(existing, QStringLiteral("ShipTGLs Folder"),
+            && !core::ConfirmReplace(existing, QStringLiteral("ShipTGLs Folder"),
                                           ProgramFolder() + QStringLiteral("\\ShipTGLs")))
             return;
     }

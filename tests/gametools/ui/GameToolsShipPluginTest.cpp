@@ -67,7 +67,7 @@ TEST_F(ShipPluginPageTest, MakesThePluginFromTheFieldsAndResetsThePage)
 
     click(page->lblMakeShipPlugin);
 
-    gametools::ShipPluginFields f;
+    core::ShipPluginFields f;
     f.shipName = "Akira";
     f.species = "Federation Ships";
     f.iconName = "AkiraIcon";
@@ -76,7 +76,7 @@ TEST_F(ShipPluginPageTest, MakesThePluginFromTheFieldsAndResetsThePage)
     f.version = "1.0";
     f.sources = "http://example.org/akira";
     f.comments = "Fast escort";
-    EXPECT_EQ(plugin("Akira"), gametools::ShipPluginText(f, platform::shortDateText()));
+    EXPECT_EQ(plugin("Akira"), core::ShipPluginText(f, platform::shortDateText()));
     EXPECT_EQ(takeSounds(), (Sounds{{"CommandBeep.wav", 0x20011}}));
     EXPECT_EQ(takeSaid(), QStringList{"Information: Your Ship has been added to the Game!!!"});
 
