@@ -145,7 +145,7 @@ void Pacman_Animation_Timer_Timer(PacCharacterView& view)
 void cmdStop_Talk_Click()
 {
     PacHelperState& s = PAC();
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Click.wav"), 0, 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     s.Pac_TalkTicks = 999;
     s.Pac_IsQuestion[0] = false;
     Pac_HideBubble();

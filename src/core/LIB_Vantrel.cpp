@@ -79,6 +79,11 @@ void PlaySoundFX(const QString& file, std::int32_t module, std::uint32_t flags)
         player->play(platform::nativePath(file), flags);
 }
 
+void PlaySfx(const QString& name, std::uint32_t flags)
+{
+    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\") + name, 0, flags);
+}
+
 QString CheckFile(const QString& path)
 {
     if (!path.isEmpty() && QFileInfo(platform::nativePath(path)).isFile())

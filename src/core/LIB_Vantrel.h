@@ -35,6 +35,8 @@ inline constexpr std::uint32_t SND_LOOP = 0x8;
 inline constexpr std::uint32_t SND_NOSTOP = 0x10;
 
 void PlaySoundFX(const QString& file, std::int32_t module, std::uint32_t flags);
+// Plays one of the program's sounds: program folder + "\Sfx\" + Name.
+void PlaySfx(const QString& name, std::uint32_t flags);
 
 // "--> OK!" for an existing file (not a folder), else "--> ERROR:  Missing File!!!"
 // and one more miss counted in MissingFileCount.

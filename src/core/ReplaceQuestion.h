@@ -6,11 +6,6 @@
 
 namespace core {
 
-// The file a path names as it is spelt on disk (names are matched without
-// regard to case, as the game's Windows matches them); empty when there is
-// no such file.
-QString FileOnDisk(const QString& path);
-
 // Asks before an existing file is replaced, naming the file and its folder
 // (a caption such as "Ship Plugin Folder", and the folder in Windows or
 // native form). True only on Yes; on any other answer, a box closed without

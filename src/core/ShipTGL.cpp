@@ -15,11 +15,6 @@ namespace {
 
 using Outcome = ShipTGLResult::Outcome;
 
-QString definitionPath(const QString& shipName)
-{
-    return ProgramFolder() + QStringLiteral("\\ShipTGLs\\") + shipName + QStringLiteral(".TGL");
-}
-
 ShipTGLResult failure(Outcome outcome, const QString& path, const QString& reason)
 {
     ShipTGLResult result;
@@ -46,7 +41,7 @@ struct Definition {
 // Loads and checks a definition; on a refusal fills *refusal and answers false.
 bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& refusal)
 {
-    const QString path = definitionPath(shipName);
+    const QString path = ShipTGLPath(shipName);
     // The name becomes a file name in "\ShipTGLs\".
     if (!core::isPlainFileName(shipName)) {
         refusal = failure(Outcome::Refused, path, QStringLiteral("not a plain ship name"));
@@ -186,6 +181,11 @@ QString ShipsTablePath()
 QString QuickBattleTablePath()
 {
     return LIB().GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL");
+}
+
+QString ShipTGLPath(const QString& shipName)
+{
+    return ProgramFolder() + QStringLiteral("\\ShipTGLs\\") + shipName + QStringLiteral(".TGL");
 }
 
 QString SpeciesFilePath()

@@ -65,6 +65,8 @@ void ReportShipTGLResult(const QString& shipName, const ShipTGLResult& result);
 QString ShipsTablePath();
 QString QuickBattleTablePath();
 QString SpeciesFilePath();
+// A ship's TGL definition file: program folder + "\ShipTGLs\" + ship + ".TGL".
+QString ShipTGLPath(const QString& shipName);
 
 // Held for one command that reads, changes and writes the TGL tables above
 // (a merge, a change of the Quick Battle menus): the lock files beside

@@ -42,16 +42,6 @@ QString speciesMediaFilename(const QString& typedName)
     return QStringLiteral("sfx/QuickBattle/") + typedName + kShips + QStringLiteral(".mp3");
 }
 
-QString speciesFilePath()
-{
-    return SpeciesFilePath();
-}
-
-QString quickBattleTablePath()
-{
-    return QuickBattleTablePath();
-}
-
 QStringList readCustomSpecies()
 {
     QStringList species;
@@ -71,8 +61,8 @@ SpeciesTables::~SpeciesTables() = default;
 
 bool SpeciesTables::load(QString* problem)
 {
-    const QString speciesPath = speciesFilePath();
-    const QString gamePath = quickBattleTablePath();
+    const QString speciesPath = SpeciesFilePath();
+    const QString gamePath = QuickBattleTablePath();
     m_species = std::make_unique<TGLFile>();
     m_game = std::make_unique<TGLFile>();
     m_species->setFilename(speciesPath);

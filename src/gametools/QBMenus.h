@@ -32,10 +32,6 @@ inline constexpr qsizetype kMaxMenuNameLength = 64;
 QString menuNameProblem(const QString& typedName);
 QString speciesMediaFilename(const QString& typedName);
 
-// Program folder + "\QBMenus\Species.TGL" and GamePath + the game's table.
-QString speciesFilePath();
-QString quickBattleTablePath();
-
 // The custom menus in the species file's order (the hidden list of custom
 // menus), read through GetSpeciesName; none when the file is missing or
 // cannot be read.

@@ -6,6 +6,7 @@
 #include "gametools/IntegrityCheck.h"
 #include "core/ReplaceQuestion.h"
 #include "platform/ShortDate.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -17,11 +18,6 @@ namespace {
 const QString kInformation = QStringLiteral("Information");
 const QString kWarning = QStringLiteral("Warning");
 const QString kCritical = QStringLiteral("Critical");
-
-void playSfx(const QString& name, std::uint32_t flags)
-{
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\") + name, 0, flags);
-}
 
 const QString kDisabled = QStringLiteral(".Disabled");
 
@@ -48,14 +44,15 @@ bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(
 
 QString ExistingPluginFile(const QString& shipName)
 {
-    const QString enabled = core::FileOnDisk(core::ShipPluginPath(shipName));
-    return enabled.isEmpty() ? core::FileOnDisk(core::ShipPluginFolder() + shipName + kDisabled) : enabled;
+    const QString enabled = platform::fileNameOnDisk(core::ShipPluginPath(shipName));
+    return enabled.isEmpty() ? platform::fileNameOnDisk(core::ShipPluginFolder() + shipName + kDisabled) : enabled;
 }
 
 QString DisabledReason(const QString& shipName)
 {
     // The check of the enabled ships finds the ship script whatever the case of its letters.
-    const QString fileName = ShipScriptFileName(shipName);
+    const QString fileName =
+        LIB().GamePath.isEmpty() ? QString() : platform::fileNameOnDisk(core::ShipScriptPath(shipName));
     if (fileName.isEmpty())
         return QStringLiteral("its Ship Script %1.py was not found").arg(shipName);
     IntegrityChecker checker;
@@ -68,7 +65,7 @@ QString DisabledReason(const QString& shipName)
 
 MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks)
 {
-    playSfx(QStringLiteral("CommandBeep.wav"), 0x20011);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20011);
     if (fields.species == core::kSelectSpecies) {
         Pac_Say(QStringLiteral("You Did not Select a Race!!!"), kCritical);
         return MakeResult::Refused;
@@ -89,11 +86,11 @@ MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, bool& quietRewri
     if (!existing.isEmpty()
         && !core::ConfirmReplace(existing, QStringLiteral("Ship Plugin Folder"), core::ShipPluginFolder().chopped(1)))
         return MakeResult::Declined;
-    const bool makeScript = core::FileOnDisk(core::ShipScriptPath(ship)).isEmpty();
+    const bool makeScript = platform::fileNameOnDisk(core::ShipScriptPath(ship)).isEmpty();
     if (makeScript) {
         Pac_Say(ship + QStringLiteral(".py file does not exist for this Ship Name!"), kWarning);
         Pac_Say(QStringLiteral("If ALL Required files exist you can Create one!"), kWarning);
-        playSfx(QStringLiteral("Question.wav"), 0x20001);
+        PlaySfx(QStringLiteral("Question.wav"), 0x20001);
         // Only a Yes creates a file: a box closed without an answer is a No.
         if (Pac_Question(QStringLiteral("Would you like to Attempt to Create one???"), QStringLiteral("Question"))
             != QLatin1String("Yes")) {

@@ -25,11 +25,6 @@ constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;                    /
 constexpr std::uint32_t kLoop = SND_FILENAME | SND_ASYNC | SND_LOOP;           // 0x20009
 constexpr std::uint32_t kNoWaitNoCut = SND_FILENAME | SND_ASYNC | SND_NOSTOP;  // 0x20011
 
-void playSfx(const char* name, std::uint32_t mode)
-{
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\") + QLatin1String(name), 0, mode);
-}
-
 // The files of a game folder matching a pattern (letter case ignored, as
 // Windows' patterns do), in name order.
 QStringList gameFiles(const QString& folder, const QString& pattern)
@@ -62,7 +57,7 @@ void SoundPluginPage::FillSoundLists(const ScanProgress& progress)
     LIB().ReadChunkSize = 1024;
     const QString hardpoints = QStringLiteral("\\scripts\\ships\\Hardpoints\\");
     const QStringList files = gameFiles(hardpoints, QStringLiteral("*.py"));
-    playSfx("Scroll.wav", kLoop);
+    PlaySfx(QStringLiteral("Scroll.wav"), kLoop);
     // The progress names each file as the user knows its path.
     const QString shownFolder = platform::shownPath(LIB().GamePath + hardpoints.chopped(1)) + QLatin1Char('\\');
     WeaponNames names;
@@ -83,7 +78,7 @@ void SoundPluginPage::FillSoundLists(const ScanProgress& progress)
         if (file.endsWith(kSuffix, Qt::CaseInsensitive) && !m_pluginNames.contains(name))
             m_pluginNames << name;
     }
-    playSfx("BackgroundBeep.wav", kNoWait);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), kNoWait);
 }
 
 void SoundPluginPage::addItem(const QString& item)
@@ -93,7 +88,7 @@ void SoundPluginPage::addItem(const QString& item)
 
 void SoundPluginPage::AddSound(const QString& name, const QString& weapon, const QString& wave)
 {
-    playSfx("Click.wav", kNoWaitNoCut);
+    PlaySfx(QStringLiteral("Click.wav"), kNoWaitNoCut);
     if (name.isEmpty()) {
         Pac_Say(QStringLiteral("Please Specify a File Name First!"), kWarning);
         return;
@@ -114,7 +109,7 @@ void SoundPluginPage::AddSound(const QString& name, const QString& weapon, const
         return;
     }
     Pac_SetButtonCaptions(QStringLiteral("Start"), QStringLiteral("Loop"));
-    playSfx("Question.wav", kNoWait);
+    PlaySfx(QStringLiteral("Question.wav"), kNoWait);
     const QString answer = Pac_Question(QStringLiteral("Choose Phaser Sound Type..."), QStringLiteral("Question"));
     const QString suffix = answer == QLatin1String("Yes") ? QStringLiteral(" Start") : QStringLiteral(" Loop");
     addItem(soundItem(wave, weapon + suffix, m_volume));
@@ -124,7 +119,7 @@ void SoundPluginPage::AddSound(const QString& name, const QString& weapon, const
 
 void SoundPluginPage::RemoveSound(int index)
 {
-    playSfx("CommandBeep.wav", kNoWaitNoCut);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), kNoWaitNoCut);
     if (index >= 0 && index < m_items.size())
         m_items.removeAt(index);
 }
@@ -138,7 +133,7 @@ void SoundPluginPage::PlaySound(const QString& wave)
 
 bool SoundPluginPage::MakeSoundPlugin(const QString& name)
 {
-    playSfx("CommandBeep.wav", kNoWaitNoCut);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), kNoWaitNoCut);
     if (name.isEmpty()) {
         Pac_Say(QStringLiteral("You did not specify a File Name!!!"), kWarning);
         return false;
@@ -152,7 +147,7 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
     }
     // A plugin of that name, in any letter case, is the user's or a mod's.
     const QString path = soundPluginPath(name);
-    if (const QString existing = core::FileOnDisk(path);
+    if (const QString existing = platform::fileNameOnDisk(path);
         !existing.isEmpty()
         && !core::ConfirmReplace(existing, QStringLiteral("Sound Plugin Folder"),
                            LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Autoload")))
@@ -192,7 +187,7 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
 
 void SoundPluginPage::ReadBack(const QString& name)
 {
-    playSfx("Click.wav", kNoWaitNoCut);
+    PlaySfx(QStringLiteral("Click.wav"), kNoWaitNoCut);
     m_items.clear();
     if (!soundPluginNameProblem(name).isEmpty())
         return;

@@ -361,8 +361,7 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
 
 bool MakeOrvix(const QString& packageName, const QStringList& entries, const ProgressFn& progress)
 {
-    const QString sfx = ProgramFolder() + QStringLiteral("\\Sfx\\");
-    PlaySoundFX(sfx + QStringLiteral("CommandBeep.wav"), 0, SND_FILENAME);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), SND_FILENAME);
     if (packageName.isEmpty()) {
         Pac_Say(QStringLiteral("You did not enter a File Name!!!"), QStringLiteral("Warning"));
         return false;
@@ -376,10 +375,10 @@ bool MakeOrvix(const QString& packageName, const QStringList& entries, const Pro
         Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!"), QStringLiteral("Critical"));
         return false;
     }
-    PlaySoundFX(sfx + QStringLiteral("Scroll.wav"), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
+    PlaySfx(QStringLiteral("Scroll.wav"), SND_FILENAME | SND_ASYNC | SND_LOOP);
     LIB().CurrentTool = QString();
     const PackResult result = writePackage(orvixPath(packageName), entries, packageDateText(), progress);
-    PlaySoundFX(sfx + QStringLiteral("BackgroundBeep.wav"), 0, SND_FILENAME | SND_ASYNC);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), SND_FILENAME | SND_ASYNC);
     if (result.ok)
         Pac_Say(QStringLiteral("\"%1.Orvix\" has been Created!").arg(packageName), QStringLiteral("Information"));
     else

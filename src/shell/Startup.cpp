@@ -141,7 +141,7 @@ void InitProgram()
     step([&] { readSwitch(QStringLiteral("SoundFX"), true, lib.SoundFXOn); });
     step([&] { readSwitch(QStringLiteral("VideoFX"), true, lib.VideoFXOn); });
 
-    step([&] { PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\SystemsOnline.wav"), 0, 0x20001); });
+    step([&] { PlaySfx(QStringLiteral("SystemsOnline.wav"), 0x20001); });
     step([&] {
         if (windows)
             windows->setHelpFile(platform::nativePath(ProgramFolder() + QStringLiteral("\\Help\\Help System.chm")));
@@ -184,9 +184,9 @@ void InitProgram()
         }
         if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
             return;
-        PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CriticalError.wav"), 0, 0x20000);
+        PlaySfx(QStringLiteral("CriticalError.wav"), 0x20000);
         Pac_Say(kNotInstalled, QStringLiteral("Critical"));
-        PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
+        PlaySfx(QStringLiteral("Question.wav"), 0x20001);
         const QString answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
         if (answer == QLatin1String("Yes") && !programHasFoundation()) {
             // Nothing would replace the game's scripts: leave them alone and

@@ -21,9 +21,6 @@ namespace tgltools {
 // with every ".TGL" (that spelling) taken out.
 QString ShipNameOfDefinition(const QString& fileName);
 
-// The ship's plugin in the game folder (Windows form).
-QString ShipPluginPath(const QString& shipName);
-
 // The TGL lines of a plugin switched on, for the ship whose ShipDef line
 // "Foundation.ShipDef.<id> = ..." the plugin holds (the id made from
 // ShipName, letter case ignored; with no ShipName, or a plugin of one ship,

@@ -4,6 +4,7 @@
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
 #include "core/PathSafety.h"
+#include "core/ShipTGL.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 
@@ -32,11 +33,6 @@ qsizetype findLabel(const QString& text, const QString& label, qsizetype from)
 }
 
 }  // namespace
-
-QString ShipTGLPath(const QString& shipName)
-{
-    return ProgramFolder() + QStringLiteral("\\ShipTGLs\\") + shipName + QStringLiteral(".TGL");
-}
 
 QString ComposeShipDescription(const ShipTGLFields& f)
 {

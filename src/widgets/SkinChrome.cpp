@@ -191,11 +191,6 @@ QString overPicture(const QString& picture)
     return picture.left(dot) + QStringLiteral("_Over") + picture.mid(dot);
 }
 
-void playSfx(const QString& name, std::uint32_t flags)
-{
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\") + name, 0, flags);
-}
-
 void onMouseMove(QWidget* widget, std::function<void()> handler)
 {
     widget->setMouseTracking(true);
@@ -430,7 +425,7 @@ void HoverChrome::over(const HoverButton& button, std::uint32_t beepFlags, bool 
         // A picture that cannot be read leaves the button as it is.
         if (button.image)
             button.image->setPicture(skin::overPicture(button.picture));
-        skin::playSfx(QStringLiteral("OverBeep.wav"), beepFlags);
+        PlaySfx(QStringLiteral("OverBeep.wav"), beepFlags);
         if (button.caption && !recolourEveryMove)
             button.caption->setForeColor(button.highlight);
     }

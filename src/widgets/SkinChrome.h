@@ -51,8 +51,6 @@ QFont readoutFont(double pointSize = 9);    // the number readouts: monospaced
 QString gfxPath(const QString& name);
 // The name of a button's picture under the pointer: "X.bmp" gives "X_Over.bmp".
 QString overPicture(const QString& picture);
-// Plays one of the program's "\Sfx\" sounds.
-void playSfx(const QString& name, std::uint32_t flags);
 
 // Runs `handler` for every mouse move over `widget` (and switches on mouse
 // tracking for it): backgrounds and page frames that end a hover.

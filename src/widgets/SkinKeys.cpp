@@ -1,6 +1,7 @@
 #include "widgets/SkinKeys.h"
 
 #include "widgets/SkinChrome.h"
+#include "core/LIB_Vantrel.h"
 #include "core/Pac_Helper.h"
 
 #include <QAbstractButton>
@@ -237,7 +238,7 @@ void panelOver(QWidget* panel, std::initializer_list<QWidget*> covered, QWidget*
 
 bool confirmLeaving(const QString& unsaved, const QString& screenName)
 {
-    playSfx(QStringLiteral("Question.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Question.wav"), 0x20011);
     return Pac_Question(unsaved + QStringLiteral("!!!  Leave ") + screenName + QStringLiteral(" anyway???"),
                         QStringLiteral("Question"))
            == QLatin1String("Yes");

@@ -351,7 +351,7 @@ double frmPac_InputBox::widthTwips() const { return m_unfold->size(); }
 
 void frmPac_InputBox::answer(const QString& text)
 {
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Click.wav"), 0, 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     PAC().Pac_Answer = text;
     done(QDialog::Accepted);
 }
@@ -369,7 +369,7 @@ void frmPac_InputBox::cmdOk_Click()
 
 void frmPac_InputBox::cmdCancel_Click()
 {
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Click.wav"), 0, 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     done(QDialog::Rejected);
 }
 

@@ -120,7 +120,7 @@ void QBMenuTreeView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (!*m_hoverShown) {
-        skin::playSfx(QStringLiteral("OverBeep.wav"), SND_FILENAME | SND_ASYNC | SND_NOSTOP);
+        PlaySfx(QStringLiteral("OverBeep.wav"), SND_FILENAME | SND_ASYNC | SND_NOSTOP);
         m_lit.insert(row);
         update(barRect(m_rows[row]));
     }

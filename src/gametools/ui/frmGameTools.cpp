@@ -441,7 +441,7 @@ void frmGameTools::Load_Timer_Timer() { m_unfold->tick(); }
 
 void frmGameTools::exitScreen()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }
 
@@ -455,7 +455,7 @@ void frmGameTools::lblExit3_Click() { exitScreen(); }
 
 void frmGameTools::openTab(Tab tab, std::uint32_t beepFlags, const QString& status, const QString& hint)
 {
-    skin::playSfx(QStringLiteral("TabBeep.wav"), beepFlags);
+    PlaySfx(QStringLiteral("TabBeep.wav"), beepFlags);
     frame::setStatusText(status);
     if (PAC().PacHelperOn)
         Pac_Say(hint, QStringLiteral("Information"));
@@ -504,7 +504,7 @@ void frmGameTools::lblChecker_Click()
 
 void frmGameTools::arrow_MouseDown(const QString& direction)
 {
-    skin::playSfx(QStringLiteral("Scroll.wav"), 0x20009);
+    PlaySfx(QStringLiteral("Scroll.wav"), 0x20009);
     ScrollDirection = direction;
     const bool tree = direction == QLatin1String("Up") || direction == QLatin1String("Down");
     Scroll_Timer->setInterval(tree ? 10 : 200);
@@ -513,7 +513,7 @@ void frmGameTools::arrow_MouseDown(const QString& direction)
 
 void frmGameTools::arrow_MouseUp()
 {
-    skin::playSfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
     Scroll_Timer->stop();
 }
 
@@ -528,7 +528,7 @@ void frmGameTools::Scroll_Timer_Timer()
         return;
     if (!holder->arrowStep(ScrollDirection)) {
         // The bound: this beep also ends the looping scroll sound.
-        skin::playSfx(QStringLiteral("ErrorBeep.wav"), 0x20000);
+        PlaySfx(QStringLiteral("ErrorBeep.wav"), 0x20000);
         Scroll_Timer->stop();
     }
 }

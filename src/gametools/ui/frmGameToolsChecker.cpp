@@ -63,7 +63,7 @@ CheckerPage::CheckRun::~CheckRun()
 void CheckerPage::FileList3_Click()
 {
     LIB().MissingFileCount = 0;
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     const QList<QListWidgetItem*> selected = FileList3->selectedItems();
     if (selected.isEmpty())
         return;

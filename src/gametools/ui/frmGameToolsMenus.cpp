@@ -191,7 +191,7 @@ void MenusTabPage::lblDelete_Click()
 
 void MenusTabPage::lstDisabled_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
 }
 
 void MenusTabPage::lblQBMenu_Click(int menu)

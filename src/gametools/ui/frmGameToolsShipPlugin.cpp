@@ -132,7 +132,7 @@ void ShipPluginPage::FillShipList()
 
 void ShipPluginPage::FileList2_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     QListWidgetItem* item = FileList2->currentItem();
     if (item)
         cboShipName->setEditText(item->text().chopped(qMin<qsizetype>(3, item->text().size())));
@@ -146,7 +146,7 @@ void ShipPluginPage::cboShipName_Change()
 
 void ShipPluginPage::cboShipName_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     const QString ship = cboShipName->currentText();
     const core::ShipPluginValues values = core::ReadShipPlugin(platform::fromAnsi(ReadTextFile(core::ShipPluginPath(ship))));
     // A key the plugin lacks (one not made here) leaves its field empty.
@@ -159,7 +159,7 @@ void ShipPluginPage::cboShipName_Click()
     txtComments->setText(values.comments.value_or(QString()));
 }
 
-void ShipPluginPage::cboSpecies_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void ShipPluginPage::cboSpecies_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
 void ShipPluginPage::lblMakeShipPlugin_Click()
 {

@@ -402,7 +402,7 @@ void frmPackager::Load_Timer_Timer() { m_unfold->tick(); }
 
 void frmPackager::lblExit_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }
 
@@ -460,21 +460,21 @@ void frmPackager::lblTGL_Click()
 
 void frmPackager::lstDrive_Change()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     lstDir->setPath(lstDrive->Drive().left(2) + QLatin1Char('\\'));
 }
 
 void frmPackager::lstDir_Change()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     lstFileSelect->setPath(lstDir->Path());
 }
 
-void frmPackager::lstFile_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmPackager::lstFile_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void frmPackager::lstFileSelect_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmPackager::lstFileSelect_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void frmPackager::lstPlugins_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmPackager::lstPlugins_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
 void frmPackager::lstFileSelect_DblClick() { lblAdd_Click(); }
 

@@ -44,7 +44,7 @@ QString linkProblem(const QString& entry)
 
 void frmPackager::lblAdd_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     const packager::BrowsedFolder folder(lstFileSelect->Path());
     // Every refused file with its reason, said once at the end.
     QList<std::pair<QString, QString>> refused;  // file name, reason
@@ -78,7 +78,7 @@ void frmPackager::lblAdd_Click()
 
 void frmPackager::lblAddAll_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     for (int i = 0; i < lstFileSelect->ListCount(); ++i)
         lstFileSelect->setSelected(i, true);
     lblAdd_Click();
@@ -86,7 +86,7 @@ void frmPackager::lblAddAll_Click()
 
 void frmPackager::lblRemove_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     // From the end, so that the rows still to look at keep their numbers.
     for (int i = lstFile->count() - 1; i >= 0; --i) {
         if (!lstFile->item(i)->isSelected())
@@ -107,7 +107,7 @@ void frmPackager::lblSave_Click()
     // user is told what is wrong with any other.
     if (!name.isEmpty() && !PackageFileList.isEmpty()) {
         if (const QString problem = core::plainFileNameProblem(name); !problem.isEmpty()) {
-            skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+            PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
             Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!  (%1)").arg(problem),
                     QStringLiteral("Critical"));
             return;
@@ -178,7 +178,7 @@ void frmPackager::lblTest_Click()
 
 void frmPackager::lblAutoAdd_Click()
 {
-    skin::playSfx(QStringLiteral("TabBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("TabBeep.wav"), 0x20001);
     imgSelected->setPicture(QStringLiteral("ButtonSelected.bmp"));
     imgSelected->show();
     fraAutoAdd->show();
@@ -187,14 +187,14 @@ void frmPackager::lblAutoAdd_Click()
 
 void frmPackager::lblCancel_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20001);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20001);
     fraAutoAdd->hide();
     imgSelected->hide();
 }
 
 void frmPackager::lblAuto_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
     // A box counts as set only when it is checked (never partly).
     packager::AutoAddChoices choices;
     choices.models = chkModels->checkState() == Qt::Checked;

@@ -68,7 +68,7 @@ QString sectionTitle(MenuSection section)
 void OpenSection(MenuSection section, const std::function<void()>& showSection)
 {
     frmMainMenu* menu = frmMainMenu::instance();
-    skin::playSfx(QStringLiteral("Execute.wav"), 0x20001);
+    PlaySfx(QStringLiteral("Execute.wav"), 0x20001);
     if (menu)
         menu->sectionCaption(section)->setEnabled(false);
     const QString title = sectionTitle(section);
@@ -304,7 +304,7 @@ void frmMainMenu::Digits_Timer_Timer()
         const bool changed = lblDigits[i]->text() != text;
         lblDigits[i]->setText(text);
         if (i == 0 && changed)
-            skin::playSfx(QStringLiteral("BackgroundBeep.wav"), 0x20011);
+            PlaySfx(QStringLiteral("BackgroundBeep.wav"), 0x20011);
     }
 }
 
@@ -351,7 +351,7 @@ void frmMainMenu::imgLogo_Click() { frmAbout::showModal(); }
 
 void frmMainMenu::lblExit_Click()
 {
-    skin::playSfx(QStringLiteral("ShutDown.wav"), 0x20000);
+    PlaySfx(QStringLiteral("ShutDown.wav"), 0x20000);
     // With the assistant on, it says good-bye and ends the program once it
     // has walked off its window.
     const bool assistantEnds = Pac_SayGoodBye();

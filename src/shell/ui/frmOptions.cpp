@@ -265,15 +265,15 @@ void frmOptions::Load_Timer_Timer() { m_unfold->tick(); }
 
 void frmOptions::VideoFX_Timer_Timer() { m_video->tick(); }
 
-void frmOptions::chkPacHelper_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmOptions::chkPacHelper_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void frmOptions::chkSoundFX_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmOptions::chkSoundFX_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void frmOptions::lstDir_Change() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmOptions::lstDir_Change() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
 void frmOptions::lstDrive_Change()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     lstDir->setPath(lstDrive->Drive().left(2) + QLatin1Char('\\'));
 }
 
@@ -293,7 +293,7 @@ void frmOptions::imgCommandBorder_MouseMove() { Hover.reset(hoverButtons()); }
 
 void frmOptions::lblSave_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20011);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20011);
     const QString folder = lstDir->List(lstDir->ListIndex());
     if (CheckFile(folder + QStringLiteral("\\stbc.exe")) != QLatin1String("--> OK!")) {
         Pac_Say(QStringLiteral("This is not a Valid Bridge Commander Folder to edit!!!"), QStringLiteral("Critical"));
@@ -328,6 +328,6 @@ void frmOptions::lblSave_Click()
 
 void frmOptions::lblExit_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }

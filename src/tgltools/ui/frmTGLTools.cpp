@@ -363,7 +363,7 @@ void frmTGLTools::VideoFX_Timer_Timer()
 
 void frmTGLTools::lblExit_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }
 
@@ -398,7 +398,7 @@ void frmTGLTools::openTab(int index)
         {"Delete Ship TGL From Hard Drive...", "Delete a ShipTGL From your Hard Drive"},
         {"Update the Game's TGL Information...", "Update your ShipTGLs in the Game..."},
     };
-    skin::playSfx(QStringLiteral("TabBeep.wav"), 0x20011);
+    PlaySfx(QStringLiteral("TabBeep.wav"), 0x20011);
     frame::setStatusText(QString::fromLatin1(tabs[index].status));
     if (PAC().PacHelperOn)
         Pac_Say(QString::fromLatin1(tabs[index].hint), QStringLiteral("Information"));
