@@ -16,10 +16,10 @@
 #include "core/LIB_Vantrel.h"
 #include "gametools/MenusPage.h"
 #include "gametools/IntegrityCheck.h"
-#include "gametools/SoundPluginPage.h"
+#include "gametools/SoundPluginCommands.h"
 #include "gametools/ui/frmGameTools.h"
-#include "gametools/ui/frmGameToolsMenus.h"
-#include "gametools/ui/frmGameToolsSound.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
+#include "gametools/ui/frmGameToolsSoundPage.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
     if (!ok)
         return 2;
     const auto [scanBest, scanMedian] = timed(5, [&] {
-        gametools::SoundPluginPage sound;
+        gametools::SoundPluginCommands sound;
         sound.FillSoundLists();
         if (sound.weapons().size() != 5700)
             std::printf("unexpected weapon count %lld\n", (long long)sound.weapons().size());

@@ -10,11 +10,11 @@
 #include "widgets/SkinPictures.h"
 #include "core/Pac_Helper.h"
 #include "gametools/ui/QBMenuTreeView.h"
-#include "gametools/ui/frmGameToolsChecker.h"
-#include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
 #include "gametools/ui/frmGameToolsPage.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
-#include "gametools/ui/frmGameToolsSound.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
+#include "gametools/ui/frmGameToolsSoundPage.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -113,10 +113,10 @@ void frmGameTools::setUpKeyboard()
 
     // The tabs, then the page shown: its lists and fields in the order of
     // the work, its commands last. The pages hidden are passed over.
-    ShipPluginPage* ship = m_shipPlugin;
-    SoundTabPage* sound = m_sound;
-    MenusTabPage* menus = m_menus;
-    CheckerPage* checker = m_checker;
+    frmGameToolsShipPluginPage* ship = m_shipPlugin;
+    frmGameToolsSoundPage* sound = m_sound;
+    frmGameToolsMenusPage* menus = m_menus;
+    frmGameToolsCheckerPage* checker = m_checker;
     skin::tabOrder({lblShipPlugin, lblSoundPlugin, lblMenus, lblChecker,
                     ship->FileList2, ship->cboShipName, ship->cboSpecies, ship->txtIconName, ship->txtModName,
                     ship->txtAuthor, ship->txtVersion, ship->txtSources, ship->txtComments, ship->lblMakeShipPlugin,
@@ -217,16 +217,16 @@ void frmGameTools::buildProgress()
 
 void frmGameTools::makePages()
 {
-    auto ship = std::make_unique<ShipPluginPage>(this);
+    auto ship = std::make_unique<frmGameToolsShipPluginPage>(this);
     m_shipPlugin = ship.get();
     m_pages[ShipPluginTab] = std::move(ship);
-    auto sound = std::make_unique<SoundTabPage>(this);
+    auto sound = std::make_unique<frmGameToolsSoundPage>(this);
     m_sound = sound.get();
     m_pages[SoundPluginTab] = std::move(sound);
-    auto menus = std::make_unique<MenusTabPage>(this);
+    auto menus = std::make_unique<frmGameToolsMenusPage>(this);
     m_menus = menus.get();
     m_pages[MenusTab] = std::move(menus);
-    auto checker = std::make_unique<CheckerPage>(this);
+    auto checker = std::make_unique<frmGameToolsCheckerPage>(this);
     m_checker = checker.get();
     m_pages[CheckerTab] = std::move(checker);
 }
@@ -519,7 +519,7 @@ void frmGameTools::arrow_MouseUp()
 
 void frmGameTools::Scroll_Timer_Timer()
 {
-    GameToolsPage* holder = nullptr;
+    frmGameToolsPage* holder = nullptr;
     if (ScrollDirection == QLatin1String("Up") || ScrollDirection == QLatin1String("Down"))
         holder = page(MenusTab);
     else if (ScrollDirection == QLatin1String("Left") || ScrollDirection == QLatin1String("Right"))

@@ -5,7 +5,7 @@
 // the progress panel of long scans and the Exit commands.
 //
 // How a page plugs in:
-//  - A page is a GameToolsPage (frmGameToolsPage.h) in its own files,
+//  - A page is a frmGameToolsPage (frmGameToolsPage.h) in its own files,
 //    src/gametools/ui/frmGameTools<Page>.h/.cpp. makePages() in
 //    frmGameTools.cpp makes it; its constructor fills the page frame the
 //    screen made for it (fraShipInfo, fraSound, fraMenus, fraIntegrity).
@@ -41,16 +41,16 @@
 #include <array>
 #include <memory>
 
-class CheckerPage;
+class frmGameToolsCheckerPage;
 class FileListBox;
-class GameToolsPage;
-class MenusTabPage;
+class frmGameToolsPage;
+class frmGameToolsMenusPage;
 class ProgressBarQt;
 class QFrame;
 class QLabel;
 class QTimer;
-class ShipPluginPage;
-class SoundTabPage;
+class frmGameToolsShipPluginPage;
+class frmGameToolsSoundPage;
 
 class frmGameTools : public QWidget {
     Q_OBJECT
@@ -134,11 +134,11 @@ public:
     qint16 SoundVolume = 100;
 
     // The pages' own controls and handlers.
-    ShipPluginPage* shipPlugin() const { return m_shipPlugin; }
-    SoundTabPage* sound() const { return m_sound; }
-    MenusTabPage* menus() const { return m_menus; }
-    CheckerPage* checker() const { return m_checker; }
-    GameToolsPage* page(Tab tab) const { return m_pages[size_t(tab)].get(); }
+    frmGameToolsShipPluginPage* shipPlugin() const { return m_shipPlugin; }
+    frmGameToolsSoundPage* sound() const { return m_sound; }
+    frmGameToolsMenusPage* menus() const { return m_menus; }
+    frmGameToolsCheckerPage* checker() const { return m_checker; }
+    frmGameToolsPage* page(Tab tab) const { return m_pages[size_t(tab)].get(); }
     // The tab caption and page frame of a tab, and the tab shown.
     SkinCaption* tabCaption(Tab tab) const;
     QFrame* pageFrame(Tab tab) const;
@@ -196,11 +196,11 @@ private:
     void resetCommands(int first, int last);
     void resetArrow(SkinImage* arrow, const QString& picture);
 
-    std::array<std::unique_ptr<GameToolsPage>, 4> m_pages;
-    ShipPluginPage* m_shipPlugin = nullptr;
-    SoundTabPage* m_sound = nullptr;
-    MenusTabPage* m_menus = nullptr;
-    CheckerPage* m_checker = nullptr;
+    std::array<std::unique_ptr<frmGameToolsPage>, 4> m_pages;
+    frmGameToolsShipPluginPage* m_shipPlugin = nullptr;
+    frmGameToolsSoundPage* m_sound = nullptr;
+    frmGameToolsMenusPage* m_menus = nullptr;
+    frmGameToolsCheckerPage* m_checker = nullptr;
     Tab m_currentTab = ShipPluginTab;
     Unfold* m_unfold = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "widgets/FileControls.h"
 #include "gametools/GameFolderKit.h"
 #include "core/ShipPlugin.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 #include "platform/CodePage.h"
 #include "platform/ShortDate.h"
 #include "platform/WinPath.h"
@@ -21,7 +21,7 @@ namespace {
 class ShipPluginPageTest : public GameToolsTest {
 protected:
     frmGameTools* tools = nullptr;
-    ShipPluginPage* page = nullptr;
+    frmGameToolsShipPluginPage* page = nullptr;
 
     void SetUp() override
     {

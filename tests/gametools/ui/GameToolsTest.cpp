@@ -3,7 +3,7 @@
 
 #include "widgets/FileControls.h"
 #include "widgets/ProgressBarQt.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 
 #include <QFrame>
 #include <QTimer>

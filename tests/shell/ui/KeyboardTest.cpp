@@ -13,9 +13,9 @@
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmHelp.h"
 #include "gametools/ui/QBMenuTreeView.h"
-#include "gametools/ui/frmGameToolsChecker.h"
-#include "gametools/ui/frmGameToolsMenus.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 #include "packager/ui/frmPackager.h"
 #include "tgltools/ui/frmTGLTools.h"
 

@@ -1,4 +1,4 @@
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 
 #include "core/LIB_Vantrel.h"
 #include "widgets/FileControls.h"
@@ -41,22 +41,22 @@ QComboBox* editableCombo(QWidget* parent, int y)
 
 }  // namespace
 
-ShipPluginPage::ShipPluginPage(frmGameTools* screen) : GameToolsPage(screen)
+frmGameToolsShipPluginPage::frmGameToolsShipPluginPage(frmGameTools* screen) : frmGameToolsPage(screen)
 {
     buildFields();
     buildCommands();
 
-    connect(lblMakeShipPlugin, &SkinCaption::clicked, this, &ShipPluginPage::lblMakeShipPlugin_Click);
+    connect(lblMakeShipPlugin, &SkinCaption::clicked, this, &frmGameToolsShipPluginPage::lblMakeShipPlugin_Click);
     connect(lblExit, &SkinCaption::clicked, &this->screen(), &frmGameTools::lblExit_Click);
-    connect(FileList2, &QListWidget::itemClicked, this, &ShipPluginPage::FileList2_Click);
+    connect(FileList2, &QListWidget::itemClicked, this, &frmGameToolsShipPluginPage::FileList2_Click);
     // Typing or setting the text is a change; a choice from the list reads
     // the plugin back, after the change it also brings.
-    connect(cboShipName, &QComboBox::editTextChanged, this, &ShipPluginPage::cboShipName_Change);
-    connect(cboShipName, &QComboBox::activated, this, &ShipPluginPage::cboShipName_Click);
-    connect(cboSpecies, &QComboBox::activated, this, &ShipPluginPage::cboSpecies_Click);
+    connect(cboShipName, &QComboBox::editTextChanged, this, &frmGameToolsShipPluginPage::cboShipName_Change);
+    connect(cboShipName, &QComboBox::activated, this, &frmGameToolsShipPluginPage::cboShipName_Click);
+    connect(cboSpecies, &QComboBox::activated, this, &frmGameToolsShipPluginPage::cboSpecies_Click);
 }
 
-void ShipPluginPage::buildFields()
+void frmGameToolsShipPluginPage::buildFields()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraShipInfo;
@@ -85,7 +85,7 @@ void ShipPluginPage::buildFields()
 
 }
 
-void ShipPluginPage::buildCommands()
+void frmGameToolsShipPluginPage::buildCommands()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraShipInfo;
@@ -95,13 +95,13 @@ void ShipPluginPage::buildCommands()
     s.lblExit = lblExit;
 }
 
-void ShipPluginPage::setSpeciesText(const QString& text)
+void frmGameToolsShipPluginPage::setSpeciesText(const QString& text)
 {
     cboSpecies->setCurrentIndex(-1);
     cboSpecies->setEditText(text);
 }
 
-void ShipPluginPage::setSpecies(const QStringList& customSpecies)
+void frmGameToolsShipPluginPage::setSpecies(const QStringList& customSpecies)
 {
     cboSpecies->clear();
     cboSpecies->addItems(core::StockSpecies());
@@ -109,7 +109,7 @@ void ShipPluginPage::setSpecies(const QStringList& customSpecies)
     setSpeciesText(core::kSelectSpecies);
 }
 
-void ShipPluginPage::FillShipList()
+void frmGameToolsShipPluginPage::FillShipList()
 {
     // Adding to an empty list would choose the first entry and change the
     // typed name: the text stays as it is, without a change.
@@ -130,7 +130,7 @@ void ShipPluginPage::FillShipList()
     cboShipName->setEditText(typed);
 }
 
-void ShipPluginPage::FileList2_Click()
+void frmGameToolsShipPluginPage::FileList2_Click()
 {
     PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     QListWidgetItem* item = FileList2->currentItem();
@@ -138,13 +138,13 @@ void ShipPluginPage::FileList2_Click()
         cboShipName->setEditText(item->text().chopped(qMin<qsizetype>(3, item->text().size())));
 }
 
-void ShipPluginPage::cboShipName_Change()
+void frmGameToolsShipPluginPage::cboShipName_Change()
 {
     txtIconName->setText(cboShipName->currentText());
     txtModName->setText(cboShipName->currentText());
 }
 
-void ShipPluginPage::cboShipName_Click()
+void frmGameToolsShipPluginPage::cboShipName_Click()
 {
     PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     const QString ship = cboShipName->currentText();
@@ -159,9 +159,9 @@ void ShipPluginPage::cboShipName_Click()
     txtComments->setText(values.comments.value_or(QString()));
 }
 
-void ShipPluginPage::cboSpecies_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmGameToolsShipPluginPage::cboSpecies_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void ShipPluginPage::lblMakeShipPlugin_Click()
+void frmGameToolsShipPluginPage::lblMakeShipPlugin_Click()
 {
     core::ShipPluginFields fields;
     fields.shipName = cboShipName->currentText();
@@ -191,7 +191,7 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     txtComments->clear();
 }
 
-QString ShipPluginPage::unsavedWork() const
+QString frmGameToolsShipPluginPage::unsavedWork() const
 {
     const QString ship = cboShipName->currentText();
     if (ship.trimmed().isEmpty())

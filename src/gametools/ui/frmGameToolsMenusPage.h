@@ -21,11 +21,11 @@ class QFrame;
 class QListWidget;
 class SkinCaption;
 
-class MenusTabPage : public GameToolsPage {
+class frmGameToolsMenusPage : public frmGameToolsPage {
     Q_OBJECT
 public:
-    explicit MenusTabPage(frmGameTools* screen);
-    ~MenusTabPage() override;
+    explicit frmGameToolsMenusPage(frmGameTools* screen);
+    ~frmGameToolsMenusPage() override;
 
     gametools::MenusPage& logic() { return m_logic; }
 

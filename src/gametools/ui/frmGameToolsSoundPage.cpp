@@ -1,4 +1,4 @@
-#include "gametools/ui/frmGameToolsSound.h"
+#include "gametools/ui/frmGameToolsSoundPage.h"
 
 #include "core/LIB_Vantrel.h"
 #include "widgets/FileControls.h"
@@ -43,25 +43,25 @@ QLabel* title(QWidget* parent, const QString& text, int x, int y, int width, int
 
 }  // namespace
 
-SoundTabPage::SoundTabPage(frmGameTools* screen) : GameToolsPage(screen)
+frmGameToolsSoundPage::frmGameToolsSoundPage(frmGameTools* screen) : frmGameToolsPage(screen)
 {
     buildLists();
     buildVolume();
     buildCommands();
 
     frmGameTools& s = this->screen();
-    connect(lblAddSound, &SkinCaption::clicked, this, &SoundTabPage::lblAddSound_Click);
-    connect(lblRemoveSound, &SkinCaption::clicked, this, &SoundTabPage::lblRemoveSound_Click);
-    connect(lblPlaySound, &SkinCaption::clicked, this, &SoundTabPage::lblPlaySound_Click);
-    connect(lblMakeSoundPlugin, &SkinCaption::clicked, this, &SoundTabPage::lblMakeSoundPlugin_Click);
+    connect(lblAddSound, &SkinCaption::clicked, this, &frmGameToolsSoundPage::lblAddSound_Click);
+    connect(lblRemoveSound, &SkinCaption::clicked, this, &frmGameToolsSoundPage::lblRemoveSound_Click);
+    connect(lblPlaySound, &SkinCaption::clicked, this, &frmGameToolsSoundPage::lblPlaySound_Click);
+    connect(lblMakeSoundPlugin, &SkinCaption::clicked, this, &frmGameToolsSoundPage::lblMakeSoundPlugin_Click);
     connect(lblExit2, &SkinCaption::clicked, &s, &frmGameTools::lblExit2_Click);
     // A name picked from the list reads that plugin back; only the user's
     // typing is an edit that empties the items.
-    connect(cboSoundName, &QComboBox::activated, this, &SoundTabPage::cboSoundName_Click);
-    connect(cboSoundName->lineEdit(), &QLineEdit::textEdited, this, &SoundTabPage::cboSoundName_Change);
+    connect(cboSoundName, &QComboBox::activated, this, &frmGameToolsSoundPage::cboSoundName_Click);
+    connect(cboSoundName->lineEdit(), &QLineEdit::textEdited, this, &frmGameToolsSoundPage::cboSoundName_Change);
 }
 
-void SoundTabPage::buildLists()
+void frmGameToolsSoundPage::buildLists()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraSound;
@@ -86,7 +86,7 @@ void SoundTabPage::buildLists()
     lstSoundInfo = list(page, 232, 46, 220, 146);
 }
 
-void SoundTabPage::buildVolume()
+void frmGameToolsSoundPage::buildVolume()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraSound;
@@ -118,7 +118,7 @@ void SoundTabPage::buildVolume()
     showVolume();
 }
 
-void SoundTabPage::buildCommands()
+void frmGameToolsSoundPage::buildCommands()
 {
     frmGameTools& s = screen();
     QFrame* page = s.fraSound;
@@ -130,7 +130,7 @@ void SoundTabPage::buildCommands()
     lblExit2 = makeCommand(2, page, QStringLiteral("Exit"), 306, 262, 136, 24);
 }
 
-void SoundTabPage::tabOpened()
+void frmGameToolsSoundPage::tabOpened()
 {
     // The weapon sounds are listed from the game's "\sfx\Weapons" folder,
     // which only this page needs: a game without it is told so here.
@@ -144,7 +144,7 @@ void SoundTabPage::tabOpened()
         FillSoundLists();
 }
 
-bool SoundTabPage::arrowStep(const QString& direction)
+bool frmGameToolsSoundPage::arrowStep(const QString& direction)
 {
     const bool stepped = direction == QLatin1String("Left") ? m_logic.stepDown() : m_logic.stepUp();
     if (stepped)
@@ -152,25 +152,25 @@ bool SoundTabPage::arrowStep(const QString& direction)
     return stepped;
 }
 
-void SoundTabPage::showVolume()
+void frmGameToolsSoundPage::showVolume()
 {
     screen().SoundVolume = qint16(m_logic.SoundVolume());
     skin::placeTwips(VolumeMeter, m_logic.meterLeft(), kMeterTop, m_logic.meterWidth(), kMeterHeight);
 }
 
-void SoundTabPage::showItems()
+void frmGameToolsSoundPage::showItems()
 {
     lstSoundInfo->clear();
     lstSoundInfo->addItems(m_logic.items());
 }
 
-QString SoundTabPage::chosen(const QListWidget* list) const
+QString frmGameToolsSoundPage::chosen(const QListWidget* list) const
 {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
-void SoundTabPage::FillSoundLists()
+void frmGameToolsSoundPage::FillSoundLists()
 {
     frmGameTools& s = screen();
     s.fraProgress->show();
@@ -199,7 +199,7 @@ void SoundTabPage::FillSoundLists()
     cboSoundName->setEditText(typed);
 }
 
-void SoundTabPage::lblAddSound_Click()
+void frmGameToolsSoundPage::lblAddSound_Click()
 {
     QString wave;
     for (int i = 0; i < FileListWavs->ListCount() && wave.isEmpty(); ++i)
@@ -209,14 +209,14 @@ void SoundTabPage::lblAddSound_Click()
     showItems();
 }
 
-void SoundTabPage::lblRemoveSound_Click()
+void frmGameToolsSoundPage::lblRemoveSound_Click()
 {
     const QList<QListWidgetItem*> selected = lstSoundInfo->selectedItems();
     m_logic.RemoveSound(selected.isEmpty() ? -1 : lstSoundInfo->row(selected.first()));
     showItems();
 }
 
-void SoundTabPage::lblPlaySound_Click()
+void frmGameToolsSoundPage::lblPlaySound_Click()
 {
     for (int i = 0; i < FileListWavs->ListCount(); ++i) {
         if (FileListWavs->Selected(i)) {
@@ -226,7 +226,7 @@ void SoundTabPage::lblPlaySound_Click()
     }
 }
 
-void SoundTabPage::lblMakeSoundPlugin_Click()
+void frmGameToolsSoundPage::lblMakeSoundPlugin_Click()
 {
     if (m_logic.MakeSoundPlugin(cboSoundName->currentText())) {
         const QSignalBlocker blocker(cboSoundName);
@@ -238,21 +238,21 @@ void SoundTabPage::lblMakeSoundPlugin_Click()
     showItems();
 }
 
-void SoundTabPage::cboSoundName_Click()
+void frmGameToolsSoundPage::cboSoundName_Click()
 {
     m_logic.ReadBack(cboSoundName->currentText());
     m_itemsAsRead = m_logic.items();
     showItems();
 }
 
-QString SoundTabPage::unsavedWork() const
+QString frmGameToolsSoundPage::unsavedWork() const
 {
     if (m_logic.items().isEmpty() || m_logic.items() == m_itemsAsRead)
         return QString();
     return QStringLiteral("Your Sound Items have not been made into a Sound Plugin");
 }
 
-void SoundTabPage::cboSoundName_Change()
+void frmGameToolsSoundPage::cboSoundName_Change()
 {
     m_logic.NameEdited();
     showItems();

@@ -10,10 +10,10 @@ class QComboBox;
 class QLineEdit;
 class SkinCaption;
 
-class ShipPluginPage : public GameToolsPage {
+class frmGameToolsShipPluginPage : public frmGameToolsPage {
     Q_OBJECT
 public:
-    explicit ShipPluginPage(frmGameTools* screen);
+    explicit frmGameToolsShipPluginPage(frmGameTools* screen);
 
     // The ship name box lists the installed plugins; the species box the
     // stock menus (positions 0 to 7) and the custom species after them.

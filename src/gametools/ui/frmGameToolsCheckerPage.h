@@ -14,11 +14,11 @@ class FileListBox;
 class QPlainTextEdit;
 class SkinCaption;
 
-class CheckerPage : public GameToolsPage {
+class frmGameToolsCheckerPage : public frmGameToolsPage {
     Q_OBJECT
 public:
-    explicit CheckerPage(frmGameTools* screen);
-    ~CheckerPage() override;
+    explicit frmGameToolsCheckerPage(frmGameTools* screen);
+    ~frmGameToolsCheckerPage() override;
 
     FileListBox* FileList3 = nullptr;  // the game's ship scripts
     QPlainTextEdit* txtFileDisplay = nullptr;   // the report
@@ -34,13 +34,13 @@ public:
     // Nothing that the command changes on disk meanwhile is seen.
     class CheckRun {
     public:
-        explicit CheckRun(CheckerPage* page);
+        explicit CheckRun(frmGameToolsCheckerPage* page);
         ~CheckRun();
         CheckRun(const CheckRun&) = delete;
         CheckRun& operator=(const CheckRun&) = delete;
 
     private:
-        CheckerPage* m_page;
+        frmGameToolsCheckerPage* m_page;
         bool m_outer;
     };
 

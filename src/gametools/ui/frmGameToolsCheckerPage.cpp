@@ -1,4 +1,4 @@
-#include "gametools/ui/frmGameToolsChecker.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
 
 #include "core/LIB_Vantrel.h"
 #include "widgets/FileControls.h"
@@ -26,7 +26,7 @@ QString shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStrin
 
 }  // namespace
 
-CheckerPage::CheckerPage(frmGameTools* screen) : GameToolsPage(screen)
+frmGameToolsCheckerPage::frmGameToolsCheckerPage(frmGameTools* screen) : frmGameToolsPage(screen)
 {
     frmGameTools& s = this->screen();
     QFrame* page = s.fraIntegrity;
@@ -42,25 +42,25 @@ CheckerPage::CheckerPage(frmGameTools* screen) : GameToolsPage(screen)
     s.imgCommandBorder[2] = skin::stretched(page, 4, 214, 152, 80);
     lblExit1 = makeCommand(7, page, QStringLiteral("Exit"), 16, 241, 128, 26);
 
-    connect(FileList3, &QListWidget::itemClicked, this, &CheckerPage::FileList3_Click);
+    connect(FileList3, &QListWidget::itemClicked, this, &frmGameToolsCheckerPage::FileList3_Click);
     connect(lblExit1, &SkinCaption::clicked, &s, &frmGameTools::lblExit1_Click);
 }
 
-CheckerPage::~CheckerPage() = default;
+frmGameToolsCheckerPage::~frmGameToolsCheckerPage() = default;
 
-CheckerPage::CheckRun::CheckRun(CheckerPage* page) : m_page(page), m_outer(!page->m_run)
+frmGameToolsCheckerPage::CheckRun::CheckRun(frmGameToolsCheckerPage* page) : m_page(page), m_outer(!page->m_run)
 {
     if (m_outer)
         m_page->m_run = std::make_unique<gametools::IntegrityChecker>();
 }
 
-CheckerPage::CheckRun::~CheckRun()
+frmGameToolsCheckerPage::CheckRun::~CheckRun()
 {
     if (m_outer)
         m_page->m_run.reset();
 }
 
-void CheckerPage::FileList3_Click()
+void frmGameToolsCheckerPage::FileList3_Click()
 {
     LIB().MissingFileCount = 0;
     PlaySfx(QStringLiteral("Click.wav"), 0x20011);

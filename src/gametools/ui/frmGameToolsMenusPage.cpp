@@ -1,4 +1,4 @@
-#include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
 
 #include "core/LIB_Vantrel.h"
 #include "widgets/FileControls.h"
@@ -8,8 +8,8 @@
 #include "gametools/ui/ProgressThrottle.h"
 #include "gametools/ui/QBMenuTreeView.h"
 #include "gametools/ui/frmGameTools.h"
-#include "gametools/ui/frmGameToolsChecker.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,8 +17,8 @@
 #include <QPlainTextEdit>
 
 
-MenusTabPage::MenusTabPage(frmGameTools* screen)
-    : GameToolsPage(screen), m_logic([this](const QString& script) { return checkShip(script); })
+frmGameToolsMenusPage::frmGameToolsMenusPage(frmGameTools* screen)
+    : frmGameToolsPage(screen), m_logic([this](const QString& script) { return checkShip(script); })
 {
     frmGameTools& s = this->screen();
     QFrame* page = s.fraMenus;
@@ -50,21 +50,21 @@ MenusTabPage::MenusTabPage(frmGameTools* screen)
     for (SkinCaption* command : {lblEnable, lblDisable, lblDelete, lblAddQB, lblDeleteQB, lblExit3})
         command->setFont(skin::captionFont(8));
 
-    connect(lblAddQB, &SkinCaption::clicked, this, &MenusTabPage::lblAddQB_Click);
-    connect(lblDeleteQB, &SkinCaption::clicked, this, &MenusTabPage::lblDeleteQB_Click);
-    connect(lblEnable, &SkinCaption::clicked, this, &MenusTabPage::lblEnable_Click);
-    connect(lblDisable, &SkinCaption::clicked, this, &MenusTabPage::lblDisable_Click);
-    connect(lblDelete, &SkinCaption::clicked, this, &MenusTabPage::lblDelete_Click);
+    connect(lblAddQB, &SkinCaption::clicked, this, &frmGameToolsMenusPage::lblAddQB_Click);
+    connect(lblDeleteQB, &SkinCaption::clicked, this, &frmGameToolsMenusPage::lblDeleteQB_Click);
+    connect(lblEnable, &SkinCaption::clicked, this, &frmGameToolsMenusPage::lblEnable_Click);
+    connect(lblDisable, &SkinCaption::clicked, this, &frmGameToolsMenusPage::lblDisable_Click);
+    connect(lblDelete, &SkinCaption::clicked, this, &frmGameToolsMenusPage::lblDelete_Click);
     connect(lblExit3, &SkinCaption::clicked, &s, &frmGameTools::lblExit3_Click);
-    connect(lstDisabled, &QListWidget::itemClicked, this, &MenusTabPage::lstDisabled_Click);
+    connect(lstDisabled, &QListWidget::itemClicked, this, &frmGameToolsMenusPage::lstDisabled_Click);
     connect(lstDisabled, &QListWidget::itemSelectionChanged, this, [this] {
         QStringList names;
         for (const QListWidgetItem* item : lstDisabled->selectedItems())
             names << item->text();
         m_logic.setDisabledSelection(names);
     });
-    connect(fraQBMenu, &QBMenuTreeView::menuClicked, this, &MenusTabPage::lblQBMenu_Click);
-    connect(fraQBMenu, &QBMenuTreeView::shipClicked, this, &MenusTabPage::lblQBShip_Click);
+    connect(fraQBMenu, &QBMenuTreeView::menuClicked, this, &frmGameToolsMenusPage::lblQBMenu_Click);
+    connect(fraQBMenu, &QBMenuTreeView::shipClicked, this, &frmGameToolsMenusPage::lblQBShip_Click);
     skin::onMouseMove(Frame1, [this] { this->screen().Frame1_MouseMove(); });
     // The keyboard's cursor in the tree scrolls it as the arrows do.
     fraQBMenu->setScroller([this](bool up) { return arrowStep(up ? QStringLiteral("Up") : QStringLiteral("Down")); });
@@ -72,9 +72,9 @@ MenusTabPage::MenusTabPage(frmGameTools* screen)
     m_logic.setChanged([this] { showLists(); });
 }
 
-MenusTabPage::~MenusTabPage() = default;
+frmGameToolsMenusPage::~frmGameToolsMenusPage() = default;
 
-void MenusTabPage::formLoad()
+void frmGameToolsMenusPage::formLoad()
 {
     m_logic.FillSpeciesLists();
     m_logic.LoadCustomQBMenus();
@@ -82,7 +82,7 @@ void MenusTabPage::formLoad()
     showLists();
 }
 
-void MenusTabPage::tabOpened()
+void frmGameToolsMenusPage::tabOpened()
 {
     // The page shows the folders as they are now.
     frmGameTools& s = screen();
@@ -92,7 +92,7 @@ void MenusTabPage::tabOpened()
     run([this] { m_logic.FillPluginLists(); });
 }
 
-bool MenusTabPage::arrowStep(const QString& direction)
+bool frmGameToolsMenusPage::arrowStep(const QString& direction)
 {
     const bool moved = direction == QLatin1String("Up") ? m_logic.scrollUp() : m_logic.scrollDown();
     if (moved)
@@ -101,7 +101,7 @@ bool MenusTabPage::arrowStep(const QString& direction)
 }
 
 template <class Work>
-void MenusTabPage::run(Work work)
+void frmGameToolsMenusPage::run(Work work)
 {
     m_work.start();
     m_checks = std::make_unique<gametools::IntegrityChecker>();
@@ -114,7 +114,7 @@ void MenusTabPage::run(Work work)
     showLists();
 }
 
-void MenusTabPage::readProgress(int done, int total)
+void frmGameToolsMenusPage::readProgress(int done, int total)
 {
     frmGameTools& s = screen();
     if (!m_progress) {
@@ -132,12 +132,12 @@ void MenusTabPage::readProgress(int done, int total)
     m_progress->paint();
 }
 
-qint64 MenusTabPage::checkShip(const QString& scriptFile)
+qint64 frmGameToolsMenusPage::checkShip(const QString& scriptFile)
 {
     frmGameTools& s = screen();
     if (s.FileList3)
         s.FileList3->clearSelection();
-    if (CheckerPage* checker = s.checker()) {
+    if (frmGameToolsCheckerPage* checker = s.checker()) {
         checker->txtFileDisplay->clear();
         checker->txtErrorDisplay->clear();
     }
@@ -145,13 +145,13 @@ qint64 MenusTabPage::checkShip(const QString& scriptFile)
     return m_checks ? m_checks->check(scriptFile).missing : gametools::IntegrityChecker().check(scriptFile).missing;
 }
 
-void MenusTabPage::showSpecies()
+void frmGameToolsMenusPage::showSpecies()
 {
-    if (ShipPluginPage* ship = screen().shipPlugin())
+    if (frmGameToolsShipPluginPage* ship = screen().shipPlugin())
         ship->setSpecies(m_logic.customSpecies());
 }
 
-void MenusTabPage::showLists()
+void frmGameToolsMenusPage::showLists()
 {
     const QSignalBlocker blocker(lstDisabled);
     lstDisabled->clear();
@@ -162,44 +162,44 @@ void MenusTabPage::showLists()
     fraQBMenu->refresh();
 }
 
-void MenusTabPage::lblAddQB_Click()
+void frmGameToolsMenusPage::lblAddQB_Click()
 {
     run([this] { m_logic.AddQBMenu(); });
     showSpecies();
 }
 
-void MenusTabPage::lblDeleteQB_Click()
+void frmGameToolsMenusPage::lblDeleteQB_Click()
 {
     run([this] { m_logic.DeleteQBMenu(); });
     showSpecies();
 }
 
-void MenusTabPage::lblEnable_Click()
+void frmGameToolsMenusPage::lblEnable_Click()
 {
     run([this] { m_logic.EnableShips(); });
 }
 
-void MenusTabPage::lblDisable_Click()
+void frmGameToolsMenusPage::lblDisable_Click()
 {
     run([this] { m_logic.DisableShips(); });
 }
 
-void MenusTabPage::lblDelete_Click()
+void frmGameToolsMenusPage::lblDelete_Click()
 {
     run([this] { m_logic.DeleteShips(); });
 }
 
-void MenusTabPage::lstDisabled_Click()
+void frmGameToolsMenusPage::lstDisabled_Click()
 {
     PlaySfx(QStringLiteral("Click.wav"), 0x20011);
 }
 
-void MenusTabPage::lblQBMenu_Click(int menu)
+void frmGameToolsMenusPage::lblQBMenu_Click(int menu)
 {
     run([this, menu] { m_logic.clickMenu(menu); });
 }
 
-void MenusTabPage::lblQBShip_Click(int menu, const QString& ship)
+void frmGameToolsMenusPage::lblQBShip_Click(int menu, const QString& ship)
 {
     m_logic.clickShip(menu, ship);
     fraQBMenu->refresh();

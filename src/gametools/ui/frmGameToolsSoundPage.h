@@ -1,10 +1,10 @@
 #pragma once
 // The Sound Plugin page of the Game Tools screen: the weapon names of the
 // game's hardpoint scripts, its weapon sounds, the volume, the items of the
-// plugin being made and its name. The work is gametools::SoundPluginPage's;
+// plugin being made and its name. The work is gametools::SoundPluginCommands's;
 // this page shows it and passes the user's choices on.
 
-#include "gametools/SoundPluginPage.h"
+#include "gametools/SoundPluginCommands.h"
 #include "gametools/ui/frmGameToolsPage.h"
 
 class FileListBox;
@@ -13,12 +13,12 @@ class QFrame;
 class QListWidget;
 class SkinCaption;
 
-class SoundTabPage : public GameToolsPage {
+class frmGameToolsSoundPage : public frmGameToolsPage {
     Q_OBJECT
 public:
-    explicit SoundTabPage(frmGameTools* screen);
+    explicit frmGameToolsSoundPage(frmGameTools* screen);
 
-    gametools::SoundPluginPage& logic() { return m_logic; }
+    gametools::SoundPluginCommands& logic() { return m_logic; }
 
     QListWidget* lstWeapons = nullptr;     // weapon names, one chosen at a time
     FileListBox* FileListWavs = nullptr;   // the game's weapon sounds
@@ -54,6 +54,6 @@ private:
     void showVolume();
     QString chosen(const QListWidget* list) const;
 
-    gametools::SoundPluginPage m_logic;
+    gametools::SoundPluginCommands m_logic;
     QStringList m_itemsAsRead;  // the items of the plugin read back last
 };

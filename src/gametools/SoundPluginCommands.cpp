@@ -1,4 +1,4 @@
-#include "gametools/SoundPluginPage.h"
+#include "gametools/SoundPluginCommands.h"
 
 #include "core/LIB_Vantrel.h"
 #include "core/Pac_Helper.h"
@@ -36,7 +36,7 @@ QStringList gameFiles(const QString& folder, const QString& pattern)
 
 }  // namespace
 
-bool SoundPluginPage::stepDown()
+bool SoundPluginCommands::stepDown()
 {
     if (m_volume <= 10)
         return false;
@@ -44,7 +44,7 @@ bool SoundPluginPage::stepDown()
     return true;
 }
 
-bool SoundPluginPage::stepUp()
+bool SoundPluginCommands::stepUp()
 {
     if (m_volume >= 100)
         return false;
@@ -52,7 +52,7 @@ bool SoundPluginPage::stepUp()
     return true;
 }
 
-void SoundPluginPage::FillSoundLists(const ScanProgress& progress)
+void SoundPluginCommands::FillSoundLists(const ScanProgress& progress)
 {
     LIB().ReadChunkSize = 1024;
     const QString hardpoints = QStringLiteral("\\scripts\\ships\\Hardpoints\\");
@@ -81,12 +81,12 @@ void SoundPluginPage::FillSoundLists(const ScanProgress& progress)
     PlaySfx(QStringLiteral("BackgroundBeep.wav"), kNoWait);
 }
 
-void SoundPluginPage::addItem(const QString& item)
+void SoundPluginCommands::addItem(const QString& item)
 {
     m_items.insert(std::upper_bound(m_items.begin(), m_items.end(), item, listOrderLess), item);
 }
 
-void SoundPluginPage::AddSound(const QString& name, const QString& weapon, const QString& wave)
+void SoundPluginCommands::AddSound(const QString& name, const QString& weapon, const QString& wave)
 {
     PlaySfx(QStringLiteral("Click.wav"), kNoWaitNoCut);
     if (name.isEmpty()) {
@@ -117,21 +117,21 @@ void SoundPluginPage::AddSound(const QString& name, const QString& weapon, const
         Pac_Say(QStringLiteral("OK!!! Adding Phaser Type!"), kInformation);
 }
 
-void SoundPluginPage::RemoveSound(int index)
+void SoundPluginCommands::RemoveSound(int index)
 {
     PlaySfx(QStringLiteral("CommandBeep.wav"), kNoWaitNoCut);
     if (index >= 0 && index < m_items.size())
         m_items.removeAt(index);
 }
 
-void SoundPluginPage::PlaySound(const QString& wave)
+void SoundPluginCommands::PlaySound(const QString& wave)
 {
     if (wave.isEmpty())
         return;
     PlaySoundFX(LIB().GamePath + QStringLiteral("\\sfx\\Weapons\\") + wave, 0, kNoWait);
 }
 
-bool SoundPluginPage::MakeSoundPlugin(const QString& name)
+bool SoundPluginCommands::MakeSoundPlugin(const QString& name)
 {
     PlaySfx(QStringLiteral("CommandBeep.wav"), kNoWaitNoCut);
     if (name.isEmpty()) {
@@ -185,7 +185,7 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
     return true;
 }
 
-void SoundPluginPage::ReadBack(const QString& name)
+void SoundPluginCommands::ReadBack(const QString& name)
 {
     PlaySfx(QStringLiteral("Click.wav"), kNoWaitNoCut);
     m_items.clear();

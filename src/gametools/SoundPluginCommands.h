@@ -16,7 +16,7 @@ namespace gametools {
 // The scan's progress: file Index (from 0) of Count, and its path in Windows form.
 using ScanProgress = std::function<void(int index, int count, const QString& path)>;
 
-class SoundPluginPage {
+class SoundPluginCommands {
 public:
     // The meter at volume 100 (twips, within the page).
     static constexpr int kMeterLeft = 3000, kMeterWidth = 15, kMeterStep = 277;
