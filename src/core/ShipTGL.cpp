@@ -89,7 +89,7 @@ ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGL
 {
     ShipTGLResult result;
     const QString qbName = d.qb->Name().mid(2);
-    result.wasInGame = bool(ships.Lookup(d.name->Name()));
+    const bool wasInGame = bool(ships.Lookup(d.name->Name()));
     if (!remove)
         result.replaced = replacedEntries(d, ships, quickBattle);
     // Take out what an earlier merge put there (skipping what is already
@@ -98,7 +98,7 @@ ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGL
     removeIfPresent(ships, d.description->Name());
     removeIfPresent(quickBattle, qbName);
     if (remove) {
-        result.outcome = result.wasInGame ? Outcome::Removed : Outcome::NotPresent;
+        result.outcome = wasInGame ? Outcome::Removed : Outcome::NotPresent;
         return result;
     }
     ships.Add(d.name->Name(), d.name->Data(), d.name->MediaFilename());
@@ -132,11 +132,8 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
     // Every usable ship fails alike when a table cannot be read or written.
     auto failAll = [&](const QString& path, const QString& reason) {
         for (size_t i = 0; i < results.size(); ++i)
-            if (usable[i]) {
-                const bool wasInGame = results[i].wasInGame;
+            if (usable[i])
                 results[i] = failure(Outcome::Failed, path, reason);
-                results[i].wasInGame = wasInGame;
-            }
         return results;
     };
 

@@ -23,7 +23,6 @@ struct ShipTGLResult {
         Failed,      // a game table could not be read or written; both left as they were
     };
     Outcome outcome = Outcome::Failed;
-    bool wasInGame = false;  // Ships.TGL held the ship before the call
     // "Add": the entries of the same names whose texts the merge replaced,
     // as "Ships.TGL \"<name>\"" (they may have been another mod's texts).
     QStringList replaced;

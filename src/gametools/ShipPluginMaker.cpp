@@ -63,7 +63,7 @@ QString DisabledReason(const QString& shipName)
     return QStringLiteral("the check of the enabled Ships disabled it");
 }
 
-MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks)
+MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, const ShipPluginMakerHooks& hooks)
 {
     PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20011);
     if (fields.species == core::kSelectSpecies) {
@@ -125,9 +125,7 @@ MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, bool& quietRewri
             hooks.openMenusPage();
     }
 
-    if (quietRewrite) {
-        quietRewrite = false;
-    } else if (replacesDisabled) {
+    if (replacesDisabled) {
         Pac_Say(QStringLiteral("The Ship Plugin %1 has been Replaced and stays Disabled: Enable it on the Menus page "
                                "to add your Ship to the Game!")
                     .arg(existing),

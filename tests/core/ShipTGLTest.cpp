@@ -65,13 +65,13 @@ TEST_F(ShipTGLTest, AddThenReplaceInOneCall)
     define(definition("USS One"));
     ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
     EXPECT_EQ(r.outcome, Outcome::Merged);
-    EXPECT_FALSE(r.wasInGame);
+    EXPECT_TRUE(r.replaced.isEmpty());
     expectGame("USS One");
 
     define(definition("USS Two"));
     r = InstallShipTGL("Galaxy", "Add");
     EXPECT_EQ(r.outcome, Outcome::Merged);
-    EXPECT_TRUE(r.wasInGame);
+    EXPECT_FALSE(r.replaced.isEmpty());  // the ship was in the game
     expectGame("USS Two");
     EXPECT_TRUE(pac.said.isEmpty());
 }
@@ -154,7 +154,7 @@ TEST_F(ShipTGLTest, ABatchEndsAsOneCallPerShipWould)
     ASSERT_EQ(batch.size(), 4u);
     EXPECT_EQ(batch[1].outcome, Outcome::Refused);
     EXPECT_EQ(batch[2].outcome, Outcome::Merged);
-    EXPECT_TRUE(batch[3].wasInGame);
+    EXPECT_EQ(batch[3].outcome, Outcome::Merged);
     const QByteArray batchShips = readFile(ships), batchQB = readFile(quickBattle);
 
     writeTable(ships, stockShips);

@@ -333,9 +333,8 @@ TEST(MenusPageMakerTest, AShipScriptInAnotherCaseKeepsTheNewPluginEnabled)
     core::ShipPluginFields fields;
     fields.shipName = QStringLiteral("Falcon");
     fields.species = QStringLiteral("Federation Ships");
-    bool quiet = false;
 
-    EXPECT_EQ(gametools::MakeShipPlugin(fields, quiet, hooks), gametools::MakeResult::Made);
+    EXPECT_EQ(gametools::MakeShipPlugin(fields, hooks), gametools::MakeResult::Made);
     // The next visit to the Menus page checks the enabled ships again.
     page.FillPluginLists();
 

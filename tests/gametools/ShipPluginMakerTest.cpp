@@ -20,7 +20,6 @@ class ShipPluginMakerTest : public packtest::Sandbox {
 protected:
     int menusOpened = 0;
     std::function<void()> check;  // what the Menus page's check does
-    bool quiet = false;
 
     void SetUp() override
     {
@@ -50,7 +49,7 @@ protected:
             if (check)
                 check();
         };
-        return MakeShipPlugin(f, quiet, hooks);
+        return MakeShipPlugin(f, hooks);
     }
 
     QString plugin(const QString& ship) const { return gameFile("/scripts/Custom/Ships/" + ship + ".py"); }
@@ -240,21 +239,6 @@ TEST_F(ShipPluginMakerTest, APluginDisabledByTheCheckIsNotReportedAsAdded)
     make(fields(ship));
     EXPECT_EQ(pac.said.last(), "Warning: Your Ship has been added to the Game, but it has been Disabled: its Ship "
                                "Script Defiant.py was not found!");
-}
-
-TEST_F(ShipPluginMakerTest, AQuietRewriteSaysNothingAtTheEndAndClearsItself)
-{
-    ASSERT_TRUE(writeFile(script("Akira"), "script"));
-    quiet = true;
-    EXPECT_EQ(make(fields()), MakeResult::Made);
-    EXPECT_TRUE(pac.said.isEmpty());
-    EXPECT_FALSE(quiet);
-
-    // A No keeps it set.
-    quiet = true;
-    pac.answers = {"No"};
-    EXPECT_EQ(make(fields()), MakeResult::Declined);
-    EXPECT_TRUE(quiet);
 }
 
 TEST_F(ShipPluginMakerTest, APluginThatCannotBeWrittenEndsTheCommandWithItsMessageBox)

@@ -16,8 +16,10 @@
 #include "gametools/ui/frmGameToolsShipPluginPage.h"
 #include "gametools/ui/frmGameToolsSoundPage.h"
 #include "platform/Twips.h"
+#include "platform/WinPath.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,11 +244,8 @@ void frmGameTools::completeControls()
         }
         slot->setPattern(pattern);
     };
-    list(FileList1, this, QStringLiteral("*.py"));
     list(FileList2, fraShipInfo, QStringLiteral("*.py"));
     list(FileList3, fraIntegrity, QStringLiteral("*.py"));
-    list(FileList4, this, QStringLiteral("*.py"));
-    list(FileList5, this, QStringLiteral("*.py"));
     list(FileListWavs, fraSound, QStringLiteral("*.wav"));
     for (auto [slot, parent] : {std::pair{&imgButtonU, fraMenus}, std::pair{&imgButtonD, fraMenus},
                                 std::pair{&imgButtonL, fraSound}, std::pair{&imgButtonR, fraSound}}) {
@@ -406,15 +405,19 @@ void frmGameTools::Form_Load()
 bool frmGameTools::pointFileLists()
 {
     const QString game = LIB().GamePath;
+    // The pages need the plugin and hardpoint folders too, though no list
+    // shows them.
     const std::pair<FileListBox*, QString> lists[] = {
-        {FileList1, QStringLiteral("\\scripts\\ships\\")},
         {FileList2, QStringLiteral("\\scripts\\ships\\")},
         {FileList3, QStringLiteral("\\scripts\\ships\\")},
-        {FileList4, QStringLiteral("\\scripts\\Custom\\Ships\\")},
-        {FileList5, QStringLiteral("\\scripts\\ships\\Hardpoints\\")},
+        {nullptr, QStringLiteral("\\scripts\\Custom\\Ships\\")},
+        {nullptr, QStringLiteral("\\scripts\\ships\\Hardpoints\\")},
     };
     for (const auto& [list, folder] : lists) {
-        if (game.isEmpty() || !list->setPath(game + folder)) {
+        const bool there = !game.isEmpty()
+                           && (list ? list->setPath(game + folder)
+                                    : QFileInfo(platform::nativePath(game + folder)).isDir());
+        if (!there) {
             Pac_Say(game.isEmpty()
                         ? QStringLiteral("Game Tools needs a Game Folder: please choose one in Options!")
                         : QStringLiteral("Game Tools can't open: the Game Folder has no %1 folder!").arg(folder),

@@ -107,16 +107,11 @@ public:
     SkinImage* imgButtonL = nullptr;
     SkinImage* imgButtonR = nullptr;
 
-    // File lists, pointed at the game's folders by the load: 1 (hidden), 2
-    // (Ship Plugin) and 3 (Checker) at "\scripts\ships\", 4 (hidden) at
-    // "\scripts\Custom\Ships\", 5 (hidden) at "\scripts\ships\Hardpoints\",
-    // FileListWavs (Sound Plugin) at "\sfx\Weapons\"; all "*.py" but the last
-    // ("*.wav").
-    FileListBox* FileList1 = nullptr;
+    // File lists, pointed at the game's folders by the load: 2 (Ship Plugin)
+    // and 3 (Checker) at "\scripts\ships\", FileListWavs (Sound Plugin) at
+    // "\sfx\Weapons\"; "*.py" but the last ("*.wav").
     FileListBox* FileList2 = nullptr;
     FileListBox* FileList3 = nullptr;
-    FileListBox* FileList4 = nullptr;
-    FileListBox* FileList5 = nullptr;
     FileListBox* FileListWavs = nullptr;
 
     // The progress panel of long scans, over the page area.

@@ -86,7 +86,7 @@ void frmGameToolsMenusPage::tabOpened()
 {
     // The page shows the folders as they are now.
     frmGameTools& s = screen();
-    for (FileListBox* list : {s.FileList1, s.FileList2, s.FileList3, s.FileList4, s.FileList5, s.FileListWavs})
+    for (FileListBox* list : {s.FileList2, s.FileList3, s.FileListWavs})
         if (list)
             list->Refresh();
     run([this] { m_logic.FillPluginLists(); });

@@ -120,7 +120,6 @@ void frmGameToolsShipPluginPage::FillShipList()
     for (int i = 0; i < cboShipName->count(); ++i)
         listed.insert(cboShipName->itemText(i));
     for (const QString& name : core::InstalledPluginNames()) {
-        PluginName = name;
         if (!listed.contains(name)) {
             listed.insert(name);
             cboShipName->addItem(name);
@@ -179,7 +178,7 @@ void frmGameToolsShipPluginPage::lblMakeShipPlugin_Click()
 
     ShipPluginMakerHooks hooks;
     hooks.openMenusPage = [this] { screen().lblMenus_Click(); };
-    if (MakeShipPlugin(fields, QuietPluginRewrite, hooks) != MakeResult::Made)
+    if (MakeShipPlugin(fields, hooks) != MakeResult::Made)
         return;
 
     setSpeciesText(core::kSelectSpecies);

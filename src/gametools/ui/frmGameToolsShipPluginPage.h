@@ -29,11 +29,6 @@ public:
     SkinCaption* lblMakeShipPlugin = nullptr;
     SkinCaption* lblExit = nullptr;
 
-    // Set by the species menus before they have a plugin rewritten: the
-    // next make leaves out its closing message.
-    bool QuietPluginRewrite = false;
-    // The plugin name FillShipList looked at last.
-    QString PluginName;
 
     // Handlers.
     void lblMakeShipPlugin_Click();

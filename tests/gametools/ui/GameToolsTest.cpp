@@ -45,7 +45,6 @@ TEST_F(GameToolsTest, OpensFromTheMenuOnItsShipPluginPageAndExitHandsTheMenuBack
     // The lists are pointed at the game's folders.
     EXPECT_EQ(tools->FileList2->count(), 1);
     EXPECT_EQ(tools->FileList3->count(), 1);
-    EXPECT_EQ(tools->FileList4->count(), 1);
     EXPECT_EQ(items(tools->shipPlugin()->cboShipName), QStringList{"Akira"});
     EXPECT_EQ(tools->shipPlugin()->cboSpecies->currentText(), "Select QB Menu!");
     EXPECT_EQ(items(tools->shipPlugin()->cboSpecies).size(), 8);
