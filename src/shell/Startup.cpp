@@ -90,31 +90,24 @@ void removeOldFiles(const QString& folderWin, const QStringList& copied)
     platform::removeFolder(native);  // only an empty one goes
 }
 
-}  // namespace
-
-void SetStartupWindows(StartupWindows* windows) { g_windows = windows; }
-StartupWindows* GetStartupWindows() { return g_windows; }
-
-void InitProgram()
+// The core files. The report is always a plain box, even with the assistant
+// on, so that the user sees why the program ends. False: the program ends.
+bool coreFilesPresent(StartupWindows* windows)
 {
-    LibVantrelState& lib = LIB();
-    StartupWindows* const windows = g_windows;
-    lib.ReadChunkSize = 1024;
-    step([&] { lib.AppVersion = QStringLiteral("BETA v4.4"); });
+    if (CheckFile(ProgramFolder() + QStringLiteral("\\Gfx\\VideoFX\\LCARS_Main000.jpg")) == kOk)
+        return true;
+    if (MessageBoxes* boxes = AppHooks::messageBoxes())
+        boxes->show(QStringLiteral("Vantrel is missing Core Files, please install the Full version of Vantrel!!!"),
+                    kTitle, MessageBoxes::Icon::Critical);
+    if (windows)
+        windows->endProgram();
+    return false;
+}
 
-    // Core files. The report is always a plain box, even with the assistant
-    // on, so that the user sees why the program ends.
-    if (CheckFile(ProgramFolder() + QStringLiteral("\\Gfx\\VideoFX\\LCARS_Main000.jpg")) != kOk) {
-        if (MessageBoxes* boxes = AppHooks::messageBoxes())
-            boxes->show(QStringLiteral("Vantrel is missing Core Files, please install the Full version of Vantrel!!!"),
-                        kTitle, MessageBoxes::Icon::Critical);
-        if (windows)
-            windows->endProgram();
-        return;
-    }
-
-    // The game folder: the stored one (the V1.0 install path when none is
-    // stored), dropped when it lacks the game program; then the registry.
+// The game folder: the stored one (the V1.0 install path when none is
+// stored), dropped when it lacks the game program; then the registry.
+void findGameFolder(LibVantrelState& lib)
+{
     step([&] {
         QString registered;
         try {
@@ -136,11 +129,18 @@ void InitProgram()
             lib.GamePath = installPath(QStringLiteral("V1.1"));
     });
     step([&] { SaveSetting(QStringLiteral("GamePath"), lib.GamePath); });
+}
 
+void readSwitches(LibVantrelState& lib)
+{
     step([&] { readSwitch(QStringLiteral("PacHelper"), false, PAC().PacHelperOn); });
     step([&] { readSwitch(QStringLiteral("SoundFX"), true, lib.SoundFXOn); });
     step([&] { readSwitch(QStringLiteral("VideoFX"), true, lib.VideoFXOn); });
+}
 
+// The greeting sound, the help file, the assistant and the main menu.
+void bringUpWindows(StartupWindows* windows)
+{
     step([&] { PlaySfx(QStringLiteral("SystemsOnline.wav"), 0x20001); });
     step([&] {
         if (windows)
@@ -171,58 +171,88 @@ void InitProgram()
         if (windows)
             windows->setStatusText(QStringLiteral("Standing By..."));
     });
+}
 
-    step([&] {
-        // Without a game folder there is no Foundation to look for and
-        // nothing to install it into: the user is told that first and
-        // chooses the folder in Options.
-        if (lib.GamePath.isEmpty()) {
-            Pac_Say(kChooseGameFolder, QStringLiteral("Information"));
-            if (windows)
-                windows->openOptionsFromStartup();
-            return;
-        }
+// The Foundation in the game, installed from the program's copy when the
+// user says Yes.
+void offerFoundationInstall(LibVantrelState& lib, StartupWindows* windows)
+{
+    PlaySfx(QStringLiteral("CriticalError.wav"), 0x20000);
+    Pac_Say(kNotInstalled, QStringLiteral("Critical"));
+    PlaySfx(QStringLiteral("Question.wav"), 0x20001);
+    const QString answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
+    if (answer == QLatin1String("Yes") && !programHasFoundation()) {
+        // Nothing would replace the game's scripts: leave them alone and
+        // say where the framework's files must be placed.
+        Pac_Say(QStringLiteral("There is no copy of the Foundation System in %1!!!  Nothing has been changed.  "
+                               "Place a copy of its files there (the folder must hold "
+                               "scripts\\Custom\\FoundationConfig.py) and start Vantrel again.")
+                    .arg(platform::windowsPath(platform::nativePath(ProgramFolder() + kFoundationCopy))),
+                QStringLiteral("Critical"));
+    } else if (answer == QLatin1String("Yes")) {
+        PrepareFoundationInstall();
+        CopyFolder(ProgramFolder() + kFoundationCopy + QStringLiteral("\\*"), lib.GamePath);
+        // The copy reports nothing; the probe says whether it worked.
         if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
-            return;
-        PlaySfx(QStringLiteral("CriticalError.wav"), 0x20000);
-        Pac_Say(kNotInstalled, QStringLiteral("Critical"));
-        PlaySfx(QStringLiteral("Question.wav"), 0x20001);
-        const QString answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
-        if (answer == QLatin1String("Yes") && !programHasFoundation()) {
-            // Nothing would replace the game's scripts: leave them alone and
-            // say where the framework's files must be placed.
-            Pac_Say(QStringLiteral("There is no copy of the Foundation System in %1!!!  Nothing has been changed.  "
-                                   "Place a copy of its files there (the folder must hold "
-                                   "scripts\\Custom\\FoundationConfig.py) and start Vantrel again.")
-                        .arg(platform::windowsPath(platform::nativePath(ProgramFolder() + kFoundationCopy))),
-                    QStringLiteral("Critical"));
-        } else if (answer == QLatin1String("Yes")) {
-            PrepareFoundationInstall();
-            CopyFolder(ProgramFolder() + kFoundationCopy + QStringLiteral("\\*"), lib.GamePath);
-            // The copy reports nothing; the probe says whether it worked.
-            if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
-                Pac_Say(QStringLiteral("Foundation System has been installed!!!"), QStringLiteral("Information"));
-            else
-                Pac_Say(kNotInstalled, QStringLiteral("Critical"));
-        } else {
-            Pac_Say(QStringLiteral("OK Then, Please Select a Copy of BC that has Foundation Installed"),
-                    QStringLiteral("Information"));
-            if (windows)
-                windows->openOptionsFromStartup();
-        }
-    });
+            Pac_Say(QStringLiteral("Foundation System has been installed!!!"), QStringLiteral("Information"));
+        else
+            Pac_Say(kNotInstalled, QStringLiteral("Critical"));
+    } else {
+        Pac_Say(QStringLiteral("OK Then, Please Select a Copy of BC that has Foundation Installed"),
+                QStringLiteral("Information"));
+        if (windows)
+            windows->openOptionsFromStartup();
+    }
+}
 
-    // Without a game folder these paths would start at the file-system root.
-    if (lib.GamePath.isEmpty())
+void checkFoundation(LibVantrelState& lib, StartupWindows* windows)
+{
+    // Without a game folder there is no Foundation to look for and nothing
+    // to install it into: the user is told that first and chooses the
+    // folder in Options.
+    if (lib.GamePath.isEmpty()) {
+        Pac_Say(kChooseGameFolder, QStringLiteral("Information"));
+        if (windows)
+            windows->openOptionsFromStartup();
         return;
-    step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL")); });
-    step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL")); });
-    // A change of the TGL tables that a killed run left half done is finished now.
+    }
+    if (CheckFile(lib.GamePath + kFoundationProbe) != kOk)
+        offerFoundationInstall(lib, windows);
+}
+
+// The game's TGL tables made writable, a change of them that a killed run
+// left half done finished, and plugin folders of old versions moved.
+void tidyGameFolder(LibVantrelState& lib)
+{
+    step([&] { ClearFileAttributes(QuickBattleTablePath()); });
+    step([&] { ClearFileAttributes(ShipsTablePath()); });
     step([&] { FinishGameTableChange(); });
     step([&] {
         if (CheckFile(lib.GamePath + QStringLiteral("\\scripts\\Plugins\\Custom\\Custom.py")) == kOk)
             UpgradePluginFolders();
     });
+}
+
+}  // namespace
+
+void SetStartupWindows(StartupWindows* windows) { g_windows = windows; }
+StartupWindows* GetStartupWindows() { return g_windows; }
+
+void InitProgram()
+{
+    LibVantrelState& lib = LIB();
+    StartupWindows* const windows = g_windows;
+    lib.ReadChunkSize = 1024;
+    step([&] { lib.AppVersion = QStringLiteral("BETA v4.4"); });
+    if (!coreFilesPresent(windows))
+        return;
+    findGameFolder(lib);
+    readSwitches(lib);
+    bringUpWindows(windows);
+    step([&] { checkFoundation(lib, windows); });
+    // Without a game folder its paths would start at the file-system root.
+    if (!lib.GamePath.isEmpty())
+        tidyGameFolder(lib);
 }
 
 void PrepareFoundationInstall()
