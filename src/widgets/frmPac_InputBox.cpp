@@ -101,8 +101,32 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
     m_client = new QWidget(this);
     m_client->setGeometry(twipsToPixels(kBorder), twipsToPixels(kBorder), twipsToPixels(kClientWidth),
                           twipsToPixels(kClientHeight));
+    makeQuestionPanels();
+    makeButtons();
+    makeChoiceLists();
 
-    // Made first, so that they lie beneath the controls.
+    InputBox_Timer = new QTimer(this);
+    InputBox_Timer->setTimerType(Qt::PreciseTimer);
+    InputBox_Timer->setInterval(5);
+    connect(InputBox_Timer, &QTimer::timeout, this, &frmPac_InputBox::InputBox_Timer_Timer);
+
+    const double designWidth = kClientWidth + 2 * kBorder;
+    m_height = kClientHeight + 2 * kBorder;
+    resize(twipsToPixels(designWidth), twipsToPixels(m_height));
+
+    // Form_Load.
+    placeBesideAssistant(frame);
+    m_targetWidth = designWidth - 70;
+    m_unfold = new Unfold(this, InputBox_Timer, Unfold::Side::Width, m_targetWidth, std::nullopt, this);
+    applyButtonCaptions();
+    FillInputList();
+    m_unfold->start(0);
+}
+
+// The two rounded panels (made first, so that they lie beneath the
+// controls), the question and the text field.
+void frmPac_InputBox::makeQuestionPanels()
+{
     Shape1 = new RoundedShape(m_client);
     place(Shape1, 120, 120, 3255, 1575);
     Shape2 = new RoundedShape(m_client);
@@ -125,7 +149,12 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
     fieldPalette.setColor(QPalette::Text, kFieldText);
     txtInputBox->setPalette(fieldPalette);
     place(txtInputBox, 360, 600, 2775, 345);
+}
 
+// OK and Cancel in the upper panel; Yes, No and Yes to All in the lower one,
+// hidden until a Yes/No question shows it.
+void frmPac_InputBox::makeButtons()
+{
     auto makeButton = [this](const QString& caption, double left, double top, double width) {
         auto* button = new QPushButton(caption, m_client);
         button->setFont(franklinFont(9.75));
@@ -151,6 +180,16 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
     cmdNo->hide();
     cmdAll->hide();
 
+    connect(cmdYes, &QPushButton::clicked, this, &frmPac_InputBox::cmdYes_Click);
+    connect(cmdNo, &QPushButton::clicked, this, &frmPac_InputBox::cmdNo_Click);
+    connect(cmdAll, &QPushButton::clicked, this, &frmPac_InputBox::cmdAll_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &frmPac_InputBox::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPac_InputBox::cmdCancel_Click);
+}
+
+// The box of choices and the list, hidden until a question offers them.
+void frmPac_InputBox::makeChoiceLists()
+{
     cboPac_Input = new QComboBox(m_client);
     cboPac_Input->setEditable(true);
     keepTypedText(cboPac_Input);
@@ -162,33 +201,22 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
     lstPac_Input->setFont(franklinFont(8.25));
     lstPac_Input->hide();
     place(lstPac_Input, 360, 720, 2775, 735);
+}
 
-    connect(cmdYes, &QPushButton::clicked, this, &frmPac_InputBox::cmdYes_Click);
-    connect(cmdNo, &QPushButton::clicked, this, &frmPac_InputBox::cmdNo_Click);
-    connect(cmdAll, &QPushButton::clicked, this, &frmPac_InputBox::cmdAll_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &frmPac_InputBox::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPac_InputBox::cmdCancel_Click);
-
-    InputBox_Timer = new QTimer(this);
-    InputBox_Timer->setTimerType(Qt::PreciseTimer);
-    InputBox_Timer->setInterval(5);
-    connect(InputBox_Timer, &QTimer::timeout, this, &frmPac_InputBox::InputBox_Timer_Timer);
-
-    const double designWidth = kClientWidth + 2 * kBorder;
-    m_height = kClientHeight + 2 * kBorder;
-    resize(twipsToPixels(designWidth), twipsToPixels(m_height));
-
-    // Form_Load.
+// Where the box opens: just below the assistant's window while the assistant
+// is on, else a third of the way into the frame. Without the assistant the
+// buttons work at once and wear no picture.
+void frmPac_InputBox::placeBesideAssistant(QWidget* frame)
+{
     const bool assistantOn = Pac_HelperActive();
     if (assistantOn && m_assistant) {
-        // Just below the assistant's window, which reaches down behind the box.
+        // The assistant's window reaches down behind the box.
         const QRect outer = m_assistant->frameGeometry();
         move(outer.x() + twipsToPixels(50), outer.y() + outer.height());
         m_assistantGrowth = m_height + 50;
         // Fixed, so that the user cannot resize it; it grows only here.
         m_assistant->setFixedHeight(m_assistant->height() + twipsToPixels(m_assistantGrowth));
     } else if (frame) {
-        // A third of the way into the frame.
         const QRect outer = frame->frameGeometry();
         move(outer.x() + outer.width() / 3, outer.y() + outer.height() / 3);
     }
@@ -197,10 +225,11 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
         for (QPushButton* button : {cmdYes, cmdNo, cmdOk, cmdCancel})
             button->setIcon(QIcon());
     }
+}
 
-    m_targetWidth = designWidth - 70;
-    m_unfold = new Unfold(this, InputBox_Timer, Unfold::Side::Width, m_targetWidth, std::nullopt, this);
-
+// Captions the caller gave Yes and No replace theirs, and their pictures.
+void frmPac_InputBox::applyButtonCaptions()
+{
     const auto& captions = PAC().Pac_ButtonCaptions;
     if (!captions[0].isEmpty()) {
         cmdYes->setText(captions[0]);
@@ -210,9 +239,6 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
         cmdNo->setText(captions[1]);
         cmdNo->setIcon(QIcon());
     }
-
-    FillInputList();
-    m_unfold->start(0);
 }
 
 frmPac_InputBox::~frmPac_InputBox() = default;

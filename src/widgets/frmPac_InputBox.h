@@ -80,6 +80,11 @@ private:
     void InputBox_Timer_Timer();
     void Form_Unload();
     void FillInputList();
+    void makeQuestionPanels();
+    void makeButtons();
+    void makeChoiceLists();
+    void placeBesideAssistant(QWidget* frame);
+    void applyButtonCaptions();
 
     void place(QWidget* control, double left, double top, double width, double height);
     void moveBy(QWidget* control, double dTop);
