@@ -14,7 +14,7 @@
 //   vantrel_bench_gametools_pages [work folder, default /tmp]
 
 #include "core/LIB_Vantrel.h"
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/SoundPluginCommands.h"
 #include "gametools/ui/frmGameTools.h"
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     // One checker per check of the enabled ships, as the screen shares its
     // folder listings for one command.
     std::unique_ptr<gametools::IntegrityChecker> checker;
-    gametools::MenusPage page([&](const QString& script) { return checker->check(script).missing; });
+    gametools::MenusCommands page([&](const QString& script) { return checker->check(script).missing; });
     const auto refill = [&] {
         checker = std::make_unique<gametools::IntegrityChecker>();
         page.FillPluginLists();
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
                 QFile::rename(plugins + file, plugins + file.chopped(9) + ".py");
                 put(plugins + file.chopped(9) + ".pyc", QByteArray(2000, 'c'));
             }
-            gametools::MenusPage failing([&](const QString& script) { return checker->check(script).missing; });
+            gametools::MenusCommands failing([&](const QString& script) { return checker->check(script).missing; });
             t.push_back(seconds([&] {
                 checker = std::make_unique<gametools::IntegrityChecker>();
                 failing.FillPluginLists();

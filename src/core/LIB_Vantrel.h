@@ -33,6 +33,10 @@ inline constexpr std::uint32_t SND_FILENAME = 0x20000;
 inline constexpr std::uint32_t SND_ASYNC = 0x1;
 inline constexpr std::uint32_t SND_LOOP = 0x8;
 inline constexpr std::uint32_t SND_NOSTOP = 0x10;
+// The commands' usual modes: return at once; and the same without cutting
+// off a sound that plays.
+inline constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;                    // 0x20001
+inline constexpr std::uint32_t kNoWaitNoCut = SND_FILENAME | SND_ASYNC | SND_NOSTOP;  // 0x20011
 
 void PlaySoundFX(const QString& file, std::int32_t module, std::uint32_t flags);
 // Plays one of the program's sounds: program folder + "\Sfx\" + Name.

@@ -21,9 +21,7 @@ const QString kWarning = QStringLiteral("Warning");
 const QString kInformation = QStringLiteral("Information");
 const QString kCritical = QStringLiteral("Critical");
 
-constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;                    // 0x20001
-constexpr std::uint32_t kLoop = SND_FILENAME | SND_ASYNC | SND_LOOP;           // 0x20009
-constexpr std::uint32_t kNoWaitNoCut = SND_FILENAME | SND_ASYNC | SND_NOSTOP;  // 0x20011
+constexpr std::uint32_t kLoop = SND_FILENAME | SND_ASYNC | SND_LOOP;  // 0x20009
 
 // The files of a game folder matching a pattern (letter case ignored, as
 // Windows' patterns do), in name order.

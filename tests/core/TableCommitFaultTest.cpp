@@ -7,7 +7,7 @@
 
 #include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
@@ -174,7 +174,7 @@ const std::vector<Command>& commands()
          [](const QStringList& n) { return n.size() == 8 && !has(n, "Borg Ships"); },
          [](GameFolder& f) {
              // As the user gives it again: the menu is still listed.
-             gametools::MenusPage page;
+             gametools::MenusCommands page;
              page.FillSpeciesLists();
              page.LoadCustomQBMenus();
              page.FillPluginLists();

@@ -6,7 +6,7 @@
 //
 // How a page plugs in:
 //  - A page is a frmGameToolsPage (frmGameToolsPage.h) in its own files,
-//    src/gametools/ui/frmGameTools<Page>.h/.cpp. makePages() in
+//    src/gametools/ui/frmGameTools<Tab>Page.h/.cpp. makePages() in
 //    frmGameTools.cpp makes it; its constructor fills the page frame the
 //    screen made for it (fraShipInfo, fraSound, fraMenus, fraIntegrity).
 //  - Controls that the skin loader, the hover handling or the load reach

@@ -2,9 +2,9 @@
 // The Menus page of the Game Tools screen: the Quick Battle menu tree with
 // its scroll arrows, the disabled ships, and the commands that add and
 // delete custom menus and enable, disable and delete ship plugins. The work
-// is gametools::MenusPage's; this page draws it and passes the clicks on.
+// is gametools::MenusCommands's; this page draws it and passes the clicks on.
 
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/ui/frmGameToolsPage.h"
 
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ public:
     explicit frmGameToolsMenusPage(frmGameTools* screen);
     ~frmGameToolsMenusPage() override;
 
-    gametools::MenusPage& logic() { return m_logic; }
+    gametools::MenusCommands& logic() { return m_logic; }
 
     QBMenuTreeView* fraQBMenu = nullptr;  // the tree's panel
     QFrame* Frame1 = nullptr;             // holds the scroll arrows
@@ -71,7 +71,7 @@ private:
     // leaves the Checker page without a choice or a report.
     qint64 checkShip(const QString& scriptFile);
 
-    gametools::MenusPage m_logic;
+    gametools::MenusCommands m_logic;
     std::unique_ptr<gametools::IntegrityChecker> m_checks;
     QElapsedTimer m_work;
     std::unique_ptr<ProgressThrottle> m_progress;  // while the progress panel shows

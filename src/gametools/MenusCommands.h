@@ -1,10 +1,11 @@
 #pragma once
-// The Menus page of the Game Tools screen, apart from its widgets: the Quick
-// Battle species menus ("Add QB Menu", "Delete QB Menu"), the menu tree, and
-// the game's ship plugins switched on, off or deleted, with the check of the
-// enabled ships. The page draws tree() and the lists and forwards its clicks
-// here; every command talks to the user through the message API and plays
-// its sounds through PlaySoundFX.
+// The commands of the Game Tools screen's Menus page, apart from its widgets:
+// the Quick Battle species menus ("Add QB Menu", "Delete QB Menu";
+// MenusSpecies.cpp), the menu tree (MenusTree.cpp), and the game's ship
+// plugins switched on, off or deleted, with the check of the enabled ships
+// (MenusPluginSwitches.cpp). The page draws tree() and the lists and forwards
+// its clicks here; every command talks to the user through the message API
+// and plays its sounds through PlaySoundFX.
 
 #include "gametools/PluginFolder.h"
 #include "gametools/QBMenuTree.h"
@@ -23,9 +24,9 @@ using ShipCheck = std::function<qint64(const QString& scriptFileName)>;
 // Progress of plugins or scripts being read: Done of Total.
 using ReadProgress = std::function<void(int done, int total)>;
 
-class MenusPage {
+class MenusCommands {
 public:
-    explicit MenusPage(ShipCheck check = {});
+    explicit MenusCommands(ShipCheck check = {});
 
     void setShipCheck(ShipCheck check) { m_check = std::move(check); }
     void setReadProgress(ReadProgress progress) { m_progress = std::move(progress); }

@@ -1,6 +1,6 @@
 // The Menus page's tree and plugin switches on a game folder on disk.
 
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 
 #include "gametools/GameFolderKit.h"
 #include "gametools/IntegrityCheck.h"
@@ -21,10 +21,10 @@ qint64 countMissing(const QString& scriptFile)
     return gametools::IntegrityChecker().check(scriptFile).missing;
 }
 
-class MenusPageTest : public ::testing::Test {
+class MenusCommandsTest : public ::testing::Test {
 protected:
     GameFolder f;
-    gametools::MenusPage page{countMissing};
+    gametools::MenusCommands page{countMissing};
 
     void SetUp() override
     {
@@ -49,7 +49,7 @@ protected:
     bool exists(const QString& file) const { return QFileInfo::exists(f.plugin(file)); }
 };
 
-TEST_F(MenusPageTest, ListsTheFolderInListOrder)
+TEST_F(MenusCommandsTest, ListsTheFolderInListOrder)
 {
     EXPECT_EQ(page.enabled(), (QStringList{QStringLiteral("akira"), QStringLiteral("Bird"), QStringLiteral("Galaxy"),
                                            QStringLiteral("Keldon"), QStringLiteral("Station"), QStringLiteral("Wrong")}));
@@ -57,7 +57,7 @@ TEST_F(MenusPageTest, ListsTheFolderInListOrder)
     EXPECT_TRUE(f.said().isEmpty());
 }
 
-TEST_F(MenusPageTest, MenusListTheShipsWhosePluginsUseTheirWords)
+TEST_F(MenusCommandsTest, MenusListTheShipsWhosePluginsUseTheirWords)
 {
     page.clickMenu(0);
     EXPECT_EQ(shipsUnder(0), (QStringList{QStringLiteral("akira"), QStringLiteral("Galaxy")}));
@@ -85,7 +85,7 @@ TEST_F(MenusPageTest, MenusListTheShipsWhosePluginsUseTheirWords)
     EXPECT_EQ(page.MenuIndex(), 7);
 }
 
-TEST_F(MenusPageTest, DisableAndEnableMoveTheShipOnDiskAndInTheTree)
+TEST_F(MenusCommandsTest, DisableAndEnableMoveTheShipOnDiskAndInTheTree)
 {
     writeFile(f.plugin(QStringLiteral("Galaxy.pyc")), "compiled");
     page.clickMenu(0);
@@ -114,7 +114,7 @@ TEST_F(MenusPageTest, DisableAndEnableMoveTheShipOnDiskAndInTheTree)
 
 // A rename never replaces a file: with X.py and X.Disabled both there, the
 // switch says so and changes nothing, and the entry does not move.
-TEST_F(MenusPageTest, SwitchesRefuseWhenBothFilesAreThere)
+TEST_F(MenusCommandsTest, SwitchesRefuseWhenBothFilesAreThere)
 {
     const QByteArray other = "the other copy";
     writeFile(f.plugin(QStringLiteral("Bird.Disabled")), other);
@@ -136,7 +136,7 @@ TEST_F(MenusPageTest, SwitchesRefuseWhenBothFilesAreThere)
     EXPECT_EQ(page.disabled(), (QStringList{QStringLiteral("Bird"), QStringLiteral("Old")}));
 }
 
-TEST_F(MenusPageTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
+TEST_F(MenusCommandsTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
 {
     const QStringList keep{QStringLiteral("Galaxy.x.py"), QStringLiteral("Galaxy"), QStringLiteral("GalaxyX.py"),
                            QStringLiteral("galaxy.py"), QStringLiteral("Old.py.bak")};
@@ -178,7 +178,7 @@ TEST_F(MenusPageTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
 
 // With no ship chosen in the tree and none selected in the disabled list
 // there is nothing to delete: no question, no file touched, no "complete".
-TEST_F(MenusPageTest, DeleteWithNothingChosenSaysSoAndChangesNothing)
+TEST_F(MenusCommandsTest, DeleteWithNothingChosenSaysSoAndChangesNothing)
 {
     const QStringList files = QDir(f.game(QStringLiteral("scripts/Custom/Ships"))).entryList(QDir::Files);
     f.hooks.pac.answer = QStringLiteral("Yes");
@@ -205,7 +205,7 @@ TEST_F(MenusPageTest, DeleteWithNothingChosenSaysSoAndChangesNothing)
 }
 
 // A plugin name holding wildcard characters deletes only itself.
-TEST_F(MenusPageTest, DeleteTakesWildcardsInANameAsPlainCharacters)
+TEST_F(MenusCommandsTest, DeleteTakesWildcardsInANameAsPlainCharacters)
 {
     for (const char* file : {"*.py", "*.Disabled", "a?.py", "ab.py"})
         writeFile(f.plugin(QString::fromLatin1(file)), makerPlugin(QStringLiteral("x"), QStringLiteral("Other Ships"), QString()));
@@ -225,7 +225,7 @@ TEST_F(MenusPageTest, DeleteTakesWildcardsInANameAsPlainCharacters)
 
 // A file already gone is no failure: the rest goes on, the lists are
 // refilled and the report says what was done.
-TEST_F(MenusPageTest, DeleteGoesOnPastAFileAlreadyGone)
+TEST_F(MenusCommandsTest, DeleteGoesOnPastAFileAlreadyGone)
 {
     page.setDisabledSelection({QStringLiteral("Old")});
     QFile::remove(f.plugin(QStringLiteral("Old.Disabled")));
@@ -241,7 +241,7 @@ TEST_F(MenusPageTest, DeleteGoesOnPastAFileAlreadyGone)
 
 // The check disables exactly the failing ships, with one message for
 // several, and leaves a ship chosen before it alone.
-TEST_F(MenusPageTest, CheckDisablesOnlyFailingShipsWithOneSummary)
+TEST_F(MenusCommandsTest, CheckDisablesOnlyFailingShipsWithOneSummary)
 {
     page.clickMenu(0);
     page.clickShip(0, QStringLiteral("akira"));  // chosen by the user before the check
@@ -285,10 +285,10 @@ TEST_F(MenusPageTest, CheckDisablesOnlyFailingShipsWithOneSummary)
               QStringList{QStringLiteral("Warning: Ship Bird has Problems with it, Please use the File Checker!")});
 }
 
-TEST(MenusPageEmptyTest, AnEmptyFolderChecksNothing)
+TEST(MenusCommandsEmptyTest, AnEmptyFolderChecksNothing)
 {
     GameFolder empty;
-    gametools::MenusPage fresh(countMissing);
+    gametools::MenusCommands fresh(countMissing);
     empty.hooks.sounds.played.clear();
     fresh.FillPluginLists();
     EXPECT_TRUE(fresh.enabled().isEmpty());
@@ -297,7 +297,7 @@ TEST(MenusPageEmptyTest, AnEmptyFolderChecksNothing)
 }
 
 // Re-filing through Delete QB Menu: the menu's plugins land under "Other Ships".
-TEST_F(MenusPageTest, DeletedMenuShipsShowUnderOtherShips)
+TEST_F(MenusCommandsTest, DeletedMenuShipsShowUnderOtherShips)
 {
     gametest::writeTable(f.game(QStringLiteral("data/TGL/QuickBattle/QuickBattle.TGL")),
                          {{QStringLiteral("Other Ships"), QStringLiteral("Other Ships")}});
@@ -322,11 +322,11 @@ namespace {
 // maker keeps that script, and the check of the enabled ships on the next
 // visit to the Menus page finds it as the game does, so the plugin stays
 // enabled.
-TEST(MenusPageMakerTest, AShipScriptInAnotherCaseKeepsTheNewPluginEnabled)
+TEST(MenusCommandsMakerTest, AShipScriptInAnotherCaseKeepsTheNewPluginEnabled)
 {
     GameFolder f;
     f.writeShipFiles(QStringLiteral("falcon"));
-    gametools::MenusPage page(countMissing);
+    gametools::MenusCommands page(countMissing);
     gametools::ShipPluginMakerHooks hooks;
     hooks.openMenusPage = [&] { page.FillPluginLists(); };
     f.hooks.pac.answer = QStringLiteral("Yes");
