@@ -8,11 +8,14 @@
 #include "core/ShipPlugin.h"
 #include "gametools/MenusShared.h"
 #include "platform/FileOps.h"
+#include "platform/FolderTree.h"
 #include "platform/WinPath.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 namespace gametools {
 
@@ -20,29 +23,29 @@ using namespace menus;
 
 namespace {
 
-// The ship scripts of the game ("*.py" of "\scripts\ships\"). The game
-// finds a script whatever the case of its letters, and so does find(): the
-// exact spelling first, else the first in name order of those that differ
-// only by case; the answer is the name as the disk spells it, or empty.
-struct ShipScripts {
-    QSet<QString> exact;
-    QHash<QString, QString> folded;
-
+// The ship scripts of the game ("\scripts\ships\"), through the game
+// folder's one listing per folder. The game finds a script whatever the case
+// of its letters, and so does find(): the exact spelling first, else the
+// first in name order of those that differ only by case; the answer is the
+// name as the disk spells it, or empty.
+class ShipScripts {
+public:
     ShipScripts()
     {
-        if (LIB().GamePath.isEmpty())
-            return;
-        const QStringList files = platform::listFolder(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"),
-                                                       platform::Listed::Files, QStringLiteral("*.py"));
-        for (auto it = files.crbegin(); it != files.crend(); ++it) {
-            exact.insert(*it);
-            folded.insert(it->toCaseFolded(), *it);
-        }
+        if (!LIB().GamePath.isEmpty())
+            m_game.emplace(LIB().GamePath);
     }
-    QString find(const QString& fileName) const
+    QString find(const QString& fileName)
     {
-        return exact.contains(fileName) ? fileName : folded.value(fileName.toCaseFolded());
+        if (!m_game)
+            return QString();
+        const platform::FolderTree::Item item = m_game->lookup(QStringLiteral("\\scripts\\ships\\") + fileName);
+        return item.ok() && item.kind == platform::FolderTree::Item::Kind::File ? QFile::decodeName(item.name)
+                                                                                 : QString();
     }
+
+private:
+    std::optional<platform::FolderTree> m_game;
 };
 
 // Restores the sound switch however the check ends.
@@ -96,7 +99,7 @@ void MenusCommands::CheckEnabledShips()
     QList<Failure> failures;
     {
         SoundsOff quiet;
-        const ShipScripts scripts;
+        ShipScripts scripts;
         const int total = int(m_enabled.size());
         for (int k = total - 1; k >= 0; --k) {
             const QString& ship = m_enabled[k];
