@@ -28,7 +28,6 @@ class MenusCommands {
 public:
     explicit MenusCommands(ShipCheck check = {});
 
-    void setShipCheck(ShipCheck check) { m_check = std::move(check); }
     void setReadProgress(ReadProgress progress) { m_progress = std::move(progress); }
     // Told whenever the tree or the lists changed in the middle of a command
     // (before a message that the user reads over the page).

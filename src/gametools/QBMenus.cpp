@@ -141,11 +141,6 @@ bool SpeciesTables::removeFromSpeciesFile(const QString& entryName)
     return true;
 }
 
-int SpeciesTables::speciesCount() const
-{
-    return m_species->Strings()->Count();
-}
-
 bool SpeciesTables::prepare(QString* problem)
 {
     if (!m_lock) {

@@ -68,8 +68,6 @@ public:
     // Takes the entry out of the species file's table only (the game's table
     // keeps its own entry of that name); false when it did not hold it.
     bool removeFromSpeciesFile(const QString& entryName);
-    // The number of entries of the species file's table.
-    int speciesCount() const;
 
     // Writes the species file (making the "\QBMenus\" folder when missing;
     // a table left without entries deletes the file) and the game's table

@@ -66,11 +66,6 @@ QString entryBase(const QString& entry)
     return isProgramFolderEntry(entry) ? ProgramFolder() : LIB().GamePath;
 }
 
-QString entryFullPath(const QString& entry)
-{
-    return entryBase(entry) + entry;
-}
-
 QString entryFileName(const QString& entry)
 {
     return entry.mid(entry.lastIndexOf(QLatin1Char('\\')) + 1);

@@ -174,7 +174,6 @@ public:
     LockFile& operator=(const LockFile&) = delete;
 
     bool locked() const { return m_fd >= 0; }
-    QString lockPath() const { return m_path; }
     // Why the lock was not taken, paths in Windows form.
     QString errorString() const { return m_reason; }
 
