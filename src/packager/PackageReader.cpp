@@ -27,11 +27,6 @@ namespace {
 
 const QString kMissing = QStringLiteral("--> ERROR:  Missing File!!!");
 
-QString sfx(const QString& file)
-{
-    return ProgramFolder() + QStringLiteral("\\Sfx\\") + file;
-}
-
 // A refused entry as the user is shown it: one too long to be taken is cut,
 // so that a hostile list cannot fill the message with megabytes.
 QString shownEntry(const QString& entry)
@@ -185,14 +180,14 @@ QString collision(const QList<PackageBlock>& blocks, QString* entry)
 
 QStringList LoadPackageList(const QString& packageName)
 {
-    PlaySoundFX(sfx(QStringLiteral("Click.wav")), 0, SND_FILENAME | SND_ASYNC | SND_NOSTOP);
-    PlaySoundFX(sfx(QStringLiteral("Scroll.wav")), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
+    PlaySfx(QStringLiteral("Click.wav"), SND_FILENAME | SND_ASYNC | SND_NOSTOP);
+    PlaySfx(QStringLiteral("Scroll.wav"), SND_FILENAME | SND_ASYNC | SND_LOOP);
     LIB().ReadChunkSize = 1048576;
     PackageList list;
     if (core::isPlainFileName(packageName))
         list = readPackageList(platform::nativePath(orvixPath(packageName)));
     LIB().ReadChunkSize = 16384;
-    PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), SND_FILENAME | SND_ASYNC);
     if (!list.badEntry.isEmpty())
         Pac_Say(QStringLiteral("Orvix \"%1\" holds an unsafe entry: %2 (%3)!!!")
                     .arg(packageName, shownEntry(list.badEntry), list.problem),
@@ -436,8 +431,8 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     const QString gamePath = LIB().GamePath;
     if (!canInstallFrom(packageName, packagePath, gamePath))
         return result;
-    PlaySoundFX(sfx(QStringLiteral("CommandBeep.wav")), 0, SND_FILENAME);
-    PlaySoundFX(sfx(QStringLiteral("Scroll.wav")), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), SND_FILENAME);
+    PlaySfx(QStringLiteral("Scroll.wav"), SND_FILENAME | SND_ASYNC | SND_LOOP);
     LIB().ReadChunkSize = 1048576;
 
     // The whole package is read and checked before the first write, so a
@@ -448,7 +443,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     PackageLayout layout = readPackageLayout(nativePackage, platform::shownPath(packagePath), progress);
     InstallFolders folders(gamePath);
     const bool blocked = checkEntries(layout, folders);
-    PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), SND_FILENAME | SND_ASYNC);
     if (!layout.ok()) {
         Pac_Say(blocked ? QStringLiteral("Orvix \"%1\" can't be installed: %2 (%3)!!!  Nothing was installed.")
                               .arg(packageName, shownEntry(layout.badEntry), layout.problem)
