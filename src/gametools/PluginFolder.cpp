@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
 
 namespace gametools {
@@ -73,7 +74,44 @@ bool listOrderLess(const QString& a, const QString& b)
 
 void sortListOrder(QStringList& names)
 {
-    std::sort(names.begin(), names.end(), listOrderLess);
+    // Names in ASCII, nearly all, are compared through their lower-case
+    // bytes, made once each; a name beyond ASCII through listOrderLess.
+    struct Keyed {
+        QByteArray lower;
+        bool ascii = true;
+        qsizetype index = 0;
+    };
+    std::vector<Keyed> keyed(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        Keyed& k = keyed[size_t(i)];
+        k.index = i;
+        k.lower.resize(names[i].size());
+        for (qsizetype c = 0; c < names[i].size() && k.ascii; ++c) {
+            const char16_t u = names[i][c].unicode();
+            k.ascii = u < 0x80;
+            k.lower[c] = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+        if (!a.ascii || !b.ascii)
+            return listOrderLess(names[a.index], names[b.index]);
+        const int folded = a.lower.compare(b.lower);
+        return folded != 0 ? folded < 0 : names[a.index] < names[b.index];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Keyed& k : keyed)
+        sorted << names[k.index];
+    names = std::move(sorted);
+}
+
+QStringList sortedFolderFiles(const QString& nativeFolder, const QString& pattern, QDir::Filters filters)
+{
+    // Listed as the system gives them and sorted once here: QDir's own sort
+    // costs far more a comparison.
+    QStringList files = QDir(nativeFolder).entryList({pattern}, filters, QDir::Unsorted);
+    sortListOrder(files);
+    return files;
 }
 
 QStringList pluginFolderFiles(const QString& suffix)
@@ -81,8 +119,7 @@ QStringList pluginFolderFiles(const QString& suffix)
     const QString folder = platform::nativePath(ShipPluginFolder());
     if (LIB().GamePath.isEmpty() || folder.isEmpty())
         return {};
-    const QStringList files =
-        QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = sortedFolderFiles(folder, QStringLiteral("*") + suffix, QDir::Files | QDir::System);
     QStringList matching;
     for (const QString& file : files)
         if (file.endsWith(suffix, Qt::CaseInsensitive))

@@ -1,6 +1,7 @@
 #include "gametools/ShipPlugin.h"
 
 #include "app/LIB_Vantrel.h"
+#include "gametools/PluginFolder.h"
 #include "gametools/ShipDefIdentifier.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
@@ -405,13 +406,11 @@ QStringList InstalledPluginNames()
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    QDir folder(platform::nativePath(ShipPluginFolder()));
-    folder.setFilter(QDir::Files);
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    folder.setNameFilters({QStringLiteral("*.py")});
+    const QStringList files =
+        sortedFolderFiles(platform::nativePath(ShipPluginFolder()), QStringLiteral("*.py"), QDir::Files);
     QStringList names;
     QSet<QString> seen;
-    for (QString name : folder.entryList()) {
+    for (QString name : files) {
         name.remove(QStringLiteral(".py"));
         if (name == QLatin1String("Custom") || name == QLatin1String("__init__") || seen.contains(name))
             continue;

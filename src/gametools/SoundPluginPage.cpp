@@ -33,8 +33,7 @@ QStringList gameFiles(const QString& folder, const QString& pattern)
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    return QDir(platform::nativePath(LIB().GamePath + folder))
-        .entryList({pattern}, QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    return sortedFolderFiles(platform::nativePath(LIB().GamePath + folder), pattern, QDir::Files | QDir::System);
 }
 
 }  // namespace
