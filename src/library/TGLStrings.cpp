@@ -2,66 +2,16 @@
 
 #include "library/Blanks.h"
 #include "library/ErrorObject.h"
+#include "platform/FoldedText.h"
 
-namespace {
-
-bool isAscii(QStringView text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-char16_t lowerAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-}
-
-}  // namespace
-
-// A key as the table compares it. Keys are compared by their full Unicode
-// case folding, the one rule for every operation; a key in ASCII, nearly
-// every one, folds unit by unit without making the folded text.
+// A key as the table compares it: by its full Unicode case folding, the
+// one rule for every operation (FoldedText.h).
 struct TGLStrings::FoldedKey {
-    explicit FoldedKey(const QString& key) : given(key), ascii(isAscii(key))
-    {
-        if (!ascii)
-            folded = key.toCaseFolded();
-        // FNV-1a over the folded units, then mixed so that the low bits
-        // (the cell) depend on every unit.
-        std::uint32_t h = 2166136261u;
-        for (QChar c : ascii ? QStringView(given) : QStringView(folded)) {
-            h ^= lowerAscii(c.unicode());
-            h *= 16777619u;
-        }
-        h ^= h >> 16;
-        h *= 0x7feb352du;
-        h ^= h >> 15;
-        h *= 0x846ca68bu;
-        h ^= h >> 16;
-        hash = h;
-    }
-
-    bool matches(const QString& other) const
-    {
-        if (ascii && isAscii(other)) {
-            if (other.size() != given.size())
-                return false;
-            for (qsizetype i = 0; i < given.size(); ++i)
-                if (lowerAscii(given[i].unicode()) != lowerAscii(other[i].unicode()))
-                    return false;
-            return true;
-        }
-        // Beyond ASCII a folded key may differ in length from the key, and
-        // a few letters fold into ASCII ones: compare the folded texts.
-        return (ascii ? given.toCaseFolded() : folded) == other.toCaseFolded();
-    }
+    explicit FoldedKey(const QString& key) : given(key), hash(std::uint32_t(platform::foldedHash(key))) {}
+    bool matches(const QString& other) const { return platform::foldedEqual(given, other); }
 
     const QString& given;
-    QString folded;  // only for a key beyond ASCII
-    bool ascii;
-    std::uint32_t hash = 0;
+    std::uint32_t hash;
 };
 
 TGLStrings::Entry TGLStrings::Add(const QString& name, const QString& data, const QString& mediaFilename,

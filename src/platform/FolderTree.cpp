@@ -42,14 +42,31 @@ unsigned char typeOf(mode_t mode)
 }
 
 // A relative path in Windows or native form as the bytes of a native one.
+void diskPath(const QString& rel, QByteArray& path)
+{
+    qsizetype lead = 0;
+    while (lead < rel.size() && (rel[lead] == u'\\' || rel[lead] == u'/'))
+        ++lead;
+    // A path in ASCII, nearly every one, is the same in every encoding.
+    path.resize(rel.size() - lead);
+    char* out = path.data();
+    const QChar* in = rel.constData() + lead;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t u = in[i].unicode();
+        if (u >= 0x80) {
+            path = QFile::encodeName(rel.mid(lead));
+            path.replace('\\', '/');
+            return;
+        }
+        out[i] = u == u'\\' ? '/' : char(u);
+    }
+}
+
 QByteArray diskPath(const QString& rel)
 {
-    QByteArray path = QFile::encodeName(rel);
-    path.replace('\\', '/');
-    qsizetype lead = 0;
-    while (lead < path.size() && path[lead] == '/')
-        ++lead;
-    return path.mid(lead);
+    QByteArray path;
+    diskPath(rel, path);
+    return path;
 }
 
 QByteArray joinRel(const QByteArray& folder, const QByteArray& name)
@@ -337,100 +354,174 @@ FolderTree::Listing& FolderTree::listing(int index)
     return l;
 }
 
-FolderTree::Item FolderTree::resolve(const QByteArray& path)
+// What Name in the folder Current really is when readdir did not say, or
+// it is a link: its type, and where it leads below the base (a link is
+// followed only while it stays below it). False with Problem set when it
+// cannot be used. Rel is the name's path below the base.
+bool FolderTree::inspect(int current, const QByteArray& name, const QByteArray& rel, unsigned char& type,
+                         QByteArray& target, QString& problem)
+{
+    target = rel;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+        struct stat st;
+        const int fd = ensureOpen(current);
+        if (fd < 0 || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            problem = QStringLiteral("%1 can't be read (%2)").arg(shownRel(rel), systemReason(errno));
+            return false;
+        }
+        type = typeOf(st.st_mode);
+    }
+    if (type != DT_LNK)
+        return true;
+    // Followed only while it stays below the base.
+    QString refusal;
+    const int fd = openBeneath(rel, O_PATH, &refusal);
+    if (fd < 0) {
+        problem = refusal.isEmpty() ? QStringLiteral("it leads through a broken link") : refusal;
+        return false;
+    }
+    struct stat st;
+    char proc[64], real[PATH_MAX];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(proc, real, sizeof real - 1);
+    const bool known = ::fstat(fd, &st) == 0 && n > 0;
+    ::close(fd);
+    const QByteArray base = QFile::encodeName(m_canonical);
+    const QByteArray resolved(real, known ? n : 0);
+    if (!known || !inside(resolved, base)) {
+        problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
+        return false;
+    }
+    target = resolved.mid(base.size());
+    while (target.startsWith('/'))
+        target.remove(0, 1);
+    type = typeOf(st.st_mode);
+    return true;
+}
+
+// Where a path's folders lead: the folder part of the last path walked is
+// kept, so that the next entry of the same folder costs one look-up of its
+// own name, not one of every folder on its way again.
+const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
+{
+    if (m_walk.valid && QByteArrayView(m_walk.key) == folders)
+        return m_walk;
+    FolderWalk w;
+    w.key = folders.toByteArray();
+    w.valid = true;
+    int current = 0;
+    for (qsizetype from = 0; from < folders.size();) {
+        qsizetype to = folders.indexOf('/', from);
+        if (to < 0)
+            to = folders.size();
+        const QByteArrayView part = folders.sliced(from, to - from);
+        from = to + 1;
+        if (part.isEmpty())
+            continue;
+        if (!w.missing.empty()) {
+            w.missing.push_back(part.toByteArray());
+            continue;
+        }
+        w.through.push_back(current);
+        const auto* found = listing(current).find(part);
+        if (!found) {
+            w.missing.push_back(part.toByteArray());
+            continue;
+        }
+        const QByteArray& name = found->first;
+        unsigned char type = found->second;
+        if (type == DT_DIR) {
+            current = childNode(current, name);
+            continue;
+        }
+        const QByteArray rel = joinRel(node(current)->rel, name);
+        QByteArray target;
+        if (!inspect(current, name, rel, type, target, w.problem))
+            break;
+        if (type != DT_DIR) {
+            w.problem = QStringLiteral("%1 is a file, where a folder is needed").arg(shownRel(rel));
+            w.blocked = true;
+            break;
+        }
+        current = nodeFor(target);
+    }
+    w.node = current;
+    m_walk = std::move(w);
+    return m_walk;
+}
+
+void FolderTree::listingChanged(int index)
+{
+    // The walk stands while no folder it looked into changed.
+    if (std::find(m_walk.through.begin(), m_walk.through.end(), index) != m_walk.through.end())
+        m_walk.valid = false;
+}
+
+FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
 {
     Item item;
     if (!isOpen()) {
         item.problem = m_error;
         return item;
     }
-    std::vector<QByteArrayView> parts;
-    for (qsizetype from = 0; from < path.size();) {
-        qsizetype to = path.indexOf('/', from);
-        if (to < 0)
-            to = path.size();
-        if (to > from)
-            parts.emplace_back(path.constData() + from, to - from);
-        from = to + 1;
-    }
-    if (parts.empty()) {
+    // The last part names the item, the parts before it its folder.
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    if (end == 0) {
         item.problem = QStringLiteral("it names no file");
         return item;
     }
-    int current = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const auto* found = listing(current).find(parts[i]);
-        if (!found) {
-            item.folder = current;
-            for (size_t k = i; k + 1 < parts.size(); ++k)
-                item.missingFolders.push_back(parts[k].toByteArray());
-            item.name = parts.back().toByteArray();
-            item.kind = Item::Kind::Missing;
+    const qsizetype slash = QByteArrayView(path.constData(), end).lastIndexOf('/');
+    const QByteArrayView wanted(path.constData() + slash + 1, end - slash - 1);
+    const FolderWalk& folder = walk(QByteArrayView(path.constData(), slash + 1));
+    if (!folder.problem.isEmpty()) {
+        item.problem = folder.problem;
+        item.blocked = folder.blocked;
+        return item;
+    }
+    const int current = folder.node;
+    const auto* found = folder.missing.empty() ? listing(current).find(wanted) : nullptr;
+    if (!found) {
+        item.folder = current;
+        if (names) {
+            item.missingFolders = folder.missing;
+            item.name = wanted.toByteArray();
+        }
+        item.kind = Item::Kind::Missing;
+        return item;
+    }
+    const QByteArray& name = found->first;
+    unsigned char type = found->second;
+    item.folder = current;
+    item.name = name;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+        const QByteArray rel = joinRel(node(current)->rel, name);
+        QByteArray target;
+        if (!inspect(current, name, rel, type, target, item.problem)) {
+            item.folder = -1;
+            item.name.clear();
             return item;
         }
-        const QByteArray& name = found->first;
-        unsigned char type = found->second;
-        if (type == DT_DIR && !last) {
-            current = childNode(current, name);
-            continue;
-        }
-        const QByteArray rel = joinRel(node(current)->rel, name);
-        QByteArray target = rel;  // where the name really leads, below the base
-        if (type == DT_UNKNOWN || type == DT_LNK) {
-            struct stat st;
-            const int fd = ensureOpen(current);
-            if (fd < 0 || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                item.problem = QStringLiteral("%1 can't be read (%2)").arg(shownRel(rel), systemReason(errno));
-                return item;
-            }
-            type = typeOf(st.st_mode);
-        }
-        if (type == DT_LNK) {
-            // Followed only while it stays below the base.
-            QString problem;
-            const int fd = openBeneath(rel, O_PATH, &problem);
-            if (fd < 0) {
-                item.problem = problem.isEmpty() ? QStringLiteral("it leads through a broken link") : problem;
-                return item;
-            }
-            struct stat st;
-            char proc[64], real[PATH_MAX];
-            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-            const ssize_t n = ::readlink(proc, real, sizeof real - 1);
-            const bool known = ::fstat(fd, &st) == 0 && n > 0;
-            ::close(fd);
-            const QByteArray base = QFile::encodeName(m_canonical);
-            const QByteArray resolved(real, known ? n : 0);
-            if (!known || !inside(resolved, base)) {
-                item.problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
-                return item;
-            }
-            target = resolved.mid(base.size());
-            while (target.startsWith('/'))
-                target.remove(0, 1);
-            type = typeOf(st.st_mode);
-        }
-        if (!last) {
-            if (type != DT_DIR) {
-                item.problem = QStringLiteral("%1 is a file, where a folder is needed").arg(shownRel(rel));
-                item.blocked = true;
-                return item;
-            }
-            current = nodeFor(target);
-            continue;
-        }
-        const qsizetype slash = target.lastIndexOf('/');
-        item.folder = target == rel ? current : nodeFor(slash < 0 ? QByteArray() : target.left(slash));
-        item.name = target.mid(slash + 1);
-        item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
+        const qsizetype targetSlash = target.lastIndexOf('/');
+        if (target != rel)
+            item.folder = nodeFor(targetSlash < 0 ? QByteArray() : target.left(targetSlash));
+        item.name = target.mid(targetSlash + 1);
     }
+    item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
     return item;
 }
 
 FolderTree::Item FolderTree::lookup(const QString& rel)
 {
-    return resolve(diskPath(rel));
+    diskPath(rel, m_path);
+    return resolve(m_path, true);
+}
+
+FolderTree::Item FolderTree::check(const QString& rel)
+{
+    diskPath(rel, m_path);
+    return resolve(m_path, false);
 }
 
 QString FolderTree::nativePath(const Item& item) const
@@ -467,6 +558,7 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
             return false;
         }
         listing(item.folder).insert(name, DT_DIR);
+        listingChanged(item.folder);
         const int child = childNode(item.folder, name);
         if (made == 0)
             node(child)->fresh = true;
@@ -485,8 +577,10 @@ int FolderTree::folderHandle(const Item& item)
 
 void FolderTree::noteCreated(const Item& item)
 {
-    if (item.ok() && item.folder >= 0 && item.missingFolders.empty())
+    if (item.ok() && item.folder >= 0 && item.missingFolders.empty()) {
         listing(item.folder).insert(item.name, DT_REG);
+        listingChanged(item.folder);
+    }
 }
 
 int FolderTree::openForRead(const QString& rel, QString* problem)
@@ -500,7 +594,7 @@ int FolderTree::openForRead(const QString& rel, QString* problem)
     // Nearly every file is named as it is spelled on disk.
     int fd = openBeneath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, problem);
     if (fd < 0 && problem->isEmpty() && (errno == ENOENT || errno == ENOTDIR)) {
-        const Item item = resolve(path);
+        const Item item = resolve(path, true);
         if (!item.ok()) {
             *problem = item.problem;
             return -1;

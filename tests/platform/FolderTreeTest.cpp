@@ -167,4 +167,55 @@ TEST_F(FolderTreeTest, AWritingCommandTakesAwayStaleTemporaryFiles)
     EXPECT_FALSE(QFile::exists(stale));
 }
 
+// Entries of one folder follow each other; what the command makes between
+// two look-ups (a folder, or a file where a later path needs a folder) is
+// seen by the next one, as a tree that reads the disk afresh sees it, also
+// when the item written was looked up before.
+TEST_F(FolderTreeTest, LookUpsAfterTheCommandMadeSomethingAnswerAsTheDiskDoes)
+{
+    FolderTree tree(game, FolderTree::Purpose::Write);
+    auto write = [&](FolderTree::Item item) {
+        QString reason;
+        ASSERT_TRUE(tree.makeFolders(item, &reason)) << reason.toStdString();
+        ReplacingFile out(tree.folderHandle(item), item.name);
+        ASSERT_TRUE(out.open(item.kind == Kind::Missing, false) && out.write("x", 1) && out.commit());
+        tree.noteCreated(item);
+    };
+    auto expectAsTheDisk = [&](const char* rel) {
+        const FolderTree::Item item = tree.lookup(QString::fromLatin1(rel));
+        FolderTree disk(game);
+        const FolderTree::Item fresh = disk.lookup(QString::fromLatin1(rel));
+        EXPECT_EQ(item.kind, fresh.kind) << rel;
+        EXPECT_EQ(item.problem, fresh.problem) << rel;
+        EXPECT_EQ(item.blocked, fresh.blocked) << rel;
+        EXPECT_EQ(item.missingFolders, fresh.missingFolders) << rel;
+        if (fresh.ok()) {
+            EXPECT_EQ(tree.nativePath(item), disk.nativePath(fresh)) << rel;
+        }
+    };
+    // Each case: an item looked up first, a path of another folder looked
+    // up, the item written, then a path of that other folder again.
+    const struct {
+        const char* written;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"\\NEW", "\\new\\sub\\a.py", "\\new\\sub\\b.py"},  // a file where a folder is needed
+        {"\\Fresh\\One\\a.py", "\\fresh\\one\\two\\a.py", "\\fresh\\one\\two\\b.py"},  // folders made
+        {"\\Data\\Models\\x.nif", "\\data\\models\\ships\\galaxy\\a.nif",
+         "\\data\\models\\ships\\galaxy\\galaxy.nif"},  // a file on the way
+        {"\\data\\models\\ships\\galaxy\\new.nif", "\\data\\models\\ships\\galaxy\\b.nif",
+         "\\data\\models\\ships\\galaxy\\NEW.nif"},  // a file beside it, in the folder walked to
+        {"\\data\\models\\ships\\galaxy\\Deeper\\x.nif", "\\data\\models\\ships\\galaxy\\deeper\\a.nif",
+         "\\data\\models\\ships\\galaxy\\deeper\\X.NIF"},  // a folder in it
+    };
+    for (const auto& c : cases) {
+        const FolderTree::Item item = tree.lookup(QString::fromLatin1(c.written));
+        expectAsTheDisk(c.before);
+        write(item);
+        expectAsTheDisk(c.after);
+        expectAsTheDisk(c.written);
+    }
+}
+
 }  // namespace
