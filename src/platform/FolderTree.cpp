@@ -312,6 +312,13 @@ FolderTree::Listing& FolderTree::listing(int index)
     Node* n = node(index);
     if (n->listing && n->listing->filled)
         return *n->listing;
+    if (n->fresh && !n->listing) {
+        // Made by this command: empty, and no other path leads to it yet;
+        // nothing to open or to read.
+        n->listing = std::make_shared<Listing>();
+        n->listing->filled = true;
+        return *n->listing;
+    }
     const int fd = ensureOpen(index);
     if (!n->listing) {
         struct stat st;
