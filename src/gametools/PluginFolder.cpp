@@ -9,8 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <vector>
 #include <cerrno>
+#include <vector>
 
 namespace gametools {
 
@@ -108,7 +108,7 @@ void sortListOrder(QStringList& names)
 QStringList sortedFolderFiles(const QString& nativeFolder, const QString& pattern, QDir::Filters filters)
 {
     // Listed as the system gives them and sorted once here: QDir's own sort
-    // costs far more a comparison.
+    // costs far more for each comparison.
     QStringList files = QDir(nativeFolder).entryList({pattern}, filters, QDir::Unsorted);
     sortListOrder(files);
     return files;

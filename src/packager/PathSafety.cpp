@@ -87,7 +87,7 @@ QString componentProblem(QStringView name)
     return QString();
 }
 
-// Checks "\\a\\b\\c" component by component; the leading "\\" is checked by the caller.
+// Checks "\a\b\c" component by component; the leading "\" is checked by the caller.
 QString componentsProblem(QStringView rest)
 {
     for (qsizetype from = 0;;) {
