@@ -11,7 +11,8 @@
 //
 // Every make and install, ours and theirs, is a process of its own started
 // through /usr/bin/time, whose report gives that process's own peak memory
-// (not this program's, which holds the mods' lists). Ours and theirs run in
+// (not this program's, which holds the mods' lists). cat gets its files
+// through xargs, tar from a list, as a command line cannot hold 200,000. Ours and theirs run in
 // turn, Runs times each, the previous output deleted and the disk synced
 // before every timed run. Reported: the median of the whole runs and their
 // spread [lowest-highest], the median of the pairs' ratios with its spread,
@@ -131,7 +132,7 @@ Run runProcess(const QString& memoryFile, const QStringList& argv, const QString
     const QStringList report = readLines(memoryFile);
     r.peakMiB = report.isEmpty() ? 0 : report.last().trimmed().toDouble() / 1024;
     if (!r.ok)
-        std::fprintf(stderr, "failed: %s\n", qPrintable(argv.join(' ')));
+        std::fprintf(stderr, "failed: %s\n", qPrintable(argv.mid(0, 4).join(' ')));
     return r;
 }
 
@@ -215,13 +216,14 @@ struct Mod {
     QString name;
     QString folder;  // a game folder holding the mod's files (and stbc.exe)
     QStringList entries;
-    QStringList relFiles;  // the same, relative native paths, for cat and tar
+    QString relFiles;  // a file listing the same as relative native paths, one a line, for cat and tar
 };
 
 Mod makeMod(const QString& root, const QString& name, const Files& files)
 {
     std::vector<char> buf(1 << 20);
-    Mod mod{name, root + "/" + name, {}, {}};
+    Mod mod{name, root + "/" + name, {}, root + "/" + name + ".files"};
+    QStringList rels;
     QDir().mkpath(mod.folder);
     QFile(mod.folder + "/stbc.exe").open(QIODevice::WriteOnly);
     quint64 seed = 88172645463325252ull;
@@ -229,11 +231,14 @@ Mod makeMod(const QString& root, const QString& name, const Files& files)
         const QString rel = QString(entry).mid(1).replace('\\', '/');
         writeData(mod.folder + "/" + rel, size, seed++, buf);
         mod.entries << entry;
-        mod.relFiles << rel;
+        rels << rel;
     }
     QFile list(root + "/" + name + ".list");
     list.open(QIODevice::WriteOnly);
     list.write(mod.entries.join('\n').toUtf8());
+    QFile relList(mod.relFiles);
+    relList.open(QIODevice::WriteOnly);
+    relList.write(rels.join('\n').toUtf8() + '\n');
     return mod;
 }
 
@@ -316,11 +321,11 @@ struct Bench {
         return runProcess(memoryFile(), {self, "install", game, pf, mod.name});
     }
 
-    // Make beside cat of the same files into one file.
+    // Make beside cat of the same files into one file (through xargs, as
+    // many files to each cat as a command line holds).
     Pair makeVsCat(const Mod& mod) const
     {
-        QStringList cat{"/bin/cat"};
-        cat += mod.relFiles;
+        const QStringList cat{"/usr/bin/xargs", "-a", mod.relFiles, "-d", "\n", "/bin/cat"};
         const QString out = root + "/cat.out";
         const Pair p = sideBySide(
             runs, [&] { QFile::remove(orvix(mod.name)); }, [&] { return make(mod); }, [&] { QFile::remove(out); },
@@ -334,8 +339,7 @@ struct Bench {
     std::pair<Pair, Pair> installVsTar(const Mod& mod) const
     {
         const QString game = root + "/game", tarx = root + "/tarx", tar = root + "/" + mod.name + ".tar";
-        QStringList tarCreate{"/bin/tar", "-cf", tar};
-        runProcess(memoryFile(), tarCreate + mod.relFiles, mod.folder);
+        runProcess(memoryFile(), {"/bin/tar", "-cf", tar, "-T", mod.relFiles}, mod.folder);
         QDir().mkpath(tarx);
         QDir().mkpath(game);
         QFile(game + "/stbc.exe").open(QIODevice::WriteOnly);

@@ -406,18 +406,29 @@ QStringList InstalledPluginNames()
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    const QStringList files =
-        sortedFolderFiles(platform::nativePath(ShipPluginFolder()), QStringLiteral("*.py"), QDir::Files);
-    QStringList names;
+    const QString folder = platform::nativePath(ShipPluginFolder());
+    QStringList files = QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files, QDir::Unsorted);
+    // The ship name box fills again on every visit of its tab: a folder
+    // listed as it was the last time gives the names it gave then, without
+    // sorting and sifting them again.
+    struct Last {
+        QString folder;
+        QStringList files, names;
+    };
+    static Last last;
+    if (folder == last.folder && files == last.files)
+        return last.names;
+    last = {folder, files, {}};
+    sortListOrder(files);
     QSet<QString> seen;
     for (QString name : files) {
         name.remove(QStringLiteral(".py"));
         if (name == QLatin1String("Custom") || name == QLatin1String("__init__") || seen.contains(name))
             continue;
         seen.insert(name);
-        names.append(name);
+        last.names.append(name);
     }
-    return names;
+    return last.names;
 }
 
 QString ShipScriptTemplatePath() { return ProgramFolder() + QStringLiteral("\\Backup\\Galaxy.py"); }
