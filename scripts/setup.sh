@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fonts-comic-neue fonts-dejavu-core
   openbox xdotool x11-utils
   fp-utils xdg-utils
+  python3
 )
 
 missing=()

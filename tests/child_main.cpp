@@ -8,23 +8,114 @@
 //   vantrel_test_child species <program folder> <game folder> <name> <times>
 //       adds the QB menus <name>0, <name>1 ... one at a time, as "Add QB
 //       Menu" does; exits 1 when one could not be added.
-//   vantrel_test_child replace <native path> <text>
-//       replaces the file with the text, as the program replaces game files.
+//   vantrel_test_child deletemenu <program folder> <game folder> <entry>
+//       "Delete QB Menu" of the custom menu Entry ("Borg Ships"): out of both
+//       tables, its ships re-filed under "Other Ships"; exits 1 when it failed.
+//   vantrel_test_child tglupdate <program folder> <game folder>
+//       "Update All TGL": every definition of "\ShipTGLs\" merged into the
+//       game and its plugin's TGL lines switched on; exits 1 when one did
+//       not go in whole.
+//   vantrel_test_child replace <native path> <text>|@<file>
+//       replaces the file with the text (or another file's bytes), as the
+//       program replaces game files.
+//   vantrel_test_child read <path>
+//       writes the file's bytes, read as the program reads game files, to
+//       the standard output; exits 1 (the reason on the standard error) when
+//       it cannot be read.
+//   vantrel_test_child install <program folder> <game folder> <package name>
+//       installs the program folder's package, answering "Yes to All".
+//
+// With "--stop-at=N" after the arguments, the program kills itself when a
+// change of two TGL tables reaches step N (core::TableStep).
+//
+// Faults made on purpose, by environment variable:
+//   VANTREL_TEST_LOCK_ERROR=<errno>     every lock taken fails with it
+//   VANTREL_TEST_KILL_IN_PLACE=<bytes>  killed once that many bytes are written
+//                                       into a file in place
 
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
+#include "core/PluginFolderLock.h"
+#include "core/TablePairCommit.h"
+#include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
+#include "packager/PackageReader.h"
 #include "platform/ReplacingFile.h"
+#include "platform/WinPath.h"
+#include "tgltools/GameTGLUpdate.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+int g_lockError = 0;
+qint64 g_killAfter = 0;
+
+void installFaults()
+{
+    g_lockError = qEnvironmentVariableIntValue("VANTREL_TEST_LOCK_ERROR");
+    if (g_lockError)
+        platform::faultHooks().lock = [](int, int) {
+            errno = g_lockError;
+            return -1;
+        };
+    g_killAfter = qEnvironmentVariable("VANTREL_TEST_KILL_IN_PLACE").toLongLong();
+    if (g_killAfter > 0)
+        platform::faultHooks().writtenInPlace = [](qint64 bytes) {
+            if (bytes >= g_killAfter)
+                std::raise(SIGKILL);
+        };
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    installFaults();
+    QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.last().startsWith("--stop-at=")) {
+        const int stop = args.takeLast().mid(10).toInt();
+        core::setTableStepHook([stop](core::TableStep step) {
+            if (int(step) == stop)
+                std::raise(SIGKILL);
+        });
+    }
+    if (args.value(0) == "deletemenu" && args.size() == 4) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        const core::PluginFolderLock plugins;
+        gametools::SpeciesTables tables;
+        QString problem;
+        gametools::RefileReport refiled;
+        if (!plugins.locked() || !tables.load(&problem)
+            || !gametools::RemoveMenuWithShips(tables, args[3], &refiled, &problem)) {
+            std::fprintf(stderr, "%s %s\n", qPrintable(plugins.reason()), qPrintable(problem));
+            return 1;
+        }
+        return refiled.failed.isEmpty() ? 0 : 1;
+    }
+    if (args.value(0) == "tglupdate" && args.size() == 3) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        const QStringList definitions = QDir(platform::nativePath(ProgramFolder() + "\\ShipTGLs"))
+                                            .entryList({"*.TGL"}, QDir::Files, QDir::Name);
+        bool ok = true;
+        for (const tgltools::ShipUpdate& u : tgltools::UpdateGameTGLs(definitions)) {
+            if (!u.ok())
+                std::fprintf(stderr, "%s: %s %s\n", qPrintable(u.shipName), qPrintable(u.merge.reason),
+                             qPrintable(u.problem));
+            ok = ok && u.ok();
+        }
+        return ok ? 0 : 1;
+    }
     if (args.value(0) == "merge" && args.size() >= 5) {
         SetProgramFolder(args[1]);
         LIB().GamePath = args[2];
@@ -61,11 +152,32 @@ int main(int argc, char** argv)
     }
     if (args.value(0) == "replace" && args.size() == 3) {
         platform::ReplacingFile out(args[1]);
-        const QByteArray text = args[2].toUtf8();
+        QFile source(args[2].mid(1));
+        const QByteArray text =
+            args[2].startsWith('@') && source.open(QIODevice::ReadOnly) ? source.readAll() : args[2].toUtf8();
         if (out.open() && out.write(text.constData(), text.size()) && out.commit())
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(out.errorString()));
         return 1;
+    }
+    if (args.value(0) == "read" && args.size() == 2) {
+        bool ok = false;
+        QString why;
+        const QByteArray bytes = ReadTextFile(args[1], &ok, &why);
+        if (!ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return 1;
+        }
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return 0;
+    }
+    if (args.value(0) == "install" && args.size() == 4) {
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        LIB().AppVersion = "BETA v4.4";
+        const auto yesToAll = [](const QString&) { return QStringLiteral("All"); };
+        const packager::InstallResult r = packager::UnpakTest(args[3], {}, yesToAll);
+        return r.installed ? 0 : 1;
     }
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "app/HelpAddresses.h"
 #include "app/LIB_Vantrel.h"
+#include "assistant/Pac_Helper.h"
 #include "platform/WinPath.h"
 
 #include <QFileInfo>
@@ -17,9 +18,33 @@ bool open(const QUrl& url)
     return desktop && url.isValid() && desktop->openUrl(url);
 }
 
+QString pageWindowsPath(const QString& page)
+{
+    return platform::shownPath(ProgramFolder() + QStringLiteral("\\Help\\Pages\\") + page);
+}
+
+// Why a shipped page did not open, as the user is told.
+void sayPageNotOpened(const QString& page)
+{
+    const QString path = pageWindowsPath(page);
+    if (!QFileInfo(HelpPagePath(page)).isFile())
+        Pac_Say(QStringLiteral("The Help page %1 is missing!!!  Please install the Full version of Vantrel!").arg(path),
+                QStringLiteral("Warning"));
+    else
+        Pac_Say(QStringLiteral("Vantrel could not open the Help page %1!!!  No program is set up to show web pages "
+                               "here: please open it with your web browser.")
+                    .arg(path),
+                QStringLiteral("Warning"));
+}
+
 }  // namespace
 
-QString HelpPagesIndex() { return platform::nativePath(ProgramFolder() + QStringLiteral("\\Help\\Pages\\index.html")); }
+QString HelpPagePath(const QString& page)
+{
+    return platform::nativePath(ProgramFolder() + QStringLiteral("\\Help\\Pages\\") + page);
+}
+
+QString HelpPagesIndex() { return HelpPagePath(QStringLiteral("index.html")); }
 
 QUrl HelpWebPage()
 {
@@ -29,24 +54,49 @@ QUrl HelpWebPage()
 
 QString HelpMailAddress() { return QStringLiteral(VANTREL_HELP_MAIL); }
 
-void OpenWebPage() { open(HelpWebPage()); }
+bool OpenWebPage()
+{
+    const QUrl page = HelpWebPage();
+    if (page.isLocalFile()) {
+        if (QFileInfo(page.toLocalFile()).isFile() && open(page))
+            return true;
+        sayPageNotOpened(QStringLiteral("index.html"));
+        return false;
+    }
+    if (open(page))
+        return true;
+    Pac_Say(QStringLiteral("Vantrel could not open %1!!!  No web browser is set up here: please open the address "
+                           "with your web browser.")
+                .arg(page.toDisplayString()),
+            QStringLiteral("Warning"));
+    return false;
+}
 
-void OpenMailLink()
+bool OpenMailLink()
 {
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(HelpMailAddress());
-    open(mail);
+    if (open(mail))
+        return true;
+    Pac_Say(QStringLiteral("Vantrel could not start a mail program for %1!!!  Please write to that address with "
+                           "your mail program.")
+                .arg(HelpMailAddress()),
+            QStringLiteral("Warning"));
+    return false;
 }
 
-bool OpenHelpFile(const QString& chmFile)
+bool OpenHelpPage(const QString& page, const QString& chmFile)
 {
     Desktop* desktop = GetDesktop();
-    if (!desktop)
-        return false;
-    if (QFileInfo(chmFile).isFile() && desktop->hasHandlerFor(kChmType)
+    const QString path = HelpPagePath(page);
+    const bool shipped = QFileInfo(path).isFile();
+    if (shipped && desktop && desktop->openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    // Without the pages the help file holds them all, from its first page.
+    if (!shipped && desktop && QFileInfo(chmFile).isFile() && desktop->hasHandlerFor(kChmType)
         && desktop->openUrl(QUrl::fromLocalFile(chmFile)))
         return true;
-    const QString pages = HelpPagesIndex();
-    return QFileInfo(pages).isFile() && desktop->openUrl(QUrl::fromLocalFile(pages));
+    sayPageNotOpened(page);
+    return false;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+// A shipped help page (native path): program folder & "\Help\Pages\" & Page.
+QString HelpPagePath(const QString& page);
 // The shipped help pages' first page: program folder & "\Help\Pages\index.html".
 QString HelpPagesIndex();
 // The web page: the configured address, or the shipped help pages.
@@ -15,11 +17,14 @@ QUrl HelpWebPage();
 QString HelpMailAddress();
 
 // Open the web page in the browser, and a new mail to the address, through
-// the desktop's handlers. Nothing is reported when no handler takes them.
-void OpenWebPage();
-void OpenMailLink();
+// the desktop's handlers. When nothing takes them the user is told so, with
+// the page's path in Windows form (or the address), and false is returned.
+bool OpenWebPage();
+bool OpenMailLink();
 
-// The help key: the help file (native path) through the desktop's handler
-// for CHM files; where no program handles them, the same pages as HTML in
-// the browser. False when neither is there to open.
-bool OpenHelpFile(const QString& chmFile);
+// The help key: the help page of the screen in use (a file of the shipped
+// pages, "packager.html") in the browser; where the pages are not there, the
+// help file (native path) through the desktop's program for CHM files. When
+// neither opens, the user is told so with the page's path in Windows form,
+// and false is returned.
+bool OpenHelpPage(const QString& page, const QString& chmFile);

@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "platform/FileOps.h"
 #include "platform/ReplacingFile.h"
+#include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
 #include <QCoreApplication>
@@ -20,56 +21,34 @@ QString g_programFolder;
 const QString kOk = QStringLiteral("--> OK!");
 const QString kMissing = QStringLiteral("--> ERROR:  Missing File!!!");
 
-// Windows' wildcards: '*' any run, '?' one character, letters without regard to case.
-bool wildcardMatch(QStringView pattern, QStringView name)
-{
-    qsizetype p = 0, n = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size()
-                   && (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-            ++p;
-            ++n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
-}
-
 bool isSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
-
-constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
 
 // Copies the folder tree at SourceNative into the folder DestinationWin
 // (Windows or native form), merging with what is there: each name is mapped
 // through nativePath, so an existing "scripts" takes in what "Scripts" holds.
-// Stops at the first failure.
+// Stops at the first failure. Like a package's files, the copies are not
+// flushed one by one: the copy can be made again.
 bool copyTree(const QString& sourceNative, const QString& destinationWin)
 {
-    const QString destinationNative = platform::nativePath(destinationWin);
-    const QFileInfo target(destinationNative);
-    if (target.exists() ? !target.isDir() : !QDir().mkdir(destinationNative))
+    if (platform::createFolder(destinationWin) != 0)
         return false;
-    const QFileInfoList entries = QDir(sourceNative).entryInfoList(kEverything, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const QString childWin = destinationWin + QLatin1Char('\\') + entry.fileName();
-        if (entry.isDir()) {
-            if (!copyTree(entry.filePath(), childWin))
-                return false;
-        } else if (platform::copyFile(entry.filePath(), childWin, false) != 0) {
+    const QStringList folders = platform::listFolder(sourceNative, platform::Listed::Folders, QString(), true);
+    for (const QString& name : platform::listFolder(sourceNative, platform::Listed::Both, QString(), true)) {
+        const QString source = sourceNative + QLatin1Char('/') + name;
+        const QString childWin = destinationWin + QLatin1Char('\\') + name;
+        if (folders.contains(name) ? !copyTree(source, childWin) : platform::copyFile(source, childWin, false, false) != 0)
             return false;
-        }
     }
     return true;
 }
+
+// The folders every game and program file lies in, for the file layer.
+QStringList rootFolders()
+{
+    return {LIB().GamePath, ProgramFolder()};
+}
+
+[[maybe_unused]] const bool kRootsKnown = (platform::setRootFoldersProvider(&rootFolders), true);
 
 }  // namespace
 
@@ -114,10 +93,8 @@ void ClearFileAttributes(const QString& path)
 {
     // Of the read-only, hidden, system and archive marks only read-only has a
     // meaning here: the owner may write.
-    const QString native = platform::nativePath(path);
-    if (path.isEmpty() || !QFileInfo::exists(native))
-        return;
-    QFile::setPermissions(native, QFile::permissions(native) | QFileDevice::WriteOwner);
+    if (!path.isEmpty())
+        platform::addOwnerWrite(path);
 }
 
 void CopyFolder(const QString& source, const QString& destination)
@@ -153,23 +130,24 @@ void CopyFolder(const QString& source, const QString& destination)
         into.chop(1);
     if (!QFileInfo(platform::nativePath(into)).isDir())
         return;
-    const QFileInfoList folders =
-        QDir(platform::nativePath(parent)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& folder : folders) {
-        if (!wildcardMatch(last, folder.fileName()))
-            continue;
-        if (!copyTree(folder.filePath(), into + QLatin1Char('\\') + folder.fileName()))
+    const QString parentNative = platform::nativePath(parent);
+    for (const QString& folder : platform::listFolder(parentNative, platform::Listed::Folders, last, true)) {
+        if (!copyTree(parentNative + QLatin1Char('/') + folder, into + QLatin1Char('\\') + folder))
             return;
     }
 }
 
-QByteArray ReadTextFile(const QString& path, bool* ok)
+QByteArray ReadTextFile(const QString& path, bool* ok, QString* why)
 {
     if (ok)
         *ok = false;
-    QFile file(platform::nativePath(path));
-    if (path.isEmpty() || !QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString problem = platform::systemReason(ENOENT);
+    if (path.isEmpty() || !platform::openFile(file, path, QIODevice::ReadOnly, &problem)) {
+        if (why)
+            *why = problem;
         return {};
+    }
     const qint64 length = file.size();
 
     LibVantrelState& lib = LIB();

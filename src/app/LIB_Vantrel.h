@@ -44,8 +44,10 @@ void CopyFolder(const QString& source, const QString& destination);
 
 // Reads a whole file as bytes in blocks of ReadChunkSize, moving the progress
 // bar CurrentTool names. Never raises. *ok (when given) is false when the file
-// is missing or could not be read, so a caller can tell that from an empty file.
-QByteArray ReadTextFile(const QString& path, bool* ok = nullptr);
+// is missing or could not be read, so a caller can tell that from an empty file;
+// *why (when given) then says why it could not be opened. A file of the game
+// or program folder is read beneath it: a link that leads out is refused.
+QByteArray ReadTextFile(const QString& path, bool* ok = nullptr, QString* why = nullptr);
 // Replaces a file by the bytes in one step (written beside it, then renamed),
 // saying nothing: false with *reason (the system's words) when it could not.
 // A read-only file is not replaced. Empty bytes make an empty file.

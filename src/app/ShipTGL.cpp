@@ -2,6 +2,7 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/TablePairCommit.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
 #include "packager/PathSafety.h"
@@ -13,16 +14,6 @@
 namespace {
 
 using Outcome = ShipTGLResult::Outcome;
-
-QString shipsTablePath()
-{
-    return LIB().GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL");
-}
-
-QString quickBattleTablePath()
-{
-    return LIB().GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL");
-}
 
 QString definitionPath(const QString& shipName)
 {
@@ -82,12 +73,30 @@ bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& ref
     return true;
 }
 
+// The entries a merge of the definition replaces with other texts.
+QStringList replacedEntries(const Definition& d, const TGLStrings& ships, const TGLStrings& quickBattle)
+{
+    QStringList replaced;
+    const auto note = [&](const TGLStrings& table, const char* file, const QString& name,
+                          const TGLStrings::Entry& now) {
+        const TGLStrings::Entry old = table.Lookup(name);
+        if (old && (old->Data() != now->Data() || old->MediaFilename() != now->MediaFilename()))
+            replaced << QStringLiteral("%1 \"%2\"").arg(QLatin1String(file), old->Name());
+    };
+    note(ships, "Ships.TGL", d.name->Name(), d.name);
+    note(ships, "Ships.TGL", d.description->Name(), d.description);
+    note(quickBattle, "QuickBattle.TGL", d.qb->Name().mid(2), d.qb);
+    return replaced;
+}
+
 // Applies one ship to the loaded tables; answers the ship's result.
 ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGLStrings& quickBattle)
 {
     ShipTGLResult result;
     const QString qbName = d.qb->Name().mid(2);
     result.wasInGame = bool(ships.Lookup(d.name->Name()));
+    if (!remove)
+        result.replaced = replacedEntries(d, ships, quickBattle);
     // Take out what an earlier merge put there (skipping what is already
     // gone), then add the current definition: one change of each table.
     removeIfPresent(ships, d.name->Name());
@@ -137,22 +146,20 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
     };
 
     TGLFile ships, quickBattle;
-    ships.setFilename(shipsTablePath());
-    quickBattle.setFilename(quickBattleTablePath());
+    ships.setFilename(ShipsTablePath());
+    quickBattle.setFilename(QuickBattleTablePath());
     // Another program merging into the same tables waits for this one's
-    // read, change and write, and this one for its: no change is lost. The
-    // locks are taken in one order by everybody.
-    std::vector<std::unique_ptr<platform::LockFile>> locks;
+    // read, change and write, and this one for its: no change is lost.
+    const GameTablesLock lock;
     for (TGLFile* table : {&ships, &quickBattle}) {
-        locks.push_back(std::make_unique<platform::LockFile>(platform::nativePath(table->Filename())));
         try {
             table->Load();
         } catch (const ErrorObject& e) {
             return failAll(table->Filename(), e.reason());
         }
-        if (!locks.back()->locked())
-            return failAll(table->Filename(), locks.back()->errorString());
     }
+    if (!lock.locked())
+        return failAll(lock.path(), lock.reason());
 
     bool changed = false;
     for (size_t i = 0; i < results.size(); ++i) {
@@ -164,26 +171,57 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
     if (!changed)
         return results;
 
-    // Both new tables are written completely before either takes its
-    // file's place; when the second cannot, the first goes back.
-    const TGLFile* step = &ships;
-    try {
-        TGLPendingUpdate newShips = ships.PrepareUpdate(ships.Filename(), true);
-        step = &quickBattle;
-        TGLPendingUpdate newQuickBattle = quickBattle.PrepareUpdate(quickBattle.Filename(), true);
-        step = &ships;
-        newShips.Commit(true);
-        step = &quickBattle;
-        try {
-            newQuickBattle.Commit();
-        } catch (const ErrorObject&) {
-            newShips.Undo();
-            throw;
-        }
-    } catch (const ErrorObject& e) {
-        return failAll(step->Filename(), e.reason());
-    }
+    // Both tables change together or not at all, also after a kill.
+    core::TablePairCommit pair(ships.Filename(), quickBattle.Filename());
+    if (!pair.prepare(ships.Strings(), quickBattle.Strings()) || !pair.commit())
+        return failAll(pair.problem().path, pair.problem().reason);
     return results;
+}
+
+QString ShipsTablePath()
+{
+    return LIB().GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL");
+}
+
+QString QuickBattleTablePath()
+{
+    return LIB().GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL");
+}
+
+QString SpeciesFilePath()
+{
+    return ProgramFolder() + QStringLiteral("\\QBMenus\\Species.TGL");
+}
+
+GameTablesLock::GameTablesLock()
+{
+    const QString tables[2] = {ShipsTablePath(), QuickBattleTablePath()};
+    for (int i = 0; i < 2; ++i) {
+        m_locks[i] = std::make_unique<platform::LockFile>(platform::nativePath(tables[i]));
+        if (!m_locks[i]->locked()) {
+            m_path = platform::shownPath(tables[i]);
+            m_reason = m_locks[i]->errorString();
+            return;
+        }
+    }
+    core::TableProblem problem;
+    if (!core::FinishTableChange(tables[1], {tables[0], tables[1], SpeciesFilePath()}, &problem)) {
+        m_path = problem.path;
+        m_reason = problem.reason;
+    }
+}
+
+GameTablesLock::~GameTablesLock() = default;
+
+void FinishGameTableChange()
+{
+    if (LIB().GamePath.isEmpty() || !core::TableChangeLeft(QuickBattleTablePath()))
+        return;
+    const GameTablesLock lock;
+    if (!lock.locked())
+        Pac_Say(QStringLiteral("The Game's TGL files could not be brought in step again: %1 (%2).")
+                    .arg(lock.path(), lock.reason()),
+                QStringLiteral("Critical"));
 }
 
 ShipTGLResult InstallShipTGL(const QString& shipName, const QString& mode)
@@ -213,7 +251,7 @@ QString GetSpeciesName(int index)
 {
     try {
         TGLFile species;
-        species.setFilename(ProgramFolder() + QStringLiteral("\\QBMenus\\Species.TGL"));
+        species.setFilename(SpeciesFilePath());
         species.Load();
         const TGLStrings::Entry entry = species.Strings()->Item(index);
         return entry ? entry->Data() : QString();

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
+
+namespace platform {
+class LockFile;
+}
 
 // What one merge did, so that every caller can report it for its ship.
 struct ShipTGLResult {
@@ -19,6 +24,9 @@ struct ShipTGLResult {
     };
     Outcome outcome = Outcome::Failed;
     bool wasInGame = false;  // Ships.TGL held the ship before the call
+    // "Add": the entries of the same names whose texts the merge replaced,
+    // as "Ships.TGL \"<name>\"" (they may have been another mod's texts).
+    QStringList replaced;
     QString path;            // Refused or Failed: the file concerned, in Windows form
     QString reason;          // Refused or Failed: what was wrong (the system's own reason for a failed write)
 
@@ -34,9 +42,9 @@ struct ShipTGLResult {
 // All three definition entries are looked up before anything is written, and
 // both tables change together or not at all: each new table is written whole
 // beside its file before either takes its file's place, and the first goes
-// back when the second cannot. The read, change and write hold a lock file
-// beside each table (".Ships.TGL.lock"), so that two programs merging at once
-// lose neither change. Says nothing: the caller reports the result
+// back when the second cannot, also after a kill (see TablePairCommit). The
+// read, change and write hold GameTablesLock, so that two programs merging at
+// once lose neither change. Says nothing: the caller reports the result
 // (ReportShipTGLResult, or its own message).
 ShipTGLResult InstallShipTGL(const QString& shipName, const QString& mode);
 
@@ -51,6 +59,43 @@ QString ShipTGLFailureText(const QString& shipName, const ShipTGLResult& result)
 // Says what went wrong, when it did: ShowInvalidFileMessage for a refused
 // definition, a critical message naming the table and the reason for a failure.
 void ReportShipTGLResult(const QString& shipName, const ShipTGLResult& result);
+
+// The game's two TGL tables and the program's species file, whose custom
+// Quick Battle menus the game's QuickBattle.TGL holds too.
+QString ShipsTablePath();
+QString QuickBattleTablePath();
+QString SpeciesFilePath();
+
+// Held for one command that reads, changes and writes the TGL tables above
+// (a merge, a change of the Quick Battle menus): the lock files beside
+// Ships.TGL and QuickBattle.TGL (".Ships.TGL.lock"), taken in this order by
+// every such command, so that two programs at once lose neither change. Once
+// both are held, a change of two tables that a command left unfinished
+// (killed between them) is finished or undone, so that this command reads
+// both tables old or both new.
+class GameTablesLock {
+public:
+    GameTablesLock();
+    ~GameTablesLock();
+    GameTablesLock(const GameTablesLock&) = delete;
+    GameTablesLock& operator=(const GameTablesLock&) = delete;
+
+    // False when a lock could not be taken or the unfinished change could
+    // not be finished: then nothing may be written.
+    bool locked() const { return m_path.isEmpty(); }
+    // When not locked: the file concerned (Windows form) and why.
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    std::unique_ptr<platform::LockFile> m_locks[2];
+    QString m_path;
+    QString m_reason;
+};
+
+// For the start-up: finishes a change of the tables that a command left
+// unfinished, when there is one, and says what could not be finished.
+void FinishGameTableChange();
 
 // The Data of the Index-th entry (1 = first, file order) of the program's
 // "\QBMenus\Species.TGL", or the empty text when there is none.

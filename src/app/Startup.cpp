@@ -4,6 +4,7 @@
 #include "app/LIB_Vantrel.h"
 #include "app/Step.h"
 #include "app/Settings.h"
+#include "app/ShipTGL.h"
 #include "assistant/Pac_Helper.h"
 #include "library/ErrorObject.h"
 #include "library/modWin32Helpers.h"
@@ -11,7 +12,6 @@
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -24,6 +24,9 @@ const QString kFoundationProbe = QStringLiteral("\\scripts\\Custom\\FoundationCo
 // The program's copy of the framework, laid out as it goes into the game.
 const QString kFoundationCopy = QStringLiteral("\\Foundation");
 const QString kNotInstalled = QStringLiteral("The Newest Foundation System is not installed!!!");
+const QString kChooseGameFolder =
+    QStringLiteral("Vantrel could not find your Bridge Commander folder!!!  Please choose your game folder "
+                   "(the folder that holds stbc.exe) and click Save Changes.");
 
 // Whether the program's copy holds the framework: the file by which the
 // start-up finds it in the game.
@@ -61,8 +64,7 @@ QStringList copyPlugins(const QString& fromWin, const QString& toWin, const QStr
 {
     const QString fromNative = platform::nativePath(fromWin);
     // Name filters match without regard to case, as Windows does.
-    const QStringList names =
-        QDir(fromNative).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = platform::listFolder(fromNative, platform::Listed::Files, QStringLiteral("*.py"), true);
     QStringList copied;
     for (const QString& name : names) {
         if (except.contains(name, Qt::CaseInsensitive))
@@ -80,17 +82,12 @@ QStringList copyPlugins(const QString& fromWin, const QString& toWin, const QStr
 void removeOldFiles(const QString& folderWin, const QStringList& copied)
 {
     const QString native = platform::nativePath(folderWin);
-    const QFileInfoList entries =
-        QDir(native).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isFile())
-            continue;
-        const bool compiled = entry.suffix().compare(QLatin1String("pyc"), Qt::CaseInsensitive) == 0;
-        if (compiled || copied.contains(entry.fileName()))
-            platform::deleteFile(entry.filePath());
+    for (const QString& name : platform::listFolder(native, platform::Listed::Files, QString(), true)) {
+        const bool compiled = QFileInfo(name).suffix().compare(QLatin1String("pyc"), Qt::CaseInsensitive) == 0;
+        if (compiled || copied.contains(name))
+            platform::deleteFile(native + QLatin1Char('/') + name);
     }
-    if (QDir(native).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        QDir().rmdir(native);
+    platform::removeFolder(native);  // only an empty one goes
 }
 
 }  // namespace
@@ -176,17 +173,21 @@ void InitProgram()
     });
 
     step([&] {
+        // Without a game folder there is no Foundation to look for and
+        // nothing to install it into: the user is told that first and
+        // chooses the folder in Options.
+        if (lib.GamePath.isEmpty()) {
+            Pac_Say(kChooseGameFolder, QStringLiteral("Information"));
+            if (windows)
+                windows->openOptionsFromStartup();
+            return;
+        }
         if (CheckFile(lib.GamePath + kFoundationProbe) == kOk)
             return;
         PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CriticalError.wav"), 0, 0x20000);
         Pac_Say(kNotInstalled, QStringLiteral("Critical"));
-        QString answer;
-        // Without a game folder there is nothing to install into: the user
-        // is sent to Options to choose one.
-        if (!lib.GamePath.isEmpty()) {
-            PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
-            answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
-        }
+        PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Question.wav"), 0, 0x20001);
+        const QString answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
         if (answer == QLatin1String("Yes") && !programHasFoundation()) {
             // Nothing would replace the game's scripts: leave them alone and
             // say where the framework's files must be placed.
@@ -216,6 +217,8 @@ void InitProgram()
         return;
     step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL")); });
     step([&] { ClearFileAttributes(lib.GamePath + QStringLiteral("\\data\\TGL\\Ships.TGL")); });
+    // A change of the TGL tables that a killed run left half done is finished now.
+    step([&] { FinishGameTableChange(); });
     step([&] {
         if (CheckFile(lib.GamePath + QStringLiteral("\\scripts\\Plugins\\Custom\\Custom.py")) == kOk)
             UpgradePluginFolders();

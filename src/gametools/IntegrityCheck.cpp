@@ -2,8 +2,12 @@
 
 #include "app/LIB_Vantrel.h"
 #include "gametools/ShipScriptValues.h"
-#include "platform/CodePage.h"
 #include "platform/WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <span>
 
 namespace gametools {
 namespace {
@@ -12,6 +16,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kSeparator = QString(27, QLatin1Char('='));
 const QString kOk = QStringLiteral("--> OK!");
 const QString kMissing = QStringLiteral("--> ERROR:  Missing File!!!");
+const QString kNotCounted =
+    QStringLiteral("--> For information only: the game loads a Ship by its Script's file name, so this is not counted.");
 
 struct Block {
     const QString& key;
@@ -20,13 +26,28 @@ struct Block {
     bool script;     // Name and HardpointFile: a ".pyc" may stand in, the block is always written
 };
 
+// Why a file could not be read, in the system's words.
+QString readFailure(const QString& path)
+{
+    const QFileInfo info(platform::nativePath(path));
+    if (!info.exists())
+        return QStringLiteral("it does not exist");
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QStringLiteral("it could not be read whole");
+}
+
 }  // namespace
 
 IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
 {
     const QString game = LIB().GamePath;
-    const QString script =
-        platform::fromAnsi(ReadTextFile(game + QStringLiteral("\\scripts\\ships\\") + scriptFileName));
+    const QString scriptPath = game + QStringLiteral("\\scripts\\ships\\") + scriptFileName;
+    bool read = false;
+    const QByteArray scriptText = ReadTextFile(scriptPath, &read);
 
     const Block blocks[] = {
         {shipscript::kFilenameHigh, QStringLiteral("FileNameHigh:"), QString(), false},
@@ -47,17 +68,36 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
     IntegrityReport result;
     QString report = QStringLiteral("Checking File Structures...") + kCrLf + kCrLf;
     const auto line = [&](const QString& text) { report += text + kCrLf; };
-    for (const Block& block : blocks) {
-        if (!block.script && !script.contains(shipscript::keyText(block.key)))
+    if (!read) {
+        // Nothing of the ship can be tested, and the game cannot load it either.
+        line(kSeparator);
+        line(QStringLiteral("Ship Script:"));
+        line(shownGame + QStringLiteral("\\scripts\\ships\\") + scriptFileName);
+        line(QStringLiteral("--> ERROR:  Can't read this File: %1!!!").arg(readFailure(scriptPath)));
+        line(kSeparator);
+        line(QString());
+        result.missing = 1;
+    }
+    const shipscript::Values values(scriptText);
+    const std::span<const Block> tested = read ? std::span<const Block>(blocks) : std::span<const Block>();
+    for (const Block& block : tested) {
+        if (!block.script && !values.has(block.key))
             continue;
+        // The Name is the ship's name in the game, which often differs from
+        // its script's file name: the game loads the script by its file
+        // name, so a Name that names no script is told, not counted.
+        const bool counted = block.key != shipscript::kName;
         line(kSeparator);
         line(block.label);
-        const std::optional<QString> value = shipscript::value(script, block.key);
+        const std::optional<QString> value = values.value(block.key);
         if (!value) {
-            // No value to test: one missing file, and on to the next key.
             line(QStringLiteral("The Ship Script gives no \"%1\" value!").arg(block.key));
-            line(kMissing);
-            ++result.missing;
+            if (counted) {
+                line(kMissing);
+                ++result.missing;
+            } else {
+                line(kNotCounted);
+            }
         } else if (!block.script) {
             line(shownGame + QLatin1Char('\\') + *value);
             const bool found = m_files.isFile(game, *value);
@@ -66,12 +106,16 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
         } else {
             const QString rel = block.folder + *value + QStringLiteral(".py");
             line(shownGame + rel);
-            if (m_files.isFile(game, rel)) {
+            const QString compiled = rel + QLatin1Char('c');
+            const bool present = m_files.isFile(game, rel);
+            const bool found = !present && m_files.isFile(game, compiled);
+            if (present) {
                 line(kOk);
+            } else if (!counted && !found) {
+                line(QStringLiteral("--> No Ship Script has this Name."));
+                line(kNotCounted);
             } else {
                 line(kMissing);
-                const QString compiled = rel + QLatin1Char('c');
-                const bool found = m_files.isFile(game, compiled);
                 line((found ? QStringLiteral("BUT .PYC was found!  ") : QStringLiteral("AND .PYC was not found!  "))
                      + compiled);
                 line(found ? kOk : kMissing);
@@ -90,6 +134,16 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
                             : QStringLiteral("None:  All Ship files were found!"));
     LIB().MissingFileCount = result.missing;
     return result;
+}
+
+QString ShipScriptFileName(const QString& shipName)
+{
+    const QString game = LIB().GamePath;
+    if (game.isEmpty())
+        return QString();
+    FolderListings files;
+    const QString found = files.fileOnDisk(game, QStringLiteral("\\scripts\\ships\\") + shipName + QStringLiteral(".py"));
+    return found.section(QLatin1Char('\\'), -1);
 }
 
 }  // namespace gametools

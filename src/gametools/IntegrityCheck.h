@@ -1,7 +1,9 @@
 #pragma once
 // The integrity check of one ship script: the three models, the ship script
-// itself and its hardpoint script, each tested in the game folder with
-// letter case ignored, one report block per file and a one-line verdict.
+// named by its "Name" and its hardpoint script, each tested in the game
+// folder with letter case ignored, one report block per file and a
+// one-line verdict. The values are read as the game's Python reads the
+// script (ShipScriptValues), never from a comment.
 //
 // Report ("\r\n" after every line):
 //   Checking File Structures...
@@ -12,9 +14,17 @@
 //   missing ".py": "BUT .PYC was found!  " or "AND .PYC was not found!  "
 //   joined with the ".pyc" path less the game folder, and its answer],
 //   27 "=", an empty line.
-// A model key the script does not hold has no block; a Name or
-// HardpointFile key it does not hold (or a key with no value) gets a block
-// that says so and counts one missing file, and the check goes on.
+// A model key the script does not hold has no block; a HardpointFile key it
+// does not hold (or a key with no value) gets a block that says so and
+// counts one missing file, and the check goes on.
+//
+// The Name block is information only: the Name is the ship's name in the
+// game and often differs from the script's file name, while the game loads
+// the script by its file name. When no script (nor its compiled copy) has
+// that name, the block says so and nothing is counted.
+//
+// A script that cannot be read gets one block that says so with the
+// system's reason, and counts one missing file.
 //
 // Verdict: "List of Possible Problems...", an empty line, then
 // "<n> Critical Error(s):  Please check your File Names and Folder Paths for
@@ -45,5 +55,10 @@ private:
     QString m_shownGameOf;  // the game folder m_shownGame shows
     QString m_shownGame;
 };
+
+// The file name of the ship script "\scripts\ships\<ship>.py" as the disk
+// spells it (letter case ignored, as the game finds it), or the empty text
+// when there is none.
+QString ShipScriptFileName(const QString& shipName);
 
 }  // namespace gametools

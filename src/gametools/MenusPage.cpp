@@ -2,14 +2,16 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "gametools/ShipPlugin.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -33,18 +35,30 @@ void playSfx(const char* name, std::uint32_t mode)
 constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;                    // 0x20001
 constexpr std::uint32_t kNoWaitNoCut = SND_FILENAME | SND_ASYNC | SND_NOSTOP;  // 0x20011
 
-// The ship scripts of the game ("*.py" of "\scripts\ships\"), by exact file name.
-QSet<QString> shipScriptNames()
-{
-    QSet<QString> names;
-    if (LIB().GamePath.isEmpty())
-        return names;
-    const QString folder = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files | QDir::System);
-    for (const QString& file : files)
-        names.insert(file);
-    return names;
-}
+// The ship scripts of the game ("*.py" of "\scripts\ships\"). The game
+// finds a script whatever the case of its letters, and so does find(): the
+// exact spelling first, else the first in name order of those that differ
+// only by case; the answer is the name as the disk spells it, or empty.
+struct ShipScripts {
+    QSet<QString> exact;
+    QHash<QString, QString> folded;
+
+    ShipScripts()
+    {
+        if (LIB().GamePath.isEmpty())
+            return;
+        const QStringList files = platform::listFolder(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"),
+                                                       platform::Listed::Files, QStringLiteral("*.py"));
+        for (auto it = files.crbegin(); it != files.crend(); ++it) {
+            exact.insert(*it);
+            folded.insert(it->toCaseFolded(), *it);
+        }
+    }
+    QString find(const QString& fileName) const
+    {
+        return exact.contains(fileName) ? fileName : folded.value(fileName.toCaseFolded());
+    }
+};
 
 // Restores the sound switch however the check ends.
 class SoundsOff {
@@ -66,12 +80,36 @@ void insertSorted(QStringList& list, const QString& name)
 
 // Reads both tables of custom menus; says why and answers false when one
 // cannot be read (nothing is then written).
+const QString kNotRead = QStringLiteral("The QB Menus were not changed, a file could not be read: ");
+
 bool loadTables(SpeciesTables& tables)
 {
     QString problem;
     if (tables.load(&problem))
         return true;
-    Pac_Say(QStringLiteral("The QB Menus were not changed, a file could not be read: ") + problem, kCritical);
+    Pac_Say(kNotRead + problem, kCritical);
+    return false;
+}
+
+// True when the plugin folder is held; else says why nothing was changed.
+bool pluginsHeld(const core::PluginFolderLock& lock, const QString& what)
+{
+    if (lock.locked())
+        return true;
+    Pac_Say(what + QStringLiteral(", the Ship plugin folder ") + lock.path() + QStringLiteral(" could not be locked: ")
+                + lock.reason(),
+            kCritical);
+    return false;
+}
+
+// True when an entry name is one of the game's own menus, as the species box
+// shows it or as plugins write it (letter case ignored, as TGL keys are).
+bool isGamesOwnMenu(const QString& entry)
+{
+    for (const QString& stock : StockSpecies())
+        if (entry.compare(stock, Qt::CaseInsensitive) == 0
+            || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
@@ -91,9 +129,12 @@ MenusPage::MenusPage(ShipCheck check) : m_check(std::move(check)) {}
 
 std::optional<QString> MenusPage::menuToDelete() const
 {
-    if (m_openedByUser && m_species.contains(*m_openedByUser))
-        return m_openedByUser;
-    return std::nullopt;
+    if (!m_openedByUser)
+        return std::nullopt;
+    const int custom = *m_openedByUser - kStockSpeciesCount;
+    if (custom < 0 || custom >= m_species.size())
+        return std::nullopt;
+    return m_species[custom];
 }
 
 void MenusPage::FillSpeciesLists()
@@ -140,13 +181,13 @@ void MenusPage::CheckEnabledShips()
     QList<Failure> failures;
     {
         SoundsOff quiet;
-        const QSet<QString> scripts = shipScriptNames();
+        const ShipScripts scripts;
         const int total = int(m_enabled.size());
         for (int k = total - 1; k >= 0; --k) {
             const QString& ship = m_enabled[k];
             report(total - k, total);
-            const QString script = ship + QStringLiteral(".py");
-            if (!scripts.contains(script)) {
+            const QString script = scripts.find(ship + QStringLiteral(".py"));
+            if (script.isEmpty()) {
                 failures.append({ship, true});
                 continue;
             }
@@ -161,6 +202,9 @@ void MenusPage::CheckEnabledShips()
         QStringList lines;
         bool anyNotFound = false;
         {
+            const core::PluginFolderLock lock;
+            if (!pluginsHeld(lock, QStringLiteral("No Ship was Disabled")))
+                return;
             // Many plugins of one folder are switched off: its listing is read once.
             const platform::CommandScope scope;
             QStringList ships;
@@ -268,7 +312,7 @@ void MenusPage::clickMenu(int menu)
         return;
     }
     m_menuIndex = menu;
-    m_openedByUser = m_tree.menuCaption(menu);
+    m_openedByUser = menu;
     const QStringList ships = shipsOfMenu(menu);
     if (ships.isEmpty())
         playSfx("Click.wav", kNoWaitNoCut);  // the menu closes again at once
@@ -316,15 +360,17 @@ void MenusPage::AddQBMenu()
                 kWarning);
         return;
     }
+    if (const QString problem = menuNameProblem(name); !problem.isEmpty()) {
+        Pac_Say(QStringLiteral("The QB Menu Name ") + name + QStringLiteral(" can't be used: ") + problem
+                    + QStringLiteral("!!! Please choose another Name."),
+                kWarning);
+        return;
+    }
     SpeciesTables tables;
     if (!loadTables(tables))
         return;
     QString problem;
-    bool taken = tables.holds(entry);
-    for (const QString& stock : StockSpecies())
-        taken = taken || entry.compare(stock, Qt::CaseInsensitive) == 0
-                || entry.compare(PluginMenuGroup(stock), Qt::CaseInsensitive) == 0;
-    if (taken) {
+    if (tables.holds(entry) || isGamesOwnMenu(entry)) {
         tables.release();
         Pac_Say(QStringLiteral("There is already a QB Menu called ") + entry
                     + QStringLiteral("!!! Please choose another Name."),
@@ -354,26 +400,51 @@ void MenusPage::DeleteQBMenu()
         != QLatin1String("Yes"))
         return;
 
-    SpeciesTables tables;
-    if (!loadTables(tables))
-        return;
     QString problem;
-    tables.remove(*menu);
-    // The ships move only once the menu is gone: a menu that stays keeps them.
     RefileReport refiled;
-    if (tables.write(&problem)) {
-        refiled = MoveMenuShipsToOther(*menu);
-        m_texts.clear();
-        Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
-        Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
+    bool removed = false;
+    bool read = false;
+    // A custom menu bearing the caption of one of the game's own (a species
+    // file from elsewhere) leaves only the program's list: the game's entry
+    // and the ships under that menu stay.
+    const bool gamesOwn = isGamesOwnMenu(*menu);
+    {
+        // The plugins first, then the tables: the order every command
+        // keeps. Both are let go before anything is said.
+        const core::PluginFolderLock plugins;
+        if (!pluginsHeld(plugins, QStringLiteral("The QB Menu was not Removed")))
+            return;
+        SpeciesTables tables;
+        read = tables.load(&problem);
+        if (read && gamesOwn) {
+            tables.removeFromSpeciesFile(*menu);
+            removed = tables.write(&problem);
+        } else if (read) {
+            removed = RemoveMenuWithShips(tables, *menu, &refiled, &problem);
+        }
+    }
+    if (!read) {
+        Pac_Say(kNotRead + problem, kCritical);
+        return;
+    }
+    m_texts.clear();
+    if (removed && gamesOwn) {
+        Pac_Say(QStringLiteral("%1 is one of the Game's own QB Menus: it has been taken off your list of QB Menus, "
+                               "and the Game keeps it with its Ships!")
+                    .arg(*menu),
                 kInformation);
+    } else if (removed) {
+        Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);
+        if (refiled.failed.isEmpty())
+            Pac_Say(QStringLiteral("All ships that were under that Menu have been moved to the \"Other Ships\" Menu!"),
+                    kInformation);
     } else {
         Pac_Say(QStringLiteral("The QB Menu could not be Removed, a file could not be written: ") + problem, kCritical);
+        if (!refiled.moved.isEmpty())
+            Pac_Say(QStringLiteral("These Ship plugins have been moved to the \"Other Ships\" Menu already: ")
+                        + refiled.moved.join(QStringLiteral(", ")),
+                    kWarning);
     }
-    if (!refiled.leftAlone.isEmpty())
-        Pac_Say(QStringLiteral("These Ship plugins were left as they are, they lack the Menu lines to change: ")
-                    + refiled.leftAlone.join(QStringLiteral(", ")),
-                kWarning);
     if (!refiled.failed.isEmpty())
         Pac_Say(QStringLiteral("These Ship plugins could not be moved to the \"Other Ships\" Menu: ")
                     + refiled.failed.join(QStringLiteral(", ")),
@@ -391,6 +462,11 @@ void MenusPage::EnableShips()
     QStringList problems;
     const QStringList chosen = m_disabledSelection;
     {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("No Ship was Enabled"))) {
+            reopen(open);
+            return;
+        }
         const platform::CommandScope scope;
         for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
             const SwitchResult result = enablePlugin(*it);
@@ -416,7 +492,13 @@ void MenusPage::DisableShips()
     m_tree.clearChoice();
     if (!choice || !m_enabled.contains(choice->ship))
         return;
-    const QString problem = disableOne(choice->ship);
+    QString problem;
+    {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("The Ship was not Disabled")))
+            return;
+        problem = disableOne(choice->ship);
+    }
     if (!problem.isEmpty())
         Pac_Say(problem, kWarning);
 }
@@ -424,18 +506,38 @@ void MenusPage::DisableShips()
 void MenusPage::DeleteShips()
 {
     PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\CommandBeep.wav"), 0, SND_FILENAME);
-    playSfx("Question.wav", kNoWaitNoCut);
     QStringList enabledTargets;
     if (const std::optional<QBMenuTree::Choice> choice = m_tree.choice(); choice && m_enabled.contains(choice->ship))
         enabledTargets << choice->ship;
     const QStringList disabledTargets = m_disabledSelection;
+    QStringList ships = enabledTargets;
+    for (const QString& ship : disabledTargets)
+        if (!ships.contains(ship))
+            ships << ship;
+    if (ships.isEmpty()) {
+        Pac_Say(QStringLiteral("You did not Select a Ship to Delete!!! Choose a Ship in the QB Menus or in the "
+                               "Disabled Ships first."),
+                kWarning);
+        return;
+    }
+    playSfx("Question.wav", kNoWaitNoCut);
     // Only a "Yes" deletes: a box closed without an answer deletes nothing.
-    if (Pac_Question(QStringLiteral("Are you sure you want to Delete all Selected Ships from Menu???"), kQuestion)
-        != QLatin1String("Yes"))
+    const QString question =
+        ships.size() == 1
+            ? QStringLiteral("Are you sure you want to Delete the Ship %1??? Its Plugin files are deleted from your "
+                             "Hard Drive!")
+                  .arg(ships.first())
+            : QStringLiteral("Are you sure you want to Delete these Ships: %1??? Their Plugin files are deleted "
+                             "from your Hard Drive!")
+                  .arg(ships.join(QStringLiteral(", ")));
+    if (Pac_Question(question, kQuestion) != QLatin1String("Yes"))
         return;
 
     QStringList problems;
     {
+        const core::PluginFolderLock lock;
+        if (!pluginsHeld(lock, QStringLiteral("No Ship was Deleted")))
+            return;
         const platform::CommandScope scope;
         for (const QString& ship : enabledTargets) {
             removeFromTree(ship);

@@ -47,7 +47,7 @@ public:
     // The menu opened last (or found for a ship).
     int MenuIndex() const { return m_menuIndex; }
     // The custom menu that Delete QB Menu acts on: the menu the user opened
-    // last, when that is a custom menu; none otherwise.
+    // last, by its row, when that row is a custom menu; none otherwise.
     std::optional<QString> menuToDelete() const;
 
     // Reads the custom menus into the lists (and the tree's custom menus).
@@ -107,7 +107,9 @@ private:
     QBMenuTree m_tree;
     PluginTextCache m_texts;
     int m_menuIndex = 0;
-    std::optional<QString> m_openedByUser;  // caption of the menu the user opened last
+    // The row of the menu the user opened last: a custom menu may bear the
+    // caption of one of the game's own.
+    std::optional<int> m_openedByUser;
 };
 
 }  // namespace gametools

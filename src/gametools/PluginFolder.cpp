@@ -3,14 +3,12 @@
 #include "app/LIB_Vantrel.h"
 #include "gametools/ShipPlugin.h"
 #include "platform/FileOps.h"
+#include "platform/FoldedText.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace gametools {
 
@@ -39,11 +37,25 @@ bool removeFile(const QString& path, QString* problem)
     return false;
 }
 
+// A name holding a separator would lead the switch to another file than the
+// plugin's, wherever the name came from. Other characters are the file's own
+// (a plugin named "*.py" is switched as it is).
+bool refusedName(const QString& name, SwitchResult& result)
+{
+    const bool refused = name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))
+                         || name.contains(QChar(0));
+    if (refused)
+        result.problem = QStringLiteral("The plugin name \"%1\" can't be used: it is no plain file name.").arg(name);
+    return refused;
+}
+
 // Renames within the plugin folder; never replaces an existing file, in any
 // letter case.
 SwitchResult renamePlugin(const QString& name, const QString& from, const QString& to)
 {
     SwitchResult result;
+    if (refusedName(name, result))
+        return result;
     const QString source = pluginPath(name, from);
     const QString target = pluginPath(name, to);
     if (!QFileInfo(platform::nativePath(source)).isFile()) {
@@ -68,58 +80,19 @@ SwitchResult renamePlugin(const QString& name, const QString& from, const QStrin
 
 bool listOrderLess(const QString& a, const QString& b)
 {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    return platform::nameOrderLess(a, b);
 }
 
 void sortListOrder(QStringList& names)
 {
-    // Names in ASCII, nearly all, are compared through their lower-case
-    // bytes, made once each; a name beyond ASCII through listOrderLess.
-    struct Keyed {
-        QByteArray lower;
-        bool ascii = true;
-        qsizetype index = 0;
-    };
-    std::vector<Keyed> keyed(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        Keyed& k = keyed[size_t(i)];
-        k.index = i;
-        k.lower.resize(names[i].size());
-        for (qsizetype c = 0; c < names[i].size() && k.ascii; ++c) {
-            const char16_t u = names[i][c].unicode();
-            k.ascii = u < 0x80;
-            k.lower[c] = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
-        }
-    }
-    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
-        if (!a.ascii || !b.ascii)
-            return listOrderLess(names[a.index], names[b.index]);
-        const int folded = a.lower.compare(b.lower);
-        return folded != 0 ? folded < 0 : names[a.index] < names[b.index];
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const Keyed& k : keyed)
-        sorted << names[k.index];
-    names = std::move(sorted);
-}
-
-QStringList sortedFolderFiles(const QString& nativeFolder, const QString& pattern, QDir::Filters filters)
-{
-    // Listed as the system gives them and sorted once here: QDir's own sort
-    // costs far more for each comparison.
-    QStringList files = QDir(nativeFolder).entryList({pattern}, filters, QDir::Unsorted);
-    sortListOrder(files);
-    return files;
+    platform::sortNameOrder(names);
 }
 
 QStringList pluginFolderFiles(const QString& suffix)
 {
-    const QString folder = platform::nativePath(ShipPluginFolder());
-    if (LIB().GamePath.isEmpty() || folder.isEmpty())
+    if (LIB().GamePath.isEmpty())
         return {};
-    const QStringList files = sortedFolderFiles(folder, QStringLiteral("*") + suffix, QDir::Files | QDir::System);
+    const QStringList files = platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix);
     QStringList matching;
     for (const QString& file : files)
         if (file.endsWith(suffix, Qt::CaseInsensitive))
@@ -161,9 +134,11 @@ SwitchResult enablePlugin(const QString& name)
 SwitchResult deletePluginFiles(const QString& name)
 {
     SwitchResult result;
+    if (refusedName(name, result))
+        return result;
     const QString folder = ShipPluginFolder();
     const QString prefix = name + QLatin1Char('.');
-    const QStringList files = QDir(platform::nativePath(folder)).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    const QStringList files = platform::listFolder(folder, platform::Listed::Files, QString(), true);
     QStringList problems;
     for (const QString& file : files) {
         if (!file.startsWith(prefix, Qt::CaseSensitive))
@@ -183,6 +158,8 @@ SwitchResult deletePluginFiles(const QString& name)
 SwitchResult deleteDisabledPlugin(const QString& name)
 {
     SwitchResult result;
+    if (refusedName(name, result))
+        return result;
     result.ok = removeFile(pluginPath(name, kDisabled), &result.problem);
     return result;
 }

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QDir>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,9 +19,6 @@ namespace gametools {
 // total and the same on every system.
 bool listOrderLess(const QString& a, const QString& b);
 void sortListOrder(QStringList& names);
-// The files of a folder (native path) matching a pattern, letter case
-// ignored as Windows' patterns do, in list order.
-QStringList sortedFolderFiles(const QString& nativeFolder, const QString& pattern, QDir::Filters filters);
 
 // The file names of the plugin folder that end in Suffix, the suffix compared
 // without regard to case as Windows' patterns do, in name order.

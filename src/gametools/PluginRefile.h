@@ -1,11 +1,17 @@
 #pragma once
-// Moving a ship plugin from one Quick Battle menu to "Other Ships", as the
-// deletion of a custom menu does. Only three values change, each found by
-// its line's content: the menu group ("menuGroup = '...'"), the player menu
-// group ("playerMenuGroup = '...'") and the race class of the ShipDef line
-// ("Foundation.ShipDef.<id> = Foundation.<race>ShipDef(" becomes
-// "... = Foundation.ShipDef("). Every other byte stays, so hand-made plugins
-// keep their credits, descriptions, TGL lines and line ends.
+// Moving a ship plugin from a deleted Quick Battle menu to "Other Ships".
+// Only the places that name the menu change, found through the Python lexer
+// (core/ShipPluginSource.h) by the same finder whether a plugin is counted
+// or rewritten:
+//   menuGroup = '<menu>'                  each such line
+//   playerMenuGroup = '<menu>'            each such line
+//   .RegisterQBShipMenu('<menu>') and .RegisterQBPlayerShipMenu('<menu>')
+// the menu's name matched whole, letter case ignored; and on the plugin's
+// ShipDef lines the race class the maker derives from that menu
+// ("Foundation.BorgShipDef(" for "Borg Ships" becomes "Foundation.ShipDef(");
+// any other class stays. Every other byte stays, so hand-made plugins keep
+// their credits, descriptions, TGL lines and line ends, and a plugin that
+// defines several ships moves all of them.
 
 #include <QByteArray>
 #include <QString>
@@ -15,32 +21,22 @@
 
 namespace gametools {
 
-// The first item of the plugin, read as comma- and line-delimited items
-// (leading blanks skipped; an item that begins with a double quote runs to
-// the next double quote), that begins with "menuGroup"; none when there is
-// none. In a plugin of the maker that is the line "menuGroup = '<group>'".
-std::optional<QString> firstMenuGroupItem(const QByteArray& pluginText);
-
-// True when MenuName occurs in the plugin's first "menuGroup" item (letter
-// case counts): the plugin belongs to that menu.
+// True when the plugin names the menu in one of those places.
 bool pluginInMenu(const QByteArray& pluginText, const QString& menuName);
 
-// The plugin with the three values set for "Other Ships"; none when one of
-// the three lines is missing or not of a shape that can be changed safely
-// (then *missing names what was not found).
-std::optional<QByteArray> refiledToOtherShips(const QByteArray& pluginText, QString* missing);
+// The plugin with every place that names the menu set for "Other Ships";
+// none when it names the menu nowhere.
+std::optional<QByteArray> refiledToOtherShips(const QByteArray& pluginText, const QString& menuName);
 
 // What re-filing the enabled plugins of a deleted menu did, by plugin file.
 struct RefileReport {
-    QStringList moved;     // rewritten under "Other Ships"
-    QStringList leftAlone; // of the menu, but without the lines to change: "<file> (<what is missing>)"
-    QStringList failed;    // could not be read or written: "<file> (<reason>)"
+    QStringList moved;   // rewritten under "Other Ships"
+    QStringList failed;  // could not be read or written: "<file> (<reason>)"
 };
 
 // Re-files every enabled plugin ("*.py" of the game's "\scripts\Custom\Ships\")
-// whose first "menuGroup" item holds MenuName, except "Custom.py",
-// "FTBLoader.py", "__init__.py" and "DamoclesModPack.py". Disabled plugins
-// keep their menu. Says nothing; the caller reports.
+// that names MenuName, except "Custom.py", "FTBLoader.py", "__init__.py" and
+// "DamoclesModPack.py". Disabled plugins keep their menu. Says nothing; the caller reports.
 RefileReport MoveMenuShipsToOther(const QString& menuName);
 
 }  // namespace gametools

@@ -2,15 +2,15 @@
 
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
+#include "core/TablePairCommit.h"
+#include "gametools/PluginRefile.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
+#include "packager/PathSafety.h"
 #include "platform/FileOps.h"
-#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
-#include <cerrno>
 #include <limits>
-#include <optional>
 
 namespace gametools {
 
@@ -23,16 +23,18 @@ QString failureText(const QString& path, const QString& reason)
     return platform::shownPath(path) + QStringLiteral(": ") + reason.trimmed();
 }
 
-QString notPutBack(const QString& path)
-{
-    return QStringLiteral("\r\n") + platform::shownPath(path) + QStringLiteral(" could not be put back as it was.");
-}
-
 }  // namespace
 
 QString speciesEntryName(const QString& typedName)
 {
     return typedName + kShips;
+}
+
+QString menuNameProblem(const QString& typedName)
+{
+    if (typedName.size() > kMaxMenuNameLength)
+        return QStringLiteral("it is longer than %1 characters").arg(kMaxMenuNameLength);
+    return packager::plainFileNameProblem(speciesEntryName(typedName));
 }
 
 QString speciesMediaFilename(const QString& typedName)
@@ -42,12 +44,12 @@ QString speciesMediaFilename(const QString& typedName)
 
 QString speciesFilePath()
 {
-    return ProgramFolder() + QStringLiteral("\\QBMenus\\Species.TGL");
+    return SpeciesFilePath();
 }
 
 QString quickBattleTablePath()
 {
-    return LIB().GamePath + QStringLiteral("\\data\\TGL\\QuickBattle\\QuickBattle.TGL");
+    return QuickBattleTablePath();
 }
 
 QStringList readCustomSpecies()
@@ -75,14 +77,15 @@ bool SpeciesTables::load(QString* problem)
     m_game = std::make_unique<TGLFile>();
     m_species->setFilename(speciesPath);
     m_game->setFilename(gamePath);
+    m_pair.reset();
     m_lock.reset();
 
     if (LIB().GamePath.isEmpty()) {
         *problem = failureText(gamePath, QStringLiteral("The game folder is not set."));
         return false;
     }
-    // Held before either table is read: the merge takes the same lock.
-    m_lock = std::make_unique<platform::LockFile>(platform::nativePath(gamePath));
+    // Held before either table is read: the merge takes the same locks.
+    m_lock = std::make_unique<GameTablesLock>();
     const auto refuse = [&](const QString& path, const QString& reason) {
         *problem = failureText(path, reason);
         m_lock.reset();
@@ -100,12 +103,13 @@ bool SpeciesTables::load(QString* problem)
         return refuse(gamePath, e.reason());
     }
     if (!m_lock->locked())
-        return refuse(gamePath, m_lock->errorString());
+        return refuse(m_lock->path(), m_lock->reason());
     return true;
 }
 
 void SpeciesTables::release()
 {
+    m_pair.reset();
     m_lock.reset();
 }
 
@@ -139,64 +143,67 @@ bool SpeciesTables::remove(const QString& entryName)
     return removed;
 }
 
+bool SpeciesTables::removeFromSpeciesFile(const QString& entryName)
+{
+    if (!m_species->Strings()->Lookup(entryName))
+        return false;
+    m_species->Strings()->Remove(entryName);
+    return true;
+}
+
 int SpeciesTables::speciesCount() const
 {
     return m_species->Strings()->Count();
 }
 
-bool SpeciesTables::write(QString* problem)
+bool SpeciesTables::prepare(QString* problem)
 {
-    const QString speciesPath = m_species->Filename();
-    const QString gamePath = m_game->Filename();
-    // Let go whatever happens here.
-    const std::unique_ptr<platform::LockFile> lock = std::move(m_lock);
-    if (!lock) {
-        *problem = failureText(gamePath, QStringLiteral("the tables were not read first"));
+    if (!m_lock) {
+        *problem = failureText(m_game->Filename(), QStringLiteral("the tables were not read first"));
         return false;
     }
     const bool dropSpecies = m_species->Strings()->Count() == 0;
-    const QString* step = &speciesPath;
-    try {
-        std::optional<TGLPendingUpdate> newSpecies;
-        if (!dropSpecies) {
-            const QString folder = ProgramFolder() + QStringLiteral("\\QBMenus");
-            if (const int code = platform::createFolders(folder); code != 0) {
-                *problem = failureText(folder, platform::errorText(code));
-                return false;
-            }
-            newSpecies = m_species->PrepareUpdate(speciesPath, true);
-        }
-        step = &gamePath;
-        TGLPendingUpdate newGame = m_game->PrepareUpdate(gamePath, true);
-        if (newSpecies) {
-            step = &speciesPath;
-            newSpecies->Commit(true);
-            step = &gamePath;
-            try {
-                newGame.Commit();
-            } catch (const ErrorObject& e) {
-                *problem = failureText(gamePath, e.reason());
-                if (!newSpecies->Undo())
-                    *problem += notPutBack(speciesPath);
-                return false;
-            }
-            return true;
-        }
-        // No custom menu is left: the species file goes once the game's
-        // table no longer lists any, and the game's table goes back when it cannot.
-        newGame.Commit(true);
-        const int code = platform::deleteFile(speciesPath);
-        if (code != 0 && code != ENOENT) {
-            *problem = failureText(speciesPath, platform::errorText(code));
-            if (!newGame.Undo())
-                *problem += notPutBack(gamePath);
+    if (!dropSpecies) {
+        const QString folder = ProgramFolder() + QStringLiteral("\\QBMenus");
+        if (const int code = platform::createFolders(folder); code != 0) {
+            *problem = failureText(folder, platform::errorText(code));
+            release();
             return false;
         }
-    } catch (const ErrorObject& e) {
-        *problem = failureText(*step, e.reason());
+    }
+    // No custom menu left: the species file goes together with the game's
+    // table's change.
+    m_pair = std::make_unique<core::TablePairCommit>(m_species->Filename(), m_game->Filename());
+    if (!m_pair->prepare(dropSpecies ? nullptr : m_species->Strings(), m_game->Strings())) {
+        *problem = failureText(m_pair->problem().path, m_pair->problem().reason);
+        release();
         return false;
     }
     return true;
+}
+
+bool SpeciesTables::commit(QString* problem)
+{
+    if (!m_pair) {
+        *problem = failureText(m_game->Filename(), QStringLiteral("the tables were not written first"));
+        return false;
+    }
+    const bool done = m_pair->commit();
+    if (!done)
+        *problem = failureText(m_pair->problem().path, m_pair->problem().reason);
+    release();
+    return done;
+}
+
+bool RemoveMenuWithShips(SpeciesTables& tables, const QString& entryName, RefileReport* refiled, QString* problem)
+{
+    tables.remove(entryName);
+    // The new tables are ready before any ship moves: a table that cannot be
+    // written keeps the menu and its ships as they are.
+    if (!tables.prepare(problem))
+        return false;
+    *refiled = MoveMenuShipsToOther(entryName);
+    return tables.commit(problem);
 }
 
 }  // namespace gametools

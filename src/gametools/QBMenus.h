@@ -15,15 +15,21 @@
 
 #include <memory>
 
+class GameTablesLock;
 class TGLFile;
-namespace platform {
-class LockFile;
+namespace core {
+class TablePairCommit;
 }
 
 namespace gametools {
 
 // The entry of a typed name, exactly as typed.
 QString speciesEntryName(const QString& typedName);
+// Why a typed name cannot be a menu, or the empty text: its entry names a
+// sound file of the game, so it must make a plain file name (no control
+// character, no separator) of at most kMaxMenuNameLength characters.
+inline constexpr qsizetype kMaxMenuNameLength = 64;
+QString menuNameProblem(const QString& typedName);
 QString speciesMediaFilename(const QString& typedName);
 
 // Program folder + "\QBMenus\Species.TGL" and GamePath + the game's table.
@@ -38,8 +44,8 @@ QStringList readCustomSpecies();
 // Both tables of custom menus, read whole and written whole. A table that
 // could not be read is never written: load() refuses to go on instead, so
 // that a damaged, locked or newer file is never replaced by a table holding
-// only what the command added. From load() to the end of write() the lock
-// file beside QuickBattle.TGL is held, the one the ship TGL merge takes, so
+// only what the command added. From load() to the end of write() the game's
+// tables are held (GameTablesLock, as the ship TGL merge holds them), so
 // that a merge and a change of the menus at once lose neither change.
 class SpeciesTables {
 public:
@@ -63,21 +69,42 @@ public:
     void add(const QString& typedName);
     // Takes the entry out of both tables; false when neither held it.
     bool remove(const QString& entryName);
+    // Takes the entry out of the species file's table only (the game's table
+    // keeps its own entry of that name); false when it did not hold it.
+    bool removeFromSpeciesFile(const QString& entryName);
     // The number of entries of the species file's table.
     int speciesCount() const;
 
     // Writes the species file (making the "\QBMenus\" folder when missing;
     // a table left without entries deletes the file) and the game's table
-    // together or neither: both new tables are written whole beside their
-    // files before either takes its file's place, and the first goes back
-    // when the second cannot. On failure *problem names the file (in
-    // Windows form) and the system's reason. Lets the lock go.
-    bool write(QString* problem);
+    // together or neither, also after a kill (TablePairCommit). On failure
+    // *problem names the file (in Windows form) and the system's reason.
+    // Lets the lock go.
+    bool write(QString* problem) { return prepare(problem) && commit(problem); }
+    // The two halves of write(), for a command with more to do in between:
+    // prepare() writes both new tables whole beside their files, commit()
+    // puts them in place. A failed prepare() lets the lock go.
+    bool prepare(QString* problem);
+    bool commit(QString* problem);
 
 private:
     std::unique_ptr<TGLFile> m_species;
     std::unique_ptr<TGLFile> m_game;
-    std::unique_ptr<platform::LockFile> m_lock;
+    std::unique_ptr<GameTablesLock> m_lock;
+    std::unique_ptr<core::TablePairCommit> m_pair;
 };
+
+struct RefileReport;
+
+// The writes of "Delete QB Menu" for the loaded tables: the menu's entry
+// taken out of both, the new tables written beside their files, then every
+// enabled ship plugin of the menu re-filed under "Other Ships", then both
+// tables put in place together. Until then the menu stays in both tables, so
+// that a command stopped before (killed) can be given again and finishes the
+// re-filing. The caller holds the plugin folder's lock (taken before the
+// tables'). False, with *problem ("<file in Windows form>: <reason>"), when
+// the tables could not be written: the menu then stays (and so do the ships
+// when the new tables could not even be written beside their files).
+bool RemoveMenuWithShips(SpeciesTables& tables, const QString& entryName, RefileReport* refiled, QString* problem);
 
 }  // namespace gametools

@@ -15,8 +15,9 @@ namespace gametools {
 // with "_" in front when it would start with a digit; empty when nothing is left.
 QString ShipDefIdentifier(const QString& shipName);
 
-// The identifier of the first line that starts with "Foundation.ShipDef.",
-// then an identifier, then " =" (the ShipDef line); empty when there is none.
+// The identifier of the plugin's first ShipDef line, a logical line
+// "Foundation.ShipDef.<identifier> = ..." (blanks in front of it allowed,
+// never in a comment or a string); empty when there is none.
 QString ShipDefIdentifierOfPlugin(const QByteArray& pluginText);
 
 }  // namespace gametools

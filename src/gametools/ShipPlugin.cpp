@@ -1,13 +1,14 @@
 #include "gametools/ShipPlugin.h"
 
 #include "app/LIB_Vantrel.h"
-#include "gametools/PluginFolder.h"
+#include "core/PythonSource.h"
 #include "gametools/ShipDefIdentifier.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
+#include "platform/FoldedText.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
 #include <QSet>
 
 namespace gametools {
@@ -24,162 +25,19 @@ QString boxed(const QString& text)
     return text + QString(qMax<qsizetype>(0, kBoxWidth - 1 - text.size()), QLatin1Char(' ')) + QLatin1Char('#');
 }
 
-bool isIdentifierChar(QChar c)
+// The bytes of a plugin as the file holds them: the page passes its text
+// decoded, and the code page takes every character back to its byte.
+QByteArray pluginBytes(const QString& text)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+    return platform::toAnsi(text);
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-// How a key of the plugin is spelled: a variable ("iconName = '...'") or an
-// entry of the credits ("'modName': '...'", the sources inside "[ ]").
-struct Key {
-    QString name;
-    bool creditsEntry;
-    bool list;
-};
-
-int hexValue(QChar c)
+std::optional<QString> firstValue(const std::vector<core::PyString>& found)
 {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
+    if (found.empty())
+        return std::nullopt;
+    return found.front().value;
 }
-
-// The string literal whose opening quote is at `at`: its value with the
-// escapes undone, or nothing when it is not closed on its line.
-std::optional<QString> literalAt(const QString& text, qsizetype at)
-{
-    const QChar quote = text[at];
-    QString value;
-    for (qsizetype i = at + 1; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == quote)
-            return value;
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            return std::nullopt;
-        if (c != QLatin1Char('\\')) {
-            value.append(c);
-            continue;
-        }
-        if (++i >= text.size())
-            return std::nullopt;
-        const QChar e = text[i];
-        switch (e.unicode()) {
-        case '\\':
-        case '\'':
-        case '"':
-            value.append(e);
-            break;
-        case 'n':
-            value.append(QLatin1Char('\n'));
-            break;
-        case 'r':
-            value.append(QLatin1Char('\r'));
-            break;
-        case 't':
-            value.append(QLatin1Char('\t'));
-            break;
-        case 'a':
-            value.append(QChar(7));
-            break;
-        case 'b':
-            value.append(QChar(8));
-            break;
-        case 'f':
-            value.append(QChar(12));
-            break;
-        case 'v':
-            value.append(QChar(11));
-            break;
-        case '\r':
-            // A backslash at the line's end continues the literal on the next line.
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            break;
-        case '\n':
-            break;
-        case 'x': {
-            const int hi = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-            const int lo = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
-            if (hi < 0 || lo < 0)
-                return std::nullopt;  // Python refuses a short \x escape
-            // A byte of the file: the code page's character for it.
-            value.append(platform::fromAnsi(QByteArray(1, char(hi * 16 + lo))));
-            i += 2;
-            break;
-        }
-        default:
-            if (e >= QLatin1Char('0') && e <= QLatin1Char('7')) {
-                int code = 0;
-                int digits = 0;
-                while (digits < 3 && i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('7')) {
-                    code = code * 8 + (text[i].unicode() - '0');
-                    ++i;
-                    ++digits;
-                }
-                --i;
-                value.append(platform::fromAnsi(QByteArray(1, char(code & 0xFF))));
-            } else {
-                // An unknown escape keeps its backslash, as in Python.
-                value.append(QLatin1Char('\\'));
-                value.append(e);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// The value of the key's first occurrence that is followed by a string literal.
-std::optional<QString> keyValue(const QString& text, const Key& key)
-{
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype found = text.indexOf(key.name, from);
-        if (found < 0)
-            return std::nullopt;
-        from = found + 1;
-        qsizetype i = found + key.name.size();
-        if (key.creditsEntry) {
-            // The key is itself a string: the same quote on both sides.
-            if (found == 0 || i >= text.size())
-                continue;
-            const QChar open = text[found - 1];
-            if ((open != QLatin1Char('\'') && open != QLatin1Char('"')) || text[i] != open)
-                continue;
-            ++i;
-        } else {
-            // A whole name: "menuGroup" inside "xmenuGroup" is another variable.
-            if ((found > 0 && isIdentifierChar(text[found - 1])) || (i < text.size() && isIdentifierChar(text[i])))
-                continue;
-        }
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
-        const QChar separator = key.creditsEntry ? QLatin1Char(':') : QLatin1Char('=');
-        if (i >= text.size() || text[i] != separator)
-            continue;
-        ++i;
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
-        if (key.list && i < text.size() && text[i] == QLatin1Char('[')) {
-            ++i;
-            while (i < text.size() && isBlank(text[i]))
-                ++i;
-        }
-        if (i >= text.size() || (text[i] != QLatin1Char('\'') && text[i] != QLatin1Char('"')))
-            continue;
-        if (std::optional<QString> value = literalAt(text, i))
-            return value;
-    }
-}
-
-const Key kIconName{QStringLiteral("iconName"), false, false};
-const Key kMenuGroup{QStringLiteral("menuGroup"), false, false};
 
 }  // namespace
 
@@ -261,33 +119,7 @@ QString ShipPluginFieldsProblem(const ShipPluginFields& fields)
 
 QString PythonQuoted(const QString& value)
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '\'':
-            out += QStringLiteral("\\'");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out;
+    return core::literalBody(value, '\'');
 }
 
 QByteArray ShipPluginText(const ShipPluginFields& fields, const QString& date)
@@ -377,12 +209,13 @@ QByteArray ShipPluginText(const ShipPluginFields& fields, const QString& date)
 
 ShipPluginValues ReadShipPlugin(const QString& pluginText)
 {
+    const QByteArray text = pluginBytes(pluginText);
     const auto entry = [&](const char* name, bool list = false) {
-        return keyValue(pluginText, Key{QLatin1String(name), true, list});
+        return firstValue(core::dictStrings(text, QLatin1String(name), list));
     };
     ShipPluginValues values;
-    values.iconName = keyValue(pluginText, kIconName);
-    values.menuGroup = keyValue(pluginText, kMenuGroup);
+    values.iconName = PluginIconName(pluginText);
+    values.menuGroup = firstValue(core::assignedStrings(text, "menuGroup"));
     values.modName = entry("modName");
     values.author = entry("author");
     values.version = entry("version");
@@ -391,7 +224,32 @@ ShipPluginValues ReadShipPlugin(const QString& pluginText)
     return values;
 }
 
-std::optional<QString> PluginIconName(const QString& pluginText) { return keyValue(pluginText, kIconName); }
+std::optional<QString> PluginIconName(const QString& pluginText)
+{
+    const QByteArray text = pluginBytes(pluginText);
+    // A line "iconName = '...'" or "<anything>.iconName = '...'".
+    std::optional<core::PyString> found;
+    core::PyLines lines(text);
+    core::PyLine line;
+    while (!found && lines.next(line)) {
+        size_t at = 0;
+        const std::vector<QByteArrayView> target = core::dottedName(text, line.code, 0, &at);
+        if (target.empty() || target.back() != "iconName" || at >= line.code.size()
+            || !core::isOp(text, line.code[at], "="))
+            continue;
+        size_t after = 0;
+        std::optional<core::PyString> value = core::stringAt(text, line.code, at + 1, &after);
+        if (value && after == line.code.size())
+            found = std::move(value);
+    }
+    // Or an entry 'iconName': '...' of the ShipDef's dictionary, if it comes first.
+    const std::vector<core::PyString> entries = core::dictStrings(text, QStringLiteral("iconName"));
+    if (!entries.empty() && (!found || entries.front().begin < found->begin))
+        found = entries.front();
+    if (!found)
+        return std::nullopt;
+    return found->value;
+}
 
 QString ShipPluginFolder() { return LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\"); }
 
@@ -406,8 +264,8 @@ QStringList InstalledPluginNames()
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    const QString folder = platform::nativePath(ShipPluginFolder());
-    QStringList files = QDir(folder).entryList({QStringLiteral("*.py")}, QDir::Files, QDir::Unsorted);
+    const QStringList files =
+        platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*.py"), false, platform::Order::AsStored);
     // The ship name box fills again on every visit of its tab: a folder
     // listed as it was the last time gives the names it gave then, without
     // sorting and sifting them again.
@@ -416,12 +274,14 @@ QStringList InstalledPluginNames()
         QStringList files, names;
     };
     static Last last;
+    const QString folder = ShipPluginFolder();
     if (folder == last.folder && files == last.files)
         return last.names;
     last = {folder, files, {}};
-    sortListOrder(files);
+    QStringList sorted = files;
+    platform::sortNameOrder(sorted);
     QSet<QString> seen;
-    for (QString name : files) {
+    for (QString name : sorted) {
         name.remove(QStringLiteral(".py"));
         if (name == QLatin1String("Custom") || name == QLatin1String("__init__") || seen.contains(name))
             continue;

@@ -2,7 +2,9 @@
 
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/IntegrityCheck.h"
+#include "gametools/ReplaceQuestion.h"
 #include "platform/ShortDate.h"
 #include "platform/WinPath.h"
 
@@ -21,41 +23,41 @@ void playSfx(const QString& name, std::uint32_t flags)
     PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\") + name, 0, flags);
 }
 
-// The ship script from the template, unless one is there already in any
-// letter case: a mod's own script is never replaced.
-void createShipScript(const QString& ship)
+const QString kDisabled = QStringLiteral(".Disabled");
+
+// The ship script from the template. False, with a message, when it could
+// not be made.
+bool createShipScript(const QString& ship)
 {
-    const QFileInfo existing(platform::nativePath(ShipScriptPath(ship)));
-    if (existing.exists()) {
-        Pac_Say(QStringLiteral("%1.py already exists as %2 and has been kept... Checking File Structures...")
-                    .arg(ship, existing.fileName()),
-                kInformation);
-        return;
-    }
     bool read = false;
     const QByteArray templateText = ReadTextFile(ShipScriptTemplatePath(), &read);
     if (!read || templateText.isEmpty()) {
-        Pac_Say(QStringLiteral("The template Ship Script \\Backup\\Galaxy.py is missing, so %1.py was not created!")
+        Pac_Say(QStringLiteral("The template Ship Script \\Backup\\Galaxy.py is missing, so %1.py was not created "
+                               "and no Plugin has been made!")
                     .arg(ship),
                 kCritical);
-        return;
+        return false;
     }
     // A failed write is reported by its own message box.
-    if (WriteTextFile(ShipScriptPath(ship), ShipScriptFromTemplate(templateText, ship)))
-        Pac_Say(ship + QStringLiteral(".py has been created... Checking File Structures..."), kInformation);
+    return WriteTextFile(ShipScriptPath(ship), ShipScriptFromTemplate(templateText, ship));
 }
 
 bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(ShipPluginPath(ship))).isFile(); }
 
 }  // namespace
 
+QString ExistingPluginFile(const QString& shipName)
+{
+    const QString enabled = FileOnDisk(ShipPluginPath(shipName));
+    return enabled.isEmpty() ? FileOnDisk(ShipPluginFolder() + shipName + kDisabled) : enabled;
+}
+
 QString DisabledReason(const QString& shipName)
 {
-    // The check of the enabled ships looks for the ship script by its exact name.
-    const QString scripts = platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\ships\\"));
-    const QString fileName = shipName + QStringLiteral(".py");
-    if (!QFileInfo(QDir(scripts).filePath(fileName)).isFile())
-        return QStringLiteral("its Ship Script %1 was not found").arg(fileName);
+    // The check of the enabled ships finds the ship script whatever the case of its letters.
+    const QString fileName = ShipScriptFileName(shipName);
+    if (fileName.isEmpty())
+        return QStringLiteral("its Ship Script %1.py was not found").arg(shipName);
     IntegrityChecker checker;
     const IntegrityReport report = checker.check(fileName);
     if (report.missing > 0)
@@ -81,24 +83,58 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     }
 
     const QString ship = fields.shipName;
-    if (!WriteTextFile(ShipPluginPath(ship), ShipPluginText(fields, platform::shortDateText())))
-        return MakeResult::Failed;
-
-    if (!hooks.shipScriptListed || !hooks.shipScriptListed(ship + QStringLiteral(".py"))) {
+    // Ask everything first: a No leaves every file as it was.
+    const QString existing = ExistingPluginFile(ship);
+    const bool replacesDisabled = existing.endsWith(kDisabled, Qt::CaseInsensitive);
+    if (!existing.isEmpty()
+        && !ConfirmReplace(existing, QStringLiteral("Ship Plugin Folder"), ShipPluginFolder().chopped(1)))
+        return MakeResult::Declined;
+    const bool makeScript = FileOnDisk(ShipScriptPath(ship)).isEmpty();
+    if (makeScript) {
         Pac_Say(ship + QStringLiteral(".py file does not exist for this Ship Name!"), kWarning);
         Pac_Say(QStringLiteral("If ALL Required files exist you can Create one!"), kWarning);
         playSfx(QStringLiteral("Question.wav"), 0x20001);
         // Only a Yes creates a file: a box closed without an answer is a No.
         if (Pac_Question(QStringLiteral("Would you like to Attempt to Create one???"), QStringLiteral("Question"))
-            != QLatin1String("Yes"))
-            return MakeResult::Stopped;
-        createShipScript(ship);
+            != QLatin1String("Yes")) {
+            Pac_Say(QStringLiteral("No Plugin has been made for %1: a Ship Plugin without its Ship Script %1.py would "
+                                   "be Disabled!")
+                        .arg(ship),
+                    kInformation);
+            return MakeResult::Declined;
+        }
+    }
+
+    // The ship script before the plugin: the game never loads a plugin whose
+    // script is not there yet.
+    if (makeScript && !createShipScript(ship))
+        return MakeResult::Failed;
+    const QString pluginPath = replacesDisabled ? ShipPluginFolder() + existing : ShipPluginPath(ship);
+    {
+        // Not while another command reads, changes and writes the plugins back.
+        const core::PluginFolderLock plugins;
+        if (!plugins.locked()) {
+            Pac_Say(QStringLiteral("The Ship plugin folder %1 could not be locked: %2")
+                        .arg(plugins.path(), plugins.reason()),
+                    kCritical);
+            return MakeResult::Failed;
+        }
+        if (!WriteTextFile(pluginPath, ShipPluginText(fields, platform::shortDateText())))
+            return MakeResult::Failed;
+    }
+    if (makeScript) {
+        Pac_Say(ship + QStringLiteral(".py has been created... Checking File Structures..."), kInformation);
         if (hooks.openMenusPage)
             hooks.openMenusPage();
     }
 
     if (quietRewrite) {
         quietRewrite = false;
+    } else if (replacesDisabled) {
+        Pac_Say(QStringLiteral("The Ship Plugin %1 has been Replaced and stays Disabled: Enable it on the Menus page "
+                               "to add your Ship to the Game!")
+                    .arg(existing),
+                kInformation);
     } else if (pluginEnabled(ship)) {
         Pac_Say(QStringLiteral("Your Ship has been added to the Game!!!"), kInformation);
     } else {

@@ -1,7 +1,8 @@
 #pragma once
-// "Make Plugin" of the Ship Plugin page: checks the fields, writes the ship
-// plugin, offers to make a missing ship script from the template, has the
-// enabled ships checked and says how it went.
+// "Make Plugin" of the Ship Plugin page: checks the fields, asks before an
+// existing plugin of the ship is replaced, offers to make a missing ship
+// script from the template, and only then writes; has the enabled ships
+// checked and says how it went.
 
 #include "gametools/ShipPlugin.h"
 
@@ -11,20 +12,23 @@ namespace gametools {
 
 // What the maker needs of the screen.
 struct ShipPluginMakerHooks {
-    // Whether the page's list of the game's ship scripts, as last refreshed,
-    // holds this file name (exact comparison).
-    std::function<bool(const QString& fileName)> shipScriptListed;
     // Opens the Menus page: its lists are refilled and the enabled ships
     // checked (a ship that fails is disabled).
     std::function<void()> openMenusPage;
 };
 
 enum class MakeResult {
-    Refused,  // a field was refused with a message; nothing written
-    Failed,   // the plugin could not be written (a message box said why)
-    Stopped,  // the plugin is written, the user chose not to make a ship script
-    Made,     // done: the page resets its fields
+    Refused,   // a field was refused with a message; nothing written
+    Declined,  // the user did not answer Yes to a question; nothing written
+    Failed,    // a file could not be written (a message said why)
+    Made,      // done: the page resets its fields
 };
+
+// The plugin file a ship's plugin replaces, as it is spelt on disk: N.py in
+// any letter case, else N.Disabled in any letter case (a plugin switched
+// off is replaced where it is, never doubled by an N.py beside it); empty
+// when the ship has no plugin.
+QString ExistingPluginFile(const QString& shipName);
 
 // quietRewrite: set by the species menus before a re-filing; while it is set
 // the closing message is left out, and the run that reaches the closing

@@ -1,28 +1,28 @@
 #include "gametools/ShipScriptValues.h"
 
+#include "core/PythonSource.h"
+
 namespace shipscript {
 
-QString keyText(const QString& keyName)
+Values::Values(const QByteArray& script)
 {
-    return QLatin1Char('"') + keyName + QStringLiteral("\": \"");
+    core::forEachDictEntry(script, [this](const core::PyDictEntry& entry) {
+        std::optional<QString>& known = m_keys[entry.key];
+        if (known || !entry.value)
+            return;
+        QString text = entry.value->value;
+        known = text.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    });
 }
 
-std::optional<QString> value(const QString& script, const QString& keyName)
+std::optional<QString> Values::value(const QString& keyName) const
 {
-    const QString key = keyText(keyName);
-    const qsizetype p = script.indexOf(key);
-    if (p < 0)
-        return std::nullopt;
-    const qsizetype v = p + key.size();
-    const qsizetype q = script.indexOf(QLatin1Char(','), v);
-    // A comma right after the opening quote leaves no room for the closing one.
-    if (q < 0 || q - 1 < v)
-        return std::nullopt;
-    QString result = script.mid(v, q - 1 - v);
-    result.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    // A backslash in a Python string is written twice; it means one.
-    result.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    return result;
+    return m_keys.value(keyName);
+}
+
+std::optional<QString> value(const QByteArray& script, const QString& keyName)
+{
+    return Values(script).value(keyName);
 }
 
 }  // namespace shipscript

@@ -1,16 +1,13 @@
 #pragma once
-// Reading a value out of a ship script's statistics dictionary, the one rule
-// shared by Auto-Add and the integrity checker:
-//
-//   the key text is the key name in double quotes, a colon, a blank and the
-//   value's opening double quote ("FilenameHigh": "); its first occurrence in
-//   the script (exact comparison) is taken; the value runs from there to the
-//   next "," less the one character before it (the closing quote); every "/"
-//   in it becomes "\", and every "\\" (a backslash as Python writes it) one "\".
-//
-// So a blank between the closing quote and the comma keeps the quote in the
-// value, and a key that first occurs in a comment is read from there.
+// Reading a ship script's statistics dictionary, the one rule shared by
+// Auto-Add and the integrity checker: the value of a key is the string of
+// the script's first dictionary entry "<key>": "<value>" (either quote,
+// escapes undone as Python undoes them), read as the game's Python reads the
+// script, so that an entry in a comment or inside another string is never
+// taken. Every "/" in a value becomes "\".
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -24,11 +21,21 @@ inline const QString kFilenameLow = QStringLiteral("FilenameLow");
 inline const QString kName = QStringLiteral("Name");
 inline const QString kHardpointFile = QStringLiteral("HardpointFile");
 
-// The key text searched for: "\"" + key + "\": \"".
-QString keyText(const QString& keyName);
-// The value of KeyName, or nothing when the key text does not occur or no
-// comma follows it closely enough to leave a value (the caller decides what
-// a missing value means).
-std::optional<QString> value(const QString& script, const QString& keyName);
+// The entries of one script, read once.
+class Values {
+public:
+    explicit Values(const QByteArray& script);
+    // Whether the script has an entry of the key, whatever its value.
+    bool has(const QString& keyName) const { return m_keys.contains(keyName); }
+    // The value of the key's first entry that gives a string; none when no
+    // entry does (the caller decides what a missing value means).
+    std::optional<QString> value(const QString& keyName) const;
+
+private:
+    QHash<QString, std::optional<QString>> m_keys;
+};
+
+// One key of a script given as its bytes.
+std::optional<QString> value(const QByteArray& script, const QString& keyName);
 
 }  // namespace shipscript

@@ -1,6 +1,7 @@
 #include "gametools/SoundPlugin.h"
 
 #include "app/LIB_Vantrel.h"
+#include "core/PythonSource.h"
 #include "gametools/PluginFolder.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
@@ -28,14 +29,6 @@ QByteArray boxed(const QByteArray& text)
     return text + QByteArray(kWidth - 1 - text.size(), ' ') + '#';
 }
 
-qsizetype lineEnd(QByteArrayView text, qsizetype from)
-{
-    for (qsizetype i = from; i < text.size(); ++i)
-        if (text[i] == '\r' || text[i] == '\n')
-            return i;
-    return text.size();
-}
-
 }  // namespace
 
 QString volumeText(int percent)
@@ -43,9 +36,14 @@ QString volumeText(int percent)
     return QString::number(percent * 0.01, 'g', 15);
 }
 
+QString soundItemText(const QString& wave, const QString& weaponWithSuffix, const QString& volume)
+{
+    return wave + QStringLiteral("\", \"") + weaponWithSuffix + QStringLiteral("\", ") + volume;
+}
+
 QString soundItem(const QString& wave, const QString& weaponWithSuffix, int volumePercent)
 {
-    return wave + QStringLiteral("\", \"") + weaponWithSuffix + QStringLiteral("\", ") + volumeText(volumePercent);
+    return soundItemText(wave, weaponWithSuffix, volumeText(volumePercent));
 }
 
 QByteArray soundPluginText(const QStringList& items, const QString& date)
@@ -67,21 +65,96 @@ QByteArray soundPluginText(const QStringList& items, const QString& date)
     return lines.join(kCrLf) + kCrLf;
 }
 
+namespace {
+
+// One weapon sound definition the page can show and change: a line of its
+// own, not indented, that is exactly
+// Foundation.SoundDef("sfx/Weapons/<wave>", "<weapon>", <volume>) with plain
+// texts (either quote); its item and the bytes of its line, line end included.
+struct ItemLine {
+    QString item;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+std::vector<ItemLine> itemLines(const QByteArray& text)
+{
+    static const QString kFolder = QStringLiteral("sfx/Weapons/");
+    std::vector<ItemLine> found;
+    core::PyLines lines(text);
+    core::PyLine line;
+    while (lines.next(line)) {
+        const std::vector<core::PyToken>& code = line.code;
+        size_t i = 0;
+        const std::vector<QByteArrayView> call = core::dottedName(text, code, 0, &i);
+        if (call.size() != 2 || call[0] != "Foundation" || call[1] != "SoundDef" || !line.indent(text).isEmpty()
+            || i >= code.size() || !core::isOp(text, code[i], "("))
+            continue;
+        const std::optional<core::PyString> wave = core::stringAt(text, code, i + 1, &i);
+        if (!wave || i >= code.size() || !core::isOp(text, code[i], ","))
+            continue;
+        const std::optional<core::PyString> weapon = core::stringAt(text, code, i + 1, &i);
+        if (!weapon || i + 2 >= code.size() || !core::isOp(text, code[i], ",")
+            || code[i + 1].kind != core::PyKind::Number || !core::isOp(text, code[i + 2], ")") || i + 3 != code.size())
+            continue;
+        if (!wave->value.startsWith(kFolder) || !isPlainPythonText(wave->value) || !isPlainPythonText(weapon->value))
+            continue;
+        const qsizetype from = code.front().begin;
+        const QByteArrayView span(text.constData() + from, code.back().end - from);
+        if (span.contains('\r') || span.contains('\n'))
+            continue;  // spread over several lines: kept as it is
+        const QString volume = QString::fromLatin1(core::tokenText(text, code[i + 1]));
+        found.push_back({soundItemText(wave->value.mid(kFolder.size()), weapon->value, volume),
+                         code.front().lineBegin, line.end});
+    }
+    return found;
+}
+
+}  // namespace
+
 QStringList soundPluginItems(const QByteArray& text)
 {
     QStringList items;
-    qsizetype p = 0;
-    while ((p = text.indexOf(kDefinition, p)) >= 0) {
-        const qsizetype lf = text.indexOf('\n', p);
-        if (lf < 0)
-            break;
-        const qsizetype end = (lf > 0 && text[lf - 1] == '\r') ? lf - 1 : lf;
-        const qsizetype begin = p + kDefinition.size();
-        if (end - 1 > begin)
-            items << platform::fromAnsi(text.constData() + begin, end - 1 - begin);
-        p = lf;
-    }
+    for (const ItemLine& line : itemLines(text))
+        items << line.item;
     return items;
+}
+
+QByteArray soundPluginRewritten(const QByteArray& text, const QStringList& items)
+{
+    const std::vector<ItemLine> lines = itemLines(text);
+    const QByteArray lineEnd = core::lineEndOf(text);
+    QStringList added = items;  // what no line of the plugin holds yet
+    QByteArray out;
+    out.reserve(text.size() + items.size() * 80);
+    qsizetype done = 0;
+    for (const ItemLine& line : lines) {
+        out += text.mid(done, line.begin - done);
+        done = line.end;
+        // A line whose item stays is kept as it is, comment and all; the
+        // line of an item taken out goes.
+        if (added.removeOne(line.item))
+            out += text.mid(line.begin, line.end - line.begin);
+    }
+    // The items added go after the last weapon line; without one, before
+    // the closing box of a plugin of this program, else at the end.
+    qsizetype at = lines.empty() ? text.size() : out.size();
+    out += text.mid(done);
+    if (lines.empty()) {
+        const QByteArray foot = side() + lineEnd + rule() + lineEnd;
+        if (text.endsWith(foot) && (text.size() == foot.size() || text[text.size() - foot.size() - 1] == '\n'
+                                    || text[text.size() - foot.size() - 1] == '\r'))
+            at = text.size() - foot.size();
+    }
+    if (added.isEmpty())
+        return out;
+    QByteArray inserted;
+    if (at > 0 && out[at - 1] != '\n' && out[at - 1] != '\r')
+        inserted += lineEnd;  // the last line had no line end
+    for (const QString& item : added)
+        inserted += kDefinition.toByteArray() + platform::toAnsi(item) + ')' + lineEnd;
+    out.insert(at, inserted);
+    return out;
 }
 
 bool isPlainPythonText(const QString& text)
@@ -111,35 +184,41 @@ QString soundPluginPath(const QString& name)
 
 void WeaponNames::addFrom(const QByteArray& text)
 {
-    static const QByteArrayView kFireSound("SetFireSound");
-    static const QByteArrayView kProjectile("Tactical.Projectiles.");
-    static const QByteArrayView kClose("\")");
-    // (key, how many characters after the key's start the name begins)
-    const std::pair<QByteArrayView, qsizetype> searches[] = {{kFireSound, kFireSound.size() + 2},
-                                                             {kProjectile, kProjectile.size()}};
-    for (const auto& [key, skip] : searches) {
-        qsizetype p = 0;
-        while ((p = text.indexOf(key, p)) >= 0) {
-            const qsizetype e = text.indexOf(kClose, p);
-            if (e < 0)
-                break;
-            const qsizetype begin = p + skip;
-            if (e > lineEnd(text, p) || begin > e) {
-                p += key.size();  // no name on this line
-                continue;
+    static const QString kProjectiles = QStringLiteral("Tactical.Projectiles.");
+    // Thousands of large files are scanned: straight through the tokens,
+    // looking for a call whose one argument is a string, ( "..." ).
+    core::PyLexer lexer(text);
+    std::vector<core::PyToken> run;  // the literals after an opening bracket
+    bool open = false;               // the token before was "(" (or a literal after it)
+    bool fireSound = false;          // that "(" calls SetFireSound
+    core::PyToken previous;
+    for (core::PyToken t = lexer.next(); t.kind != core::PyKind::End; t = lexer.next()) {
+        if (t.kind == core::PyKind::Comment)
+            continue;
+        if (open && t.kind == core::PyKind::String) {
+            run.push_back(t);
+        } else {
+            // Only the strings that can name a weapon are decoded.
+            if (open && !run.empty() && core::isOp(text, t, ")")
+                && (fireSound || core::tokenText(text, run.front()).contains("Tactical.Projectiles."))) {
+                if (const std::optional<core::PyString> value = core::stringAt(text, run, 0)) {
+                    if (fireSound)
+                        addName(value->value);
+                    else if (value->value.startsWith(kProjectiles))
+                        addName(value->value.mid(kProjectiles.size()));
+                }
             }
-            addName(QByteArrayView(text.constData() + begin, e - begin));
-            p = e;
+            open = core::isOp(text, t, "(");
+            fireSound = open && core::isName(text, previous, "SetFireSound");
+            run.clear();
         }
+        previous = t;
     }
 }
 
-void WeaponNames::addName(QByteArrayView bytes)
+void WeaponNames::addName(const QString& name)
 {
-    if (bytes.isEmpty())
-        return;
-    const QString name = platform::fromAnsi(bytes.data(), bytes.size());
-    if (isPlainPythonText(name))
+    if (!name.isEmpty() && isPlainPythonText(name))
         m_names.insert(name);
 }
 

@@ -34,15 +34,26 @@ QString volumeText(int percent);
 
 // One item of the list of a plugin being made.
 QString soundItem(const QString& wave, const QString& weaponWithSuffix, int volumePercent);
+// The same with the volume as the plugin writes it.
+QString soundItemText(const QString& wave, const QString& weaponWithSuffix, const QString& volume);
 
 // The whole plugin for the items, in the order given.
 QByteArray soundPluginText(const QStringList& items, const QString& date);
 
-// The items of a plugin's text: what follows every
-// Foundation.SoundDef("sfx/Weapons/ up to the end of its line, less the
-// line's last character (the closing parenthesis). A line without a line
-// end after it is not read. Lines may end in CR LF or LF alone.
+// The items of a plugin's text, read as the game's Python reads it: each
+// line of its own, not indented, that is exactly
+// Foundation.SoundDef("sfx/Weapons/<wave>", "<weapon>", <volume>)
+// (either quote, a comment after it allowed), with wave and weapon plain
+// texts. Comments, other calls (engine or bridge sounds, other folders) and
+// anything else are no items.
 QStringList soundPluginItems(const QByteArray& text);
+
+// An existing plugin made to hold the items instead of its own, every other
+// byte kept: the line of an item that stays is kept as it is (its comment
+// too), the line of an item no longer there goes, and the items added are
+// written after the last item line (without one: before the closing box of
+// a plugin of this program, else at the end), with the plugin's own line end.
+QByteArray soundPluginRewritten(const QByteArray& text, const QStringList& items);
 
 // True when the text can stand between double quotes of the plugin as it
 // is: no double quote, no backslash, no control character.
@@ -56,11 +67,12 @@ QString soundPluginNameProblem(const QString& name);
 // GamePath + "\scripts\Custom\Autoload\" + the file name.
 QString soundPluginPath(const QString& name);
 
-// The names of weapons in the game's hardpoint scripts: the text after
-// "SetFireSound" and two more characters (normally ("), and the text after
-// "Tactical.Projectiles.", each up to the next ") on the same line. A name
-// that runs past its line, is empty, or holds a quote, a backslash or a
-// control character is skipped. Each name is kept once, letter case counting.
+// The names of weapons in the game's hardpoint scripts, read as the game's
+// Python reads them (never from a comment): the string, in either quote,
+// that is the one argument of a SetFireSound(...) call, and the string
+// argument "Tactical.Projectiles.<name>" of any call, less that prefix. A
+// name that is empty or holds a quote, a backslash or a control character
+// is skipped. Each name is kept once, letter case counting.
 class WeaponNames {
 public:
     void addFrom(const QByteArray& hardpointText);
@@ -69,7 +81,7 @@ public:
     QStringList sorted() const;
 
 private:
-    void addName(QByteArrayView name);
+    void addName(const QString& name);
     QSet<QString> m_names;
 };
 

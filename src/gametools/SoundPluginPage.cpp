@@ -3,11 +3,13 @@
 #include "app/LIB_Vantrel.h"
 #include "assistant/Pac_Helper.h"
 #include "gametools/PluginFolder.h"
+#include "gametools/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
 #include "packager/PackageFormat.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ namespace {
 
 const QString kWarning = QStringLiteral("Warning");
 const QString kInformation = QStringLiteral("Information");
+const QString kCritical = QStringLiteral("Critical");
 
 constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;                    // 0x20001
 constexpr std::uint32_t kLoop = SND_FILENAME | SND_ASYNC | SND_LOOP;           // 0x20009
@@ -33,7 +36,7 @@ QStringList gameFiles(const QString& folder, const QString& pattern)
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    return sortedFolderFiles(platform::nativePath(LIB().GamePath + folder), pattern, QDir::Files | QDir::System);
+    return platform::listFolder(LIB().GamePath + folder, platform::Listed::Files, pattern);
 }
 
 }  // namespace
@@ -71,10 +74,15 @@ void SoundPluginPage::FillSoundLists(const ScanProgress& progress)
     }
     m_weapons = names.sorted();
 
+    // Real plugins spell the suffix in any case ("X_Soundpak.py"); the name
+    // is what stands before it, and the file is found by it in any case.
     static const QString kSuffix = QStringLiteral("_SoundPak.py");
     m_pluginNames.clear();
-    for (QString file : gameFiles(QStringLiteral("\\scripts\\Custom\\Autoload"), QStringLiteral("*") + kSuffix))
-        m_pluginNames << file.remove(kSuffix, Qt::CaseSensitive);
+    for (const QString& file : gameFiles(QStringLiteral("\\scripts\\Custom\\Autoload"), QStringLiteral("*") + kSuffix)) {
+        const QString name = file.chopped(kSuffix.size());
+        if (file.endsWith(kSuffix, Qt::CaseInsensitive) && !m_pluginNames.contains(name))
+            m_pluginNames << name;
+    }
     playSfx("BackgroundBeep.wav", kNoWait);
 }
 
@@ -142,7 +150,37 @@ bool SoundPluginPage::MakeSoundPlugin(const QString& name)
                 kWarning);
         return false;
     }
-    if (!WriteTextFile(soundPluginPath(name), soundPluginText(m_items, packager::packageDateText())))
+    // A plugin of that name, in any letter case, is the user's or a mod's.
+    const QString path = soundPluginPath(name);
+    if (const QString existing = FileOnDisk(path);
+        !existing.isEmpty()
+        && !ConfirmReplace(existing, QStringLiteral("Sound Plugin Folder"),
+                           LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Autoload")))
+        return false;  // the items stay
+    // A plugin that is there already keeps every line that is not one of
+    // the weapon items (engine and bridge sounds, comments, its own code).
+    const bool exists = QFileInfo::exists(platform::nativePath(path));
+    QByteArray text;
+    if (exists) {
+        bool read = false;
+        const QByteArray existing = ReadTextFile(path, &read);
+        if (!read) {
+            Pac_Say(QStringLiteral("Can't read the File %1!!! It has been left as it is.").arg(platform::shownPath(path)),
+                    kWarning);
+            return false;
+        }
+        text = soundPluginRewritten(existing, m_items);
+    } else {
+        text = soundPluginText(m_items, packager::packageDateText());
+    }
+    // WriteTextFile writes nothing for an empty text: a plugin left empty
+    // must still lose the items taken out of it.
+    QString reason;
+    if (text.isEmpty() && !ReplaceFileBytes(path, text, &reason)) {
+        Pac_Say(QStringLiteral("Can't write to File %1!!!  (%2)").arg(platform::shownPath(path), reason), kCritical);
+        return false;
+    }
+    if (!text.isEmpty() && !WriteTextFile(path, text))
         return false;  // WriteTextFile said why; the items stay for another try
     Pac_Say(QStringLiteral("Custom Sound Plugin ") + soundPluginFileName(name) + QStringLiteral(" has been Created!!!"),
             kInformation);

@@ -4,7 +4,7 @@
 #include "library/ErrorObject.h"
 #include "library/modWin32Helpers.h"
 #include "platform/CodePage.h"
-#include "platform/WinPath.h"
+#include "platform/RootFolders.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -38,10 +38,10 @@ void FileStream::CreateFile(const QString& filename, std::uint32_t access, std::
     case TruncateExisting: mode |= QIODevice::ExistingOnly | QIODevice::Truncate; break;
     default: break;
     }
-    auto file = std::make_unique<QFile>(platform::nativePath(filename));
-    if (!file->open(mode))
-        throw ErrorObject("FileStream.CreateFile",
-                          "Failed to create file '" + filename + "' Reason: " + file->errorString());
+    auto file = std::make_unique<QFile>();
+    QString problem;
+    if (!platform::openFile(*file, filename, mode, &problem))
+        throw ErrorObject("FileStream.CreateFile", "Failed to create file '" + filename + "' Reason: " + problem);
     m_file = std::move(file);
     m_filename = filename;
 }
@@ -52,10 +52,11 @@ void FileStream::OpenFile(const QString& filename)
         throw ErrorObject("FileStream.CreateFile",
                           "The Filename parameter is empty.  Please specify a non-empty string when calling OpenFile.");
     CloseFile();
-    auto file = std::make_unique<QFile>(platform::nativePath(filename));
-    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        throw ErrorObject("FileStream.CreateFile",
-                          "Failed to open file '" + filename + "' Reason: " + file->errorString());
+    auto file = std::make_unique<QFile>();
+    QString problem;
+    if (!platform::openFile(*file, filename, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered,
+                            &problem))
+        throw ErrorObject("FileStream.CreateFile", "Failed to open file '" + filename + "' Reason: " + problem);
     m_file = std::move(file);
     m_filename = filename;
 }

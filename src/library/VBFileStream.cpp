@@ -3,13 +3,13 @@
 #include "library/Blanks.h"
 #include "library/ErrorObject.h"
 #include "platform/CodePage.h"
-#include "platform/WinPath.h"
+#include "platform/RootFolders.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -45,13 +45,15 @@ void VBFileStream::OpenFile(const QString& filename)
                           "The Filename parameter is empty.  Please specify a non-empty string when calling CreateFile.");
     CloseFile();
 
-    auto file = std::make_unique<QFile>(platform::nativePath(filename));
-    // Buffering is ours; Qt's own buffer would only copy twice.
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        const bool readOnly = QFileInfo(file->fileName()).isFile()
-                              && file->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    auto file = std::make_unique<QFile>();
+    // Buffering is ours; Qt's own buffer would only copy twice. A file of the
+    // game or program folder is opened beneath it.
+    QString problem;
+    if (!platform::openFile(*file, filename, QIODevice::ReadWrite | QIODevice::Unbuffered, &problem)) {
+        const bool readOnly = errno != platform::kLeadsOut && errno != EISDIR
+                              && platform::openFile(*file, filename, QIODevice::ReadOnly | QIODevice::Unbuffered);
         if (!readOnly)
-            throw ErrorObject("VBFileStream.OpenFile", file->errorString());
+            throw ErrorObject("VBFileStream.OpenFile", problem);
     }
     m_file = std::move(file);
     m_filename = filename;

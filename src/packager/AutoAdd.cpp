@@ -97,10 +97,10 @@ public:
         return true;
     }
 
-    void models(const QString& script)
+    void models(const shipscript::Values& script)
     {
         const auto kind = AutoAddStep::Kind::Models;
-        const std::optional<QString> model = given(shipscript::value(script, shipscript::kFilenameHigh));
+        const std::optional<QString> model = given(script.value(shipscript::kFilenameHigh));
         if (!model) {
             skip(kind, QStringLiteral("no \"FilenameHigh\" in the Ship Script"));
             return;
@@ -127,12 +127,12 @@ public:
     }
 
     // The model files the script names, each alone, in its folder's spelling.
-    void namedModels(const QString& script)
+    void namedModels(const shipscript::Values& script)
     {
         const auto kind = AutoAddStep::Kind::Models;
         QStringList done;
         for (const QString& key : {shipscript::kFilenameHigh, shipscript::kFilenameMed, shipscript::kFilenameLow}) {
-            const std::optional<QString> value = given(shipscript::value(script, key));
+            const std::optional<QString> value = given(script.value(key));
             if (!value || done.contains(*value, Qt::CaseInsensitive))
                 continue;
             done << *value;
@@ -159,24 +159,24 @@ public:
         }
     }
 
-    void scripts(const QString& script)
+    void scripts(const shipscript::Values& script)
     {
-        if (const std::optional<QString> name = given(shipscript::value(script, shipscript::kName))) {
+        if (const std::optional<QString> name = given(script.value(shipscript::kName))) {
             add(AutoAddStep::Kind::Scripts, LIB().GamePath, QStringLiteral("\\scripts\\Custom\\Ships\\"), name);
             add(AutoAddStep::Kind::Scripts, LIB().GamePath, QStringLiteral("\\scripts\\ships\\"), name);
         } else {
             skip(AutoAddStep::Kind::Scripts, QStringLiteral("no \"Name\" in the Ship Script"));
         }
-        if (const std::optional<QString> hardpoint = given(shipscript::value(script, shipscript::kHardpointFile)))
+        if (const std::optional<QString> hardpoint = given(script.value(shipscript::kHardpointFile)))
             add(AutoAddStep::Kind::Hardpoints, LIB().GamePath, QStringLiteral("\\scripts\\ships\\Hardpoints\\"),
                 hardpoint);
         else
             skip(AutoAddStep::Kind::Hardpoints, QStringLiteral("no \"HardpointFile\" in the Ship Script"));
     }
 
-    void shipTGL(const QString& script)
+    void shipTGL(const shipscript::Values& script)
     {
-        const std::optional<QString> name = given(shipscript::value(script, shipscript::kName));
+        const std::optional<QString> name = given(script.value(shipscript::kName));
         if (!name) {
             skip(AutoAddStep::Kind::ShipTGL, QStringLiteral("no \"Name\" in the Ship Script"));
             return;
@@ -217,10 +217,11 @@ AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& cho
     Planner planner(pluginFileName, plan);
     if (choices.models || choices.scripts || choices.shipTGL) {
         const QString scriptPath = QStringLiteral("\\scripts\\ships\\") + pluginFileName;
-        const QString script = platform::fromAnsi(ReadTextFile(LIB().GamePath + scriptPath));
-        if (script.isEmpty()) {
+        const QByteArray text = ReadTextFile(LIB().GamePath + scriptPath);
+        if (text.isEmpty()) {
             plan.skipped << QStringLiteral("%1: its Ship Script %2 is missing or empty").arg(pluginFileName, scriptPath);
         } else {
+            const shipscript::Values script(text);
             if (choices.models)
                 planner.models(script);
             if (choices.scripts)

@@ -3,6 +3,7 @@
 #include "app/LIB_Vantrel.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/RootFolders.h"
 #include "platform/ShortDate.h"
 
 #include <QFile>
@@ -108,9 +109,10 @@ qint64 findSeparator(const char* data, qint64 size, qint64 from)
 PackageList readPackageList(const QString& nativePath)
 {
     PackageList list;
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        list.problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    QFile file;
+    QString problem;
+    if (!platform::openFile(file, nativePath, QIODevice::ReadOnly, &problem)) {
+        list.problem = QStringLiteral("it cannot be read (%1)").arg(problem);
         return list;
     }
 
@@ -196,9 +198,10 @@ PackageLayout readPackageLayout(const QString& nativePath, const QString& progre
         return layout;
     }
 
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(list.blocksStart)) {
-        layout.problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    QFile file;
+    QString problem;
+    if (!platform::openFile(file, nativePath, QIODevice::ReadOnly, &problem) || !file.seek(list.blocksStart)) {
+        layout.problem = QStringLiteral("it cannot be read (%1)").arg(file.isOpen() ? file.errorString() : problem);
         return layout;
     }
     const qint64 fileSize = file.size();

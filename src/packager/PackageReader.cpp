@@ -4,6 +4,7 @@
 #include "app/LIB_Vantrel.h"
 #include "app/ShipTGL.h"
 #include "assistant/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "packager/PackageWriter.h"
 #include "packager/PathSafety.h"
 #include "platform/FoldedText.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,22 @@ QString refusal(const QString& packageName, const PackageLayout& layout)
                    .arg(packageName, shownEntry(layout.badEntry), layout.problem)
                + nothing;
     return QStringLiteral("Orvix \"%1\" is damaged: %2!!!").arg(packageName, layout.problem) + nothing;
+}
+
+// The files of the game an install left as they were (the user kept them,
+// or the package holds them empty): how many, and which when they are few.
+QString keptSentence(const QStringList& kept, qsizetype files)
+{
+    constexpr qsizetype kNamed = 5;
+    if (kept.isEmpty())
+        return QString();
+    if (kept.size() == 1)
+        return QStringLiteral("  1 of its %1 Files was already in your Game and was kept as it was: %2")
+            .arg(files)
+            .arg(kept.first());
+    const QString sentence =
+        QStringLiteral("  %1 of its %2 Files were already in your Game and were kept as they were").arg(kept.size()).arg(files);
+    return kept.size() <= kNamed ? sentence + QStringLiteral(": ") + kept.join(QStringLiteral(", ")) : sentence + QLatin1Char('.');
 }
 
 void reportWriteFailure(const QString& path, const QString& reason)
@@ -112,6 +130,7 @@ Written writeBlock(platform::FolderTree& tree, platform::FolderTree::Item& item,
     if (!tree.makeFolders(item, reason))
         return Written::WriteFailed;
     platform::ReplacingFile out(tree.folderHandle(item), item.name);
+    out.setFlushToDisk(false);  // a package can be installed again, as tar -x leaves its files
     if (!out.open(item.kind == platform::FolderTree::Item::Kind::Missing, false)) {
         *reason = out.errorString();
         return Written::WriteFailed;
@@ -308,6 +327,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     QString answer;  // the last answer; "All" lasts to the end of this install
     bool allWritten = true;
     QStringList notMerged;
+    QStringList kept;  // game files left as they were
     for (const PackageBlock& block : layout.blocks) {
         const QString& entry = block.entry;
         const bool programEntry = isProgramFolderEntry(entry);
@@ -336,8 +356,20 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
         }
         // Ship TGL definitions are the program's own: replaced without a
         // question, in the folder as it is.
-        if (write)
-            written = writeBlock(tree, item, block, source, !programEntry, &reason);
+        if (write) {
+            // A ship plugin is replaced while no other command reads, changes and writes it back.
+            std::optional<core::PluginFolderLock> plugins;
+            if (!programEntry && entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive))
+                plugins.emplace();
+            if (plugins && !plugins->locked()) {
+                written = Written::WriteFailed;
+                reason = plugins->reason();
+            } else {
+                written = writeBlock(tree, item, block, source, !programEntry, &reason);
+            }
+        } else if (!programEntry) {
+            kept << entry;
+        }
         if (written == Written::ReadFailed) {
             ::close(packageFd);
             Pac_Say(QStringLiteral("An Error Occured while trying to extract!"), QStringLiteral("Critical"));
@@ -365,7 +397,8 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
         progress(QString(), std::max<qint64>(total, 1), std::max<qint64>(total, 1));
 
     if (allWritten && notMerged.isEmpty()) {
-        Pac_Say(QStringLiteral("Orvix \"%1\" has been installed into your Game!").arg(packageName),
+        Pac_Say(QStringLiteral("Orvix \"%1\" has been installed into your Game!").arg(packageName)
+                    + keptSentence(kept, layout.blocks.size()),
                 QStringLiteral("Information"));
     } else {
         QString message = QStringLiteral("Orvix \"%1\" was NOT completely installed into your Game!").arg(packageName);
@@ -373,7 +406,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
             message += QStringLiteral("  Some Files could not be written.");
         if (!notMerged.isEmpty())
             message += QStringLiteral("  The TGL entries of %1 could not be merged.").arg(notMerged.join(QStringLiteral(", ")));
-        Pac_Say(message, QStringLiteral("Critical"));
+        Pac_Say(message + keptSentence(kept, layout.blocks.size()), QStringLiteral("Critical"));
     }
     result.installed = allWritten && notMerged.isEmpty();
     return result;

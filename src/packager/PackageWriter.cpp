@@ -328,6 +328,7 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
     platform::FolderTree game(LIB().GamePath), program(ProgramFolder());
 
     platform::ReplacingFile out(platform::nativePath(packagePath));
+    out.setFlushToDisk(false);  // made again from the mod's files, as cat or tar would leave it
     auto writeFailed = [&] {
         return refused(QStringLiteral("Can't write the Orvix File %1!!!  (%2)")
                            .arg(platform::shownPath(packagePath), out.errorString())

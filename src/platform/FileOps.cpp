@@ -1,12 +1,16 @@
 #include "platform/FileOps.h"
 
+#include "platform/FoldedText.h"
 #include "platform/ReplacingFile.h"
+#include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -57,18 +61,6 @@ int createUnique(const QByteArray& head, const QByteArray& tail, mode_t mode, QB
     return -1;
 }
 
-// The folder and the last name of a native path.
-QString folderOf(const QString& native)
-{
-    const qsizetype slash = native.lastIndexOf(QLatin1Char('/'));
-    return slash > 0 ? native.left(slash) : QStringLiteral("/");
-}
-
-QString nameOf(const QString& native)
-{
-    return native.mid(native.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 bool hasWildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
@@ -113,42 +105,65 @@ bool wildcardMatch(const QString& pattern, const QString& name)
 
 int deleteFile(const QString& path)
 {
-    const QString native = nativePath(path);
-    if (native.isEmpty())
-        return fail(ENOENT);
-    const QByteArray name = encoded(native);
+    const PlacedPath place(path);
+    if (!place.ok())
+        return fail(place.error());
     struct stat st;
-    if (::lstat(name.constData(), &st) != 0)
+    if (::fstatat(place.folder(), place.name().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(errno);
     // A read-only file is not deleted, as on Windows (whoever asks).
     if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && !writableByBits(st.st_mode, st.st_uid, st.st_gid))
         return fail(EACCES);
-    if (::unlink(name.constData()) != 0)
+    if (::unlinkat(place.folder(), place.name().constData(), 0) != 0)
         return fail(errno);
-    noteNameChange(folderOf(native), nameOf(native), false);
+    noteNameChange(place.folder(), place.name(), false);
     return 0;
 }
 
 int renameFile(const QString& source, const QString& destination)
 {
-    const QString from = nativePath(source);
-    const QString to = nativePath(destination);
-    if (from.isEmpty() || to.isEmpty())
-        return fail(ENOENT);
-    const QByteArray a = encoded(from), b = encoded(to);
-    int moved = ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE);
+    const PlacedPath from(source);
+    if (!from.ok())
+        return fail(from.error());
+    const PlacedPath to(destination);
+    if (!to.ok())
+        return fail(to.error());
+    const char* a = from.name().constData();
+    const char* b = to.name().constData();
+    int moved = ::renameat2(from.folder(), a, to.folder(), b, RENAME_NOREPLACE);
     if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
         // A file system that cannot refuse in the same step: refuse what is there now.
         struct stat st;
-        if (::lstat(b.constData(), &st) == 0)
+        if (::fstatat(to.folder(), b, &st, AT_SYMLINK_NOFOLLOW) == 0)
             return fail(EEXIST);
-        moved = ::rename(a.constData(), b.constData());
+        moved = ::renameat(from.folder(), a, to.folder(), b);
     }
     if (moved != 0)
         return fail(errno);
-    noteNameChange(folderOf(from), nameOf(from), false);
-    noteNameChange(folderOf(to), nameOf(to), true);
+    noteNameChange(from.folder(), from.name(), false);
+    noteNameChange(to.folder(), to.name(), true);
     return 0;
+}
+
+int createFolder(const QString& path)
+{
+    PlacedPath place(path);
+    if (!place.ok())
+        return fail(place.error());
+    if (::mkdirat(place.folder(), place.name().constData(), 0777) == 0) {
+        noteNameChange(place.folder(), place.name(), true);
+        return 0;
+    }
+    const int code = errno;
+    // There already: a folder (or a link to one inside) will do.
+    const int fd = place.open(O_PATH | O_DIRECTORY);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    if (place.error() == kLeadsOut || code == EEXIST)
+        return fail(place.error() == ENOENT ? ENOTDIR : place.error());
+    return fail(code);
 }
 
 int createFolders(const QString& path)
@@ -156,29 +171,97 @@ int createFolders(const QString& path)
     const QString native = nativePath(path);
     if (native.isEmpty())
         return fail(ENOENT);
-    struct stat st;
-    if (::stat(encoded(native).constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : fail(ENOTDIR);
+    const int whole = openPath(native, O_PATH | O_DIRECTORY);
+    if (whole >= 0) {
+        ::close(whole);
+        return 0;
+    }
+    if (errno == kLeadsOut)
+        return fail(kLeadsOut);
     const QStringList parts = native.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString folder;
     for (const QString& part : parts) {
-        const QString parent = folder.isEmpty() ? QStringLiteral("/") : folder;
         folder += QLatin1Char('/') + part;
-        const QByteArray name = encoded(folder);
-        if (::mkdir(name.constData(), 0777) == 0) {
-            noteNameChange(parent, part, true);
-            continue;
-        }
-        const int code = errno;
-        if (::stat(name.constData(), &st) != 0)
-            return fail(code);
-        if (!S_ISDIR(st.st_mode))
-            return fail(ENOTDIR);
+        if (const int code = createFolder(folder); code != 0)
+            return code;
     }
     return 0;
 }
 
-int copyFile(const QString& source, const QString& destination, bool failIfExists)
+int removeFolder(const QString& path)
+{
+    const PlacedPath place(path);
+    if (!place.ok())
+        return fail(place.error());
+    if (::unlinkat(place.folder(), place.name().constData(), AT_REMOVEDIR) != 0)
+        return fail(errno);
+    noteNameChange(place.folder(), place.name(), false);
+    return 0;
+}
+
+int addOwnerWrite(const QString& path)
+{
+    const int fd = openPath(path, O_PATH);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    int code = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (!code && !(st.st_mode & S_IWUSR)) {
+        // Through the descriptor: the file it names, wherever a link led.
+        char proc[64];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+        if (::chmod(proc, (st.st_mode & 07777) | S_IWUSR) != 0)
+            code = errno;
+    }
+    ::close(fd);
+    return code ? fail(code) : 0;
+}
+
+QStringList listFolder(const QString& path, Listed kinds, const QString& pattern, bool hidden, Order order)
+{
+    const QString native = nativePath(path);
+    const int fd = native.isEmpty() ? -1 : openPath(native, O_RDONLY | O_DIRECTORY);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    const QString folded = pattern.toCaseFolded();
+    const bool files = int(kinds) & int(Listed::Files);
+    const bool folders = int(kinds) & int(Listed::Folders);
+    QStringList names;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (!hidden || n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        const QString name = QFile::decodeName(n);
+        if (!pattern.isEmpty() && !wildcardMatch(folded, name.toCaseFolded()))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            // What a link leads to, as long as that is inside. One that
+            // leads out or nowhere counts as a file: the command that opens
+            // it is refused and names it.
+            const int entry = openPath(native + QLatin1Char('/') + name, O_PATH);
+            struct stat st;
+            if (entry >= 0 && ::fstat(entry, &st) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            else
+                type = errno == kLeadsOut ? DT_REG : DT_UNKNOWN;
+            if (entry >= 0)
+                ::close(entry);
+        }
+        if ((files && type == DT_REG) || (folders && type == DT_DIR))
+            names << name;
+    }
+    ::closedir(d);
+    if (order == Order::ByName)
+        sortNameOrder(names);
+    return names;
+}
+
+int copyFile(const QString& source, const QString& destination, bool failIfExists, bool flush)
 {
     const QString sourceNative = nativePath(source);
     const QString destNative = nativePath(destination);
@@ -188,7 +271,7 @@ int copyFile(const QString& source, const QString& destination, bool failIfExist
     if (failIfExists && ::lstat(encoded(destNative).constData(), &destStat) == 0)
         return fail(EEXIST);
 
-    const int in = ::open(encoded(sourceNative).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = openPath(sourceNative, O_RDONLY);
     if (in < 0)
         return fail(errno);
     struct stat sourceStat;
@@ -199,9 +282,10 @@ int copyFile(const QString& source, const QString& destination, bool failIfExist
         return fail(code);
     }
     // Written beside Destination and put in its place in one step; a
-    // replaced file keeps its mode and owner, a new one takes Source's mode.
+    // replaced file keeps its mode, a new one takes Source's mode.
     ReplacingFile out(destNative);
     out.setNewFileMode(sourceStat.st_mode & 0777);
+    out.setFlushToDisk(flush);
     const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     int code = 0;
     if (!out.open(failIfExists))
@@ -287,6 +371,8 @@ int lastError()
 
 QString errorText(int code)
 {
+    if (code == kLeadsOut)
+        return lastLeadsOutText() + QStringLiteral("\r\n");
     // Only codes the system knows have a name; the text may be translated.
     if (!::strerrorname_np(code))
         return QStringLiteral("Unknown Win32 Error.");

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -51,6 +53,45 @@ bool foldedEqual(QStringView a, QStringView b)
         return true;
     }
     return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+}
+
+bool nameOrderLess(const QString& a, const QString& b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+void sortNameOrder(QStringList& names)
+{
+    // Names in ASCII, nearly all, are compared through their lower-case
+    // bytes, made once each; a name beyond ASCII through nameOrderLess.
+    struct Keyed {
+        QByteArray lower;
+        bool ascii = true;
+        qsizetype index = 0;
+    };
+    std::vector<Keyed> keyed(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        Keyed& k = keyed[size_t(i)];
+        k.index = i;
+        k.lower.resize(names[i].size());
+        for (qsizetype c = 0; c < names[i].size() && k.ascii; ++c) {
+            const char16_t u = names[i][c].unicode();
+            k.ascii = u < 0x80;
+            k.lower[c] = char(lowerAscii(u));
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+        if (!a.ascii || !b.ascii)
+            return nameOrderLess(names[a.index], names[b.index]);
+        const int folded = a.lower.compare(b.lower);
+        return folded != 0 ? folded < 0 : names[a.index] < names[b.index];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Keyed& k : keyed)
+        sorted << names[k.index];
+    names = std::move(sorted);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // full Unicode case folding. A name in ASCII, nearly every one, folds unit by
 // unit without the folded text being made.
 
+#include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
@@ -13,6 +14,12 @@ namespace platform {
 std::size_t foldedHash(QStringView name);
 // True when two names fold to the same text.
 bool foldedEqual(QStringView a, QStringView b);
+
+// The order of names in lists: letters without regard to case, then (for
+// names equal but for case) by character code, so the order is total and
+// the same on every system.
+bool nameOrderLess(const QString& a, const QString& b);
+void sortNameOrder(QStringList& names);
 
 // For hashed containers keyed by names (lookups by QStringView).
 struct FoldedTextHash {

@@ -1,5 +1,7 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/KeptAside.h"
+#include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
@@ -42,39 +44,12 @@ bool inGroups(gid_t group)
     return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
-bool writeAll(int fd, const char* data, qint64 size, qint64* written)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-        *written += n;
-    }
-    return true;
-}
-
 QByteArray tempName()
 {
     char name[64];
     std::snprintf(name, sizeof name, "%s%ld-%08x.tmp", kTempPrefix, long(::getpid()),
                   unsigned(QRandomGenerator::global()->generate()));
     return QByteArray(name);
-}
-
-// The writer's process id in a temporary file's name, or 0.
-pid_t writerOf(const char* name)
-{
-    const size_t prefix = sizeof(kTempPrefix) - 1;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0)
-        return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(name + prefix, &end, 10);
-    return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
 }
 
 // The process's file mode mask, read once.
@@ -94,9 +69,62 @@ QString systemReason(int code)
 {
     if (code == kEndedEarly)
         return QStringLiteral("the file ended before all of it was read");
+    if (code == kLeadsOut)
+        return lastLeadsOutText();
     char buffer[256];
     const char* text = ::strerror_r(code, buffer, sizeof buffer);
     return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(code);
+}
+
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 at, int* error)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        data += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+CopyResult copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 size, int* error)
+{
+    qint64 done = 0;
+#ifdef Q_OS_LINUX
+    // The kernel's copy, much faster than reading and writing here. Any
+    // refusal falls back to reading and writing the rest, which also tells
+    // a read failure from a write failure.
+    while (done < size) {
+        loff_t from = inOffset + done, to = outOffset + done;
+        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(size - done), 0);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+#endif
+    std::vector<char> buffer;
+    while (done < size) {
+        if (buffer.empty())
+            buffer.resize(size_t(std::min(kCopyBlock, size - done)));
+        const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))),
+                                  inOffset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : -1;
+            return CopyResult::ReadFailed;
+        }
+        if (!writeAllAt(out, buffer.data(), n, outOffset + done, error))
+            return CopyResult::WriteFailed;
+        done += n;
+    }
+    return CopyResult::Done;
 }
 
 bool writableByBits(mode_t mode, uid_t owner, gid_t group)
@@ -108,10 +136,24 @@ bool writableByBits(mode_t mode, uid_t owner, gid_t group)
     return mode & S_IWOTH;
 }
 
+pid_t writerOf(const char* name, const char* prefix)
+{
+    const size_t length = std::strlen(prefix);
+    if (std::strncmp(name, prefix, length) != 0)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name + length, &end, 10);
+    return (pid > 0 && end && *end == '-') ? pid_t(pid) : 0;
+}
+
+bool isGone(pid_t writer)
+{
+    return writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
 bool isStaleTemp(const char* name)
 {
-    const pid_t pid = writerOf(name);
-    return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    return isGone(writerOf(name, kTempPrefix));
 }
 
 void removeStaleTemps(int dirFd)
@@ -139,30 +181,27 @@ ReplacingFile::ReplacingFile(int dirFd, QByteArray name) : m_dirFd(dirFd), m_nam
 
 ReplacingFile::ReplacingFile(const QString& nativeTarget)
 {
-    QByteArray target = QFile::encodeName(nativeTarget);
+    PlacedPath place(nativeTarget);
+    m_name = place.name();
     // A link is followed to the file it names, which is what gets replaced.
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(target.constData(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+    if (!place.ok() || !place.followLastLink()) {
+        m_error = place.error();
+        m_problem = place.error() == kLeadsOut ? place.problem() : QString();
+        return;
     }
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? target.left(slash) : (slash == 0 ? QByteArray("/") : QByteArray("."));
-    m_name = target.mid(slash + 1);
-    m_dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    m_ownsDir = m_dirFd >= 0;
-    if (m_dirFd < 0)
-        m_error = errno;
+    m_name = place.name();
+    m_dirFd = place.takeFolder();
+    m_ownsDir = true;
 }
 
 ReplacingFile::~ReplacingFile()
 {
     if (!m_committed)
         discard();
-    else if (!m_old.isEmpty())
+    else if (!m_old.isEmpty() || m_aside)
         dropOld();
+    if (m_asideDir >= 0)
+        ::close(m_asideDir);
     if (m_ownsDir)
         ::close(m_dirFd);
 }
@@ -170,7 +209,20 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::fail(int code)
 {
     m_error = code;
+    m_problem = code == kLeadsOut ? lastLeadsOutText() : QString();
     return false;
+}
+
+bool ReplacingFile::failWith(const QString& problem, int code)
+{
+    m_error = code;
+    m_problem = problem;
+    return false;
+}
+
+QString ReplacingFile::errorString() const
+{
+    return m_problem.isEmpty() ? systemReason(m_error) : m_problem;
 }
 
 void ReplacingFile::discard()
@@ -179,27 +231,38 @@ void ReplacingFile::discard()
         ::close(m_fd);
     m_fd = -1;
     if (!m_temp.isEmpty())
-        ::unlinkat(m_dirFd, m_temp.constData(), 0);
+        ::unlinkat(tempFolder(), m_temp.constData(), 0);
     m_temp.clear();
 }
 
 QString ReplacingFile::tempPath() const
 {
-    if (m_temp.isEmpty() || m_dirFd < 0)
+    if (m_temp.isEmpty() || tempFolder() < 0)
         return QString();
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_dirFd);
-    char folder[PATH_MAX];
-    const ssize_t n = ::readlink(link, folder, sizeof folder - 1);
-    if (n <= 0)
-        return QString();
-    return QFile::decodeName(QByteArray(folder, n) + '/' + m_temp);
+    const QByteArray folder = whereIs(tempFolder());
+    return folder.isEmpty() ? QString() : QFile::decodeName(folder + '/' + m_temp);
+}
+
+// Whether a new file may take the place of Target in the folder: the folder
+// is this user's to write, and where only owners may rename in it (the
+// sticky bit), this user owns the file or the folder.
+bool ReplacingFile::canRename(const struct stat& target)
+{
+    const uid_t me = ::geteuid();
+    if (me == 0)
+        return true;
+    if (::faccessat(m_dirFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    struct stat folder;
+    if (::fstat(m_dirFd, &folder) != 0)
+        return false;
+    return !(folder.st_mode & S_ISVTX) || folder.st_uid == me || target.st_uid == me;
 }
 
 bool ReplacingFile::prepare(bool mustBeNew)
 {
     if (m_dirFd < 0)
-        return fail(m_error ? m_error : EBADF);
+        return m_problem.isEmpty() ? fail(m_error ? m_error : EBADF) : false;
     if (m_name.isEmpty())
         return fail(ENOENT);
     m_replacing = false;
@@ -224,14 +287,14 @@ bool ReplacingFile::prepare(bool mustBeNew)
     }
     if (!writableByBits(st.st_mode, st.st_uid, st.st_gid))
         return fail(EACCES);
+    // Nothing can be written on a read-only disk, in place or beside.
+    if (::faccessat(m_dirFd, ".", W_OK, AT_EACCESS) != 0 && errno == EROFS)
+        return fail(EROFS);
     m_replacing = true;
     m_mode = st.st_mode & 07777;
     m_uid = st.st_uid;
     m_gid = st.st_gid;
-    // A new file would belong to this user: where the system lets only root
-    // give it the old owner back, the old file is written into instead.
-    const uid_t me = ::geteuid();
-    m_inPlace = me != 0 && !link && S_ISREG(st.st_mode) && (st.st_uid != me || !inGroups(st.st_gid));
+    m_inPlace = !link && S_ISREG(st.st_mode) && !canRename(st);
     return true;
 }
 
@@ -242,7 +305,7 @@ bool ReplacingFile::createNamedTemp(bool ownerOnly)
     m_ownerOnly = ownerOnly;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name = tempName();
-        m_fd = ::openat(m_dirFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        m_fd = ::openat(tempFolder(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (m_fd >= 0) {
             m_temp = name;
             return true;
@@ -253,19 +316,37 @@ bool ReplacingFile::createNamedTemp(bool ownerOnly)
     return fail(EEXIST);
 }
 
+// In place: the new bytes are gathered in this user's own folder first, so
+// that the target is touched only once they are all there.
+bool ReplacingFile::openTempAside(bool named)
+{
+    if (m_asideDir < 0) {
+        QString problem;
+        m_asideDir = openKeptAsideFolder(&problem);
+        if (m_asideDir < 0)
+            return failWith(problem, EACCES);
+    }
+    if (!named) {
+        m_fd = ::openat(m_asideDir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            return true;
+    }
+    return createNamedTemp(true);
+}
+
 bool ReplacingFile::open(bool mustBeNew, bool cleanFolder)
 {
     discard();
     m_written = 0;
     m_committed = false;
+    m_hasTimes = false;
     if (cleanFolder && m_dirFd >= 0 && firstWriteInFolder(m_dirFd))
         removeStaleTemps(m_dirFd);
+    finishInterruptedWrites();
     if (!prepare(mustBeNew))
         return false;
-    if (m_inPlace) {
-        m_fd = ::openat(m_dirFd, m_name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        return m_fd >= 0 || fail(errno);
-    }
+    if (m_inPlace)
+        return openTempAside(false);
     if (!m_replacing) {
         // An unnamed file: a kill leaves nothing behind, and linking it in
         // refuses a name that appeared meanwhile.
@@ -283,10 +364,14 @@ bool ReplacingFile::openNamed(bool mustBeNew)
     discard();
     m_written = 0;
     m_committed = false;
+    m_hasTimes = false;
     if (m_dirFd >= 0 && firstWriteInFolder(m_dirFd))
         removeStaleTemps(m_dirFd);
+    finishInterruptedWrites();
     if (!prepare(mustBeNew))
         return false;
+    if (m_inPlace)
+        return openTempAside(true);
     // The writer opens it again by its name, for reading and writing.
     return createNamedTemp(true);
 }
@@ -295,8 +380,10 @@ bool ReplacingFile::write(const char* data, qint64 size)
 {
     if (m_fd < 0)
         return fail(m_error ? m_error : EBADF);
-    if (!writeAll(m_fd, data, size, &m_written))
-        return fail(errno);
+    int code = 0;
+    if (!writeAllAt(m_fd, data, size, m_written, &code))
+        return fail(code);
+    m_written += size;
     return true;
 }
 
@@ -304,6 +391,9 @@ bool ReplacingFile::setTimes(const struct timespec (&times)[2])
 {
     if (m_fd < 0)
         return fail(m_error ? m_error : EBADF);
+    m_times[0] = times[0];
+    m_times[1] = times[1];
+    m_hasTimes = true;
     return ::futimens(m_fd, times) == 0 || fail(errno);
 }
 
@@ -313,38 +403,13 @@ CopyResult ReplacingFile::append(int in, qint64 offset, qint64 size)
         fail(EBADF);
         return CopyResult::WriteFailed;
     }
-    qint64 done = 0;
-#ifdef Q_OS_LINUX
-    // The kernel's copy, much faster than reading and writing here. Any
-    // refusal falls back to reading and writing the rest, which also tells
-    // a read failure from a write failure.
-    if (!m_inPlace) {
-        while (done < size) {
-            loff_t from = offset + done;
-            const ssize_t n = ::copy_file_range(in, &from, m_fd, nullptr, size_t(size - done), 0);
-            if (n <= 0)
-                break;
-            done += n;
-            m_written += n;
-        }
+    int code = 0;
+    const CopyResult result = copyRange(in, offset, m_fd, m_written, size, &code);
+    if (result != CopyResult::Done) {
+        fail(code);
+        return result;
     }
-#endif
-    std::vector<char> buffer;
-    while (done < size) {
-        if (buffer.empty())
-            buffer.resize(size_t(std::min(kCopyBlock, size - done)));
-        const ssize_t n = ::pread(in, buffer.data(), size_t(std::min<qint64>(size - done, qint64(buffer.size()))),
-                                  offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            fail(n < 0 ? errno : kEndedEarly);
-            return CopyResult::ReadFailed;
-        }
-        if (!write(buffer.data(), n))
-            return CopyResult::WriteFailed;
-        done += n;
-    }
+    m_written += size;
     return CopyResult::Done;
 }
 
@@ -357,47 +422,57 @@ bool ReplacingFile::commit(bool keepOld)
     return true;
 }
 
+// The new bytes, complete in their temporary file, go into the target
+// itself, its old bytes kept aside until they are all in and on the disk.
+bool ReplacingFile::writeInPlace(bool keepOld)
+{
+    struct stat news;
+    if (::fstat(m_fd, &news) != 0)
+        return fail(errno);
+    const int target = ::openat(m_dirFd, m_name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (target < 0)
+        return fail(errno);
+    auto aside = std::make_unique<KeptAside>();
+    QString problem;
+    if (!aside->keep(target, &problem)) {
+        ::close(target);
+        return failWith(problem, EIO);
+    }
+    int code = 0;
+    for (qint64 done = 0; !code && done < news.st_size;) {
+        const qint64 block = std::min(kCopyBlock, qint64(news.st_size) - done);
+        if (copyRange(m_fd, done, target, done, block, &code) != CopyResult::Done)
+            break;
+        done += block;
+        if (faultHooks().writtenInPlace)
+            faultHooks().writtenInPlace(done);
+    }
+    if (!code && ::ftruncate(target, news.st_size) != 0)
+        code = errno;
+    if (!code && m_hasTimes)
+        ::futimens(target, m_times);  // the time stamps are a courtesy
+    if (!code && ::fsync(target) != 0)
+        code = errno;
+    if (code) {
+        int ignored = 0;
+        aside->restore(target, &ignored);  // else the next command puts it back
+        ::close(target);
+        return fail(code == kEndedEarly ? EIO : code);
+    }
+    ::close(target);
+    discard();
+    if (keepOld)
+        m_aside = std::move(aside);
+    m_committed = true;
+    return true;
+}
+
 bool ReplacingFile::putInPlace(bool keepOld)
 {
     if (m_fd < 0)
         return fail(m_error ? m_error : EBADF);
-    if (m_inPlace) {
-        if (keepOld)
-            return fail(EPERM);  // nothing to go back to once written into
-        int code = 0;
-        if (!m_temp.isEmpty()) {
-            // The bytes were written under a name of their own: into the
-            // old file they go now.
-            const int in = ::openat(m_dirFd, m_temp.constData(), O_RDONLY | O_CLOEXEC);
-            const int out = ::openat(m_dirFd, m_name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            qint64 copied = 0;
-            std::vector<char> buffer(static_cast<size_t>(kCopyBlock));
-            for (ssize_t n; in >= 0 && out >= 0 && !code && (n = ::read(in, buffer.data(), buffer.size())) != 0;) {
-                if (n < 0)
-                    code = errno;
-                else if (!writeAll(out, buffer.data(), n, &copied))
-                    code = errno;
-            }
-            if (in < 0 || out < 0)
-                code = errno;
-            if (!code && ::ftruncate(out, copied) != 0)
-                code = errno;
-            if (out >= 0 && ::close(out) != 0 && !code)
-                code = errno;
-            if (in >= 0)
-                ::close(in);
-        } else if (::ftruncate(m_fd, m_written) != 0) {
-            code = errno;
-        }
-        if (::close(m_fd) != 0 && !code)
-            code = errno;
-        m_fd = -1;
-        if (code)
-            return fail(code);
-        discard();
-        m_committed = true;
-        return true;
-    }
+    if (m_inPlace)
+        return writeInPlace(keepOld);
 
     if (!m_replacing && m_ownerOnly && ::fchmod(m_fd, m_newMode & ~processUmask()) != 0)
         return fail(errno);
@@ -405,14 +480,22 @@ bool ReplacingFile::putInPlace(bool keepOld)
         struct stat mine;
         if (::fstat(m_fd, &mine) != 0)
             return fail(errno);
-        if ((mine.st_uid != m_uid || mine.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0)
-            return fail(errno);
+        // The old owner and group where this user may give them (root); else
+        // the file becomes this user's, with the old group where this user
+        // belongs to it.
+        if ((mine.st_uid != m_uid || mine.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0
+            && mine.st_gid != m_gid && inGroups(m_gid))
+            ::fchown(m_fd, uid_t(-1), m_gid);
         // After the owner: a change of owner takes the set-id bits away.
         if ((mine.st_mode & 07777) != m_mode || (m_mode & 06000) != 0) {
             if (::fchmod(m_fd, m_mode) != 0)
                 return fail(errno);
         }
     }
+    // On the disk before it takes the old file's place: a power cut must
+    // not leave an empty file where a whole one was.
+    if (m_flush && ::fsync(m_fd) != 0)
+        return fail(errno);
 
     if (m_temp.isEmpty()) {
         // An unnamed file gets its name in one step: by its descriptor where
@@ -439,6 +522,8 @@ bool ReplacingFile::putInPlace(bool keepOld)
             ::unlinkat(m_dirFd, m_name.constData(), 0);
             return fail(code);
         }
+        if (m_flush)
+            flushFolder(m_dirFd);
         m_committed = true;
         return true;
     }
@@ -449,15 +534,15 @@ bool ReplacingFile::putInPlace(bool keepOld)
         return fail(errno);
     if (m_replacing) {
         // The two swap names in one step; the old file, now under the
-        // temporary name, then goes (or stays for restoreOld). Unlike a
-        // rename over the old file, this does not make the file system
-        // write the new one out at once.
+        // temporary name, then goes (or stays for restoreOld).
         if (::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_EXCHANGE) == 0) {
             if (keepOld)
                 m_old = m_temp;
             else
                 ::unlinkat(m_dirFd, m_temp.constData(), 0);
             m_temp.clear();
+            if (m_flush)
+                flushFolder(m_dirFd);
             m_committed = true;
             return true;
         }
@@ -491,6 +576,8 @@ bool ReplacingFile::putInPlace(bool keepOld)
         return fail(code);
     }
     m_temp.clear();
+    if (m_flush)
+        flushFolder(m_dirFd);
     m_committed = true;
     return true;
 }
@@ -499,6 +586,18 @@ bool ReplacingFile::restoreOld()
 {
     if (!m_committed)
         return false;
+    if (m_aside) {
+        const int target = ::openat(m_dirFd, m_name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        int code = errno;
+        const bool back = target >= 0 && m_aside->restore(target, &code);
+        if (target >= 0)
+            ::close(target);
+        m_aside.reset();
+        if (!back)
+            return fail(code);
+        m_committed = false;
+        return true;
+    }
     int done;
     if (m_old.isEmpty())
         done = m_replacing ? -1 : ::unlinkat(m_dirFd, m_name.constData(), 0);
@@ -515,53 +614,16 @@ bool ReplacingFile::restoreOld()
 
 void ReplacingFile::dropOld()
 {
+    m_aside.reset();
     if (!m_old.isEmpty())
         ::unlinkat(m_dirFd, m_old.constData(), 0);
     m_old.clear();
 }
 
-// ---------------------------------------------------------------------------
-
-LockFile::LockFile(const QString& nativePath, int timeoutMs)
+FaultHooks& faultHooks()
 {
-    const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
-    m_path = nativePath.left(slash + 1) + QLatin1Char('.') + nativePath.mid(slash + 1) + QStringLiteral(".lock");
-    const QByteArray path = QFile::encodeName(m_path);
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (m_fd < 0 && (errno == EACCES || errno == EROFS))
-        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);  // one made by another user
-    if (m_fd < 0) {
-        m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(m_path, systemReason(errno));
-        return;
-    }
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        if (errno == EINTR)
-            continue;
-        // Where the file system has no locks there is nothing to wait for.
-        if (errno != EWOULDBLOCK)
-            return;
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        const qint64 waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        if (waited >= timeoutMs) {
-            ::close(m_fd);
-            m_fd = -1;
-            m_reason = QStringLiteral("another program holds %1").arg(m_path);
-            return;
-        }
-        const timespec pause{0, 10 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
-    }
-}
-
-LockFile::~LockFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);  // closing lets the lock go
+    static FaultHooks hooks;
+    return hooks;
 }
 
 }  // namespace platform

@@ -1,20 +1,33 @@
 #pragma once
 // Writing a file so that it is never half there: the bytes go into a
 // temporary file in the target's own folder, which takes the target's place
-// in one step only when it is complete. A failed or abandoned write leaves
-// the target as it was and removes the temporary file.
+// in one step only when it is complete, on the disk first. A failed or
+// abandoned write leaves the target as it was and removes the temporary file.
 //
 // Replacing keeps Windows' meaning: a file this user may not write by its
 // owner, group and other bits is refused, not swapped for a new one (root is
-// judged by the bits too, as Windows' read-only mark binds every user), and
-// a replaced file keeps its permissions and its owner.
+// judged by the bits too, as Windows' read-only mark binds every user). A
+// replaced file keeps its mode, and its owner and group where the system
+// lets this user give them; otherwise it becomes this user's, as on Windows.
+// Where this user may write the file but no new file may take its place (a
+// folder of another user, or a shared folder where only owners rename), the
+// new bytes go into the file itself, its old bytes kept aside until they are
+// all in and put back by the next command after a kill (KeptAside.h).
+//
+// A path given here that lies in the game or program folder is opened
+// beneath that folder (RootFolders.h): a link that leads out is refused.
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
+
+class KeptAside;
 
 // Every temporary file the program makes beside a file it writes begins with
 // this, then the writer's process id and "-". The next command that writes
@@ -29,6 +42,10 @@ QString systemReason(int code);
 // group by its permission bits alone.
 bool writableByBits(mode_t mode, uid_t owner, gid_t group);
 
+// The writer's process id in a name made of Prefix, the id and "-", or 0.
+pid_t writerOf(const char* name, const char* prefix);
+// True for a writer (not 0, not this process) that no longer runs.
+bool isGone(pid_t writer);
 // True for the name of a temporary file whose writer no longer runs.
 bool isStaleTemp(const char* name);
 // Removes from the open folder DirFd the temporary files whose writer no
@@ -37,6 +54,12 @@ void removeStaleTemps(int dirFd);
 
 // What went wrong when bytes were copied from another file.
 enum class CopyResult { Done, ReadFailed, WriteFailed };
+// Copies Size bytes of In from InOffset to Out at OutOffset (the system's
+// copy where it can); on failure *Error holds errno, or -1 when In ended
+// before all its bytes were read.
+CopyResult copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 size, int* error);
+// Writes all of Data to Fd at the offset At; false with *Error (errno).
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 at, int* error);
 
 class ReplacingFile {
 public:
@@ -44,8 +67,9 @@ public:
     // object is done with it. An existing Name that is a link is replaced as
     // a link would be by rename: callers resolve links first.
     ReplacingFile(int dirFd, QByteArray name);
-    // A native path; its folder is opened here, and a link as the target is
-    // followed to the file it names.
+    // A native path; its folder is opened here (beneath its root folder),
+    // and a link as the target is followed to the file it names while it
+    // stays inside.
     explicit ReplacingFile(const QString& nativeTarget);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
@@ -54,6 +78,10 @@ public:
     // The mode a new file gets (before the process's umask); by default
     // 0666. A replaced file keeps its own.
     void setNewFileMode(mode_t mode) { m_newMode = mode; }
+    // Whether the new file reaches the disk before it takes the old one's
+    // place, and the folder after (the default). A package install, whose
+    // many files can be installed again, leaves that to the system.
+    void setFlushToDisk(bool flush) { m_flush = flush; }
     // Starts the write. Refused: a target that is a folder, a file this user
     // may not write. With MustBeNew the target is not looked at: the new
     // file is put in place only where no name is (commit fails with EEXIST).
@@ -81,26 +109,35 @@ public:
     // True when the target existed when open() looked.
     bool replacing() const { return m_replacing; }
     QString tempPath() const;
-    // The system's error number and message of the last failure.
+    // The system's error number (or kLeadsOut) and the message of the last
+    // failure.
     int error() const { return m_error; }
-    QString errorString() const { return systemReason(m_error); }
+    QString errorString() const;
 
 private:
     bool fail(int code);
+    bool failWith(const QString& problem, int code);
     bool prepare(bool mustBeNew);
+    bool canRename(const struct stat& target);
     bool putInPlace(bool keepOld);
+    bool writeInPlace(bool keepOld);
     bool createNamedTemp(bool ownerOnly);
+    bool openTempAside(bool named);
+    int tempFolder() const { return m_asideDir >= 0 ? m_asideDir : m_dirFd; }
     void discard();
 
     int m_dirFd = -1;
     bool m_ownsDir = false;
+    int m_asideDir = -1;  // in place: the folder of the temporary file
+    std::unique_ptr<KeptAside> m_aside;  // in place, commit(true): the old bytes
+    QString m_problem;    // a refusal's or the kept-aside bytes' message
     QByteArray m_name;
     QByteArray m_temp;      // the temporary file's name in the folder; empty for an unnamed one
     QByteArray m_old;       // commit(true): the replaced file's name now
     int m_fd = -1;
     int m_error = 0;
     bool m_replacing = false;
-    bool m_inPlace = false;    // the owner could not be kept by a new file: written into the old one
+    bool m_inPlace = false;    // no new file may take the target's place: written into it
     bool m_ownerOnly = false;  // the temporary file was made for its owner only
     bool m_committed = false;
     mode_t m_mode = 0;
@@ -108,15 +145,36 @@ private:
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     qint64 m_written = 0;
+    bool m_flush = true;
+    bool m_hasTimes = false;
+    struct timespec m_times[2] = {};
 };
 
+// Shown while a command waits for a lock that another program holds: the
+// screen installs one that keeps the window painted and lets the user give
+// up; without one the wait ends after the lock's time-out.
+class LockWait {
+public:
+    virtual ~LockWait() = default;
+    // Called every few hundredths of a second while the wait goes on (the
+    // first time after a short while). ShownFile: the file the lock guards,
+    // in Windows form. False: the user gives up.
+    virtual bool stillWaiting(const QString& shownFile) = 0;
+    // The wait is over (the lock taken, or given up).
+    virtual void finished() = 0;
+};
+void setLockWait(LockWait* wait);
+
 // A lock file beside a file that several programs read, change and write
-// back (the game's TGL tables): held from construction to destruction.
+// back (the game's TGL tables): held from construction to destruction. A lock
+// that cannot be taken for any reason but another program holding it (a
+// file system without locks) is refused, never pretended.
 class LockFile {
 public:
     // Path: the native path of the file to guard; the lock is the file "."
-    // + its name + ".lock" in the same folder. Waits up to TimeoutMs for a
-    // lock another program holds.
+    // + its name + ".lock" in the same folder (beneath its root folder).
+    // Waits for a lock another program holds: up to TimeoutMs, or as long as
+    // the user lets it where a LockWait is installed.
     explicit LockFile(const QString& nativePath, int timeoutMs = 30000);
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -124,7 +182,7 @@ public:
 
     bool locked() const { return m_fd >= 0; }
     QString lockPath() const { return m_path; }
-    // Why the lock was not taken.
+    // Why the lock was not taken, paths in Windows form.
     QString errorString() const { return m_reason; }
 
 private:
@@ -132,5 +190,12 @@ private:
     QString m_reason;
     int m_fd = -1;
 };
+
+// Seams for the tests that make faults happen; left empty by the program.
+struct FaultHooks {
+    int (*lock)(int fd, int operation) = nullptr;  // called in place of flock
+    void (*writtenInPlace)(qint64 bytes) = nullptr;  // after each block written into a file in place
+};
+FaultHooks& faultHooks();
 
 }  // namespace platform

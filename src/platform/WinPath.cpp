@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,7 @@ struct FolderKeyHash {
 struct CommandScope::State {
     std::unordered_map<FolderKey, Listing, FolderKeyHash> listings;
     std::unordered_set<FolderKey, FolderKeyHash> cleaned;
+    std::unordered_map<FolderKey, int, FolderKeyHash> unflushed;  // folders to flush at the end, kept open
 };
 
 namespace {
@@ -325,8 +327,13 @@ CommandScope::CommandScope()
 
 CommandScope::~CommandScope()
 {
-    if (m_state)
-        tScope = nullptr;
+    if (!m_state)
+        return;
+    tScope = nullptr;
+    for (const auto& [key, fd] : m_state->unflushed) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 void noteNameChange(int dirFd, const QByteArray& name, bool present)
@@ -358,6 +365,23 @@ bool firstWriteInFolder(int dirFd)
     if (!scope || !folderKeyOf(dirFd, &key))
         return true;
     return scope->cleaned.insert(key).second;
+}
+
+void flushFolder(int dirFd)
+{
+    CommandScope::State* scope = tScope;
+    FolderKey key;
+    if (!scope || !folderKeyOf(dirFd, &key)) {
+        ::fsync(dirFd);
+        return;
+    }
+    if (scope->unflushed.contains(key))
+        return;
+    const int kept = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0)
+        ::fsync(dirFd);
+    else
+        scope->unflushed.emplace(key, kept);
 }
 
 QString winePrefix()
@@ -480,7 +504,8 @@ QString windowsPath(const QString& nativeAbsolutePath)
     if (!best)
         return nativeAbsolutePath;
     bestRest.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return best->letter + QLatin1Char('\\') + bestRest;
+    // Shown as Windows shows drives: "C:\Games\BC".
+    return best->letter.toUpper() + QLatin1Char('\\') + bestRest;
 }
 
 QString shownPath(const QString& path)

@@ -39,8 +39,9 @@ QList<Drive> wineDrives();
 QString nativePath(const QString& path);
 
 // The reverse, for showing and storing a native folder the way the user picks
-// it on Windows: the longest matching drive's letter followed by the rest with
-// "\" separators. A path outside every drive is returned unchanged.
+// it on Windows: the longest matching drive's letter (upper case, "C:")
+// followed by the rest with "\" separators. A path outside every drive is
+// returned unchanged.
 QString windowsPath(const QString& nativeAbsolutePath);
 
 // A path as the user is shown it, in Windows form whatever form it is given
@@ -79,5 +80,10 @@ void noteNameChange(const QString& nativeFolder, const QString& name, bool prese
 // True when a writer should remove the stale temporary files of the open
 // folder DirFd now: always, but within a CommandScope once per folder.
 bool firstWriteInFolder(int dirFd);
+// Writes the names of the open folder DirFd to the disk (after a rename into
+// it): at once, but within a CommandScope once per folder when the scope
+// ends, so that a command replacing many files there waits once. A name not
+// yet on the disk at a power cut leaves the old file, whole.
+void flushFolder(int dirFd);
 
 }  // namespace platform

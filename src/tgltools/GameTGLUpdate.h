@@ -24,26 +24,36 @@ QString ShipNameOfDefinition(const QString& fileName);
 // The ship's plugin in the game folder (Windows form).
 QString ShipPluginPath(const QString& shipName);
 
-// The TGL lines of a plugin switched on. The plugin must hold the line
-// "# Uncomment these if you have TGL" and, after it, a line
-// "Foundation.ShipDef.<name>.desc = '..." (or that line already turned into
-// a comment), the first ".desc = '" of the file; and a ShipDef line
-// "Foundation.ShipDef.<identifier> =", whose identifier the new lines use.
-// The text is kept up to the marker and the two characters after it (never
-// a line break), then come the active hasTGLName and hasTGLDesc lines, an
-// empty line, the "# Otherwise ..." comment and the description line as a
-// comment that keeps what followed its "'". Running it again changes nothing.
+// The TGL lines of a plugin switched on, for the ship whose ShipDef line
+// "Foundation.ShipDef.<id> = ..." the plugin holds (the id made from
+// ShipName, letter case ignored; with no ShipName, or a plugin of one ship,
+// its only id). The plugin is read through the Python lexer and only these
+// bytes change:
+//  - each of the commented lines "# Foundation.ShipDef.<id>.hasTGLName = 1"
+//    and "...hasTGLDesc = 1" (the id as the ShipDef line spells it, or the
+//    ship's name with blanks, "Reman Scimitar") becomes the active line
+//    "Foundation.ShipDef.<id>.hasTGLName = 1", where it stands;
+//  - the ship's active description line "Foundation.ShipDef.<id>.desc = ..."
+//    (one physical line, not indented) becomes a comment, "# " in front, so
+//    the game takes the description from the TGL tables.
+// A line already active is recognised and left as it is; a plugin whose
+// lines are all on already is returned unchanged. A plugin is left alone,
+// with the reason, when it has no ShipDef line for the ship, or a line to
+// switch on is neither active nor commented out where it can be switched on
+// (a commented line must be indented as the code that follows it).
 struct TGLLines {
-    bool ok = false;
-    QByteArray text;  // ok: the new plugin text
-    QString problem;  // not ok: why the plugin must be left as it is
+    bool ok = false;       // switched on, or on already
+    bool changed = false;  // ok: whether text differs from the plugin
+    QByteArray text;       // ok: the new plugin text
+    QString problem;       // not ok: why the plugin must be left as it is
 };
-TGLLines SwitchOnTGLLines(const QByteArray& plugin);
+TGLLines SwitchOnTGLLines(const QByteArray& plugin, const QString& shipName = QString());
 
 // What the update did for one definition.
 struct ShipUpdate {
     enum class Plugin {
-        SwitchedOn,   // the plugin's TGL lines are on (also when they already were)
+        SwitchedOn,   // the plugin's TGL lines were switched on
+        AlreadyOn,    // they were on already: nothing changed
         NoPlugin,     // the ship has no plugin in the game; nothing to switch on
         NotMerged,    // the merge did not succeed, so the plugin was left alone
         LeftAlone,    // the plugin does not have the lines to switch on (problem says why)
@@ -57,7 +67,11 @@ struct ShipUpdate {
     QString pluginPath;  // Windows form
     QString problem;
 
-    bool ok() const { return merge.ok() && (plugin == Plugin::SwitchedOn || plugin == Plugin::NoPlugin); }
+    bool ok() const
+    {
+        return merge.ok()
+               && (plugin == Plugin::SwitchedOn || plugin == Plugin::AlreadyOn || plugin == Plugin::NoPlugin);
+    }
 };
 
 // Updates the game from the definition files (names as listed in
@@ -69,9 +83,13 @@ struct ShipUpdate {
 std::vector<ShipUpdate> UpdateGameTGLs(const QStringList& definitionFiles,
                                        const std::function<void(qsizetype)>& beforePlugin = {});
 
-// One message for every definition that did not go in whole, and its kind
-// ("Critical" when a merge or a write failed, else "Warning"); an empty text
-// when all went well.
+// The one message that ends an update, and its kind: the ships merged, the
+// entries of the same names whose texts were replaced in the game's tables
+// (named: they may have been another mod's), the plugins switched on, the
+// ships without a plugin, and every definition or plugin left alone, with
+// why. "Critical" when a merge, a read or a write failed, "Warning" when a
+// plugin was left alone, else "Information". Plugins whose lines were on
+// already are not named.
 struct UpdateReport {
     QString text;
     QString kind;

@@ -37,9 +37,7 @@ inline QByteArray readFile(const QString& path)
 
 inline void clearSettings()
 {
-    QSettings s(QStringLiteral("Vantrel"), QStringLiteral("Vantrel"));
-    s.clear();
-    s.sync();
+    QFile::remove(QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName());
 }
 
 struct RecordingBoxes : MessageBoxes {

@@ -6,6 +6,7 @@
 
 #include "app/AppFakes.h"
 #include "platform/PrefixGuard.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,7 @@ TEST_F(HelpLinksTest, AboutSaysTitleAndVersionBeta441)
 // address, whatever it holds.
 TEST_F(HelpLinksTest, LinksGoToTheDesktopsHandlerAsOneAddress)
 {
+    ASSERT_TRUE(writeFile(prog("Help/Pages/index.html"), "<html></html>"));
     OpenWebPage();
     OpenMailLink();
     ASSERT_EQ(desktop.opened.size(), 2u);
@@ -86,26 +88,39 @@ TEST_F(HelpLinksTest, LinksGoToTheDesktopsHandlerAsOneAddress)
     // A program folder whose name would mean something to a shell stays
     // part of the one file address.
     SetProgramFolder(dir.filePath("a b;$(touch pwned)&'x\""));
+    ASSERT_TRUE(writeFile(dir.filePath("a b;$(touch pwned)&'x\"/Help/Pages/index.html"), "<html></html>"));
     desktop.opened.clear();
     OpenWebPage();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0].toLocalFile(), dir.filePath("a b;$(touch pwned)&'x\"/Help/Pages/index.html"));
 }
 
-TEST_F(HelpLinksTest, HelpKeyOpensTheHelpFileOrTheSamePagesInTheBrowser)
+// The help key opens the page of the screen in use; without the pages, the
+// help file; and when nothing opens, the user is told why, with the page's
+// path in Windows form.
+TEST_F(HelpLinksTest, HelpKeyOpensThePageOfTheScreenElseTheHelpFileElseSaysWhy)
 {
+    // No Wine prefix: the root is drive Z:.
+    PrefixGuard noPrefix(dir.filePath("no prefix"));
     struct Case {
         const char* name;
-        bool chm, pages, handler, handlerOpens;
-        QString opened;  // relative to the program folder; empty: nothing
+        bool chm, pages, chmHandler, opens;
+        QString opened;  // relative to the program folder; empty: nothing opens
+        QString said;    // the start of the message; empty: none
     };
+    const QString page = QStringLiteral("packager.html");
+    const QString shown = platform::shownPath(prog("Help/Pages/packager.html"));
     const Case cases[] = {
-        {"CHM handler", true, true, true, true, "Help/Help System.chm"},
-        {"no CHM handler", true, true, false, true, "Help/Pages/index.html"},
-        {"CHM handler fails", true, true, true, false, "Help/Pages/index.html"},
-        {"no help file", false, true, true, true, "Help/Pages/index.html"},
-        {"nothing shipped", false, false, true, true, ""},
+        {"pages", true, true, true, true, "Help/Pages/packager.html", ""},
+        {"pages, no CHM program", true, true, false, true, "Help/Pages/packager.html", ""},
+        {"no pages, CHM program", true, false, true, true, "Help/Help System.chm", ""},
+        {"pages, nothing opens them", true, true, true, false, "Help/Pages/packager.html",
+         "Warning: Vantrel could not open the Help page " + shown + "!!!"},
+        {"no pages, no CHM program", true, false, false, true, "", "Warning: The Help page " + shown + " is missing!!!"},
+        {"nothing shipped", false, false, true, true, "", "Warning: The Help page " + shown + " is missing!!!"},
     };
+    ASSERT_TRUE(shown.startsWith(QLatin1String("Z:\\"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1Char('/')));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(dir.filePath("prog")).removeRecursively();
@@ -114,21 +129,49 @@ TEST_F(HelpLinksTest, HelpKeyOpensTheHelpFileOrTheSamePagesInTheBrowser)
         }
         if (c.pages) {
             ASSERT_TRUE(writeFile(prog("Help/Pages/index.html"), "<html></html>"));
+            ASSERT_TRUE(writeFile(prog("Help/Pages/packager.html"), "<html></html>"));
         }
         desktop.opened.clear();
-        desktop.chmHandler = c.handler;
-        desktop.opens = c.handlerOpens;
+        desktop.chmHandler = c.chmHandler;
+        desktop.opens = c.opens;
+        hooks.pac.said.clear();
 
-        const bool opened = OpenHelpFile(prog("Help/Help System.chm"));
-        if (c.opened.isEmpty()) {
-            EXPECT_FALSE(opened);
+        const bool opened = OpenHelpPage(page, prog("Help/Help System.chm"));
+        EXPECT_EQ(opened, c.said.isEmpty());
+        if (c.opened.isEmpty())
             EXPECT_TRUE(desktop.opened.empty());
-            continue;
+        else
+            EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl::fromLocalFile(prog(c.opened))});
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(hooks.pac.said.isEmpty());
+        } else {
+            ASSERT_EQ(hooks.pac.said.size(), 1);
+            EXPECT_TRUE(hooks.pac.said[0].startsWith(c.said)) << hooks.pac.said[0].toStdString();
         }
-        ASSERT_FALSE(desktop.opened.empty());
-        EXPECT_EQ(desktop.opened.back(), QUrl::fromLocalFile(prog(c.opened)));
-        EXPECT_EQ(opened, c.handlerOpens);
     }
+}
+
+// A link that nothing takes is said, with the page's path in Windows form or
+// the address to write to.
+TEST_F(HelpLinksTest, LinksThatCannotOpenSaySo)
+{
+    ASSERT_TRUE(writeFile(prog("Help/Pages/index.html"), "<html></html>"));
+    desktop.opens = false;
+    EXPECT_FALSE(OpenWebPage());
+    EXPECT_FALSE(OpenMailLink());
+    ASSERT_EQ(hooks.pac.said.size(), 2);
+    EXPECT_EQ(hooks.pac.said[0], "Warning: Vantrel could not open the Help page "
+                                     + platform::shownPath(prog("Help/Pages/index.html"))
+                                     + "!!!  No program is set up to show web pages here: please open it with your "
+                                       "web browser.");
+    EXPECT_EQ(hooks.pac.said[1], "Warning: Vantrel could not start a mail program for " + HelpMailAddress()
+                                     + "!!!  Please write to that address with your mail program.");
+
+    desktop.opens = true;
+    hooks.pac.said.clear();
+    EXPECT_TRUE(OpenWebPage());
+    EXPECT_TRUE(OpenMailLink());
+    EXPECT_TRUE(hooks.pac.said.isEmpty());
 }
 
 // A Wine prefix with a C: drive; its registry holds the keys a case gives.

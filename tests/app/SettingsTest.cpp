@@ -1,8 +1,14 @@
 #include "app/Settings.h"
 
 #include "AppFakes.h"
+#include "platform/SmallFileSystem.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace {
 
@@ -40,6 +46,53 @@ TEST(Settings, StoresTextUnderVantrelSettings)
 
     QSettings raw(QStringLiteral("Vantrel"), QStringLiteral("Vantrel"));
     EXPECT_TRUE(raw.contains(QStringLiteral("Settings/GamePath")));
+    apptest::clearSettings();
+}
+
+QString storePath()
+{
+    return QSettings(QStringLiteral("Vantrel"), QStringLiteral("Vantrel")).fileName();
+}
+
+// A store that cannot be written is refused with the system's reason, like
+// every other file (a read-only one whoever asks, root too), and what is read
+// afterwards is what the store really holds, never the value not saved.
+TEST(Settings, AFailedSaveGivesTheReasonAndLeavesWhatIsStored)
+{
+    apptest::clearSettings();
+    const QString store = storePath();
+    const QString folder = QFileInfo(store).path();
+    struct Case {
+        const char* what;
+        std::function<bool(fstest::SmallFileSystem&)> fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only store", [&](fstest::SmallFileSystem&) {
+             return ::chmod(QFile::encodeName(store).constData(), 0444) == 0;
+         }, "Permission denied"},
+        {"a full disk", [](fstest::SmallFileSystem& disk) { return disk.fill(); }, "No space left on device"},
+        {"a read-only disk", [](fstest::SmallFileSystem& disk) { return disk.setReadOnly(true); },
+         "Read-only file system"},
+    };
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fstest::SmallFileSystem disk(folder, 64);
+        if (!disk.mounted())
+            GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        ASSERT_TRUE(SaveSettings({{"GamePath", "C:\\Games\\BC"}, {"SoundFX", "1"}}));
+        const QByteArray before = apptest::readFile(store);
+        ASSERT_TRUE(c.fault(disk));
+        QString why;
+        EXPECT_FALSE(SaveSettings({{"GamePath", QString(300, 'x')}, {"SoundFX", "0"}}, &why));
+        EXPECT_EQ(why, platform::shownPath(store) + " can't be written: " + c.reason);
+        EXPECT_EQ(GetSetting("GamePath"), "C:\\Games\\BC");
+        EXPECT_EQ(GetSetting("SoundFX"), "1");
+        EXPECT_EQ(apptest::readFile(store), before);
+        disk.setReadOnly(false);
+        ::chmod(QFile::encodeName(store).constData(), 0644);
+    }
     apptest::clearSettings();
 }
 

@@ -3,9 +3,12 @@
 // another process, two processes merging at once.
 
 #include "app/ShipTGL.h"
+#include "core/TablePairCommit.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/ReplacingFile.h"
+#include "platform/ImmutableMarks.h"
 #include "platform/SmallFileSystem.h"
+#include "platform/WinPath.h"
 
 #include <QProcess>
 #include <QThread>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+
 
 using packtest::Entry3;
 using packtest::readFile;
@@ -160,7 +164,7 @@ TEST_F(ShipTGLFaultTest, ATableThatCannotBeWrittenLeavesBothAsTheyWere)
     EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
 }
 
-TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableOldOrNewAndWhole)
+TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableWholeAndTheNextCommandPutsThemInStep)
 {
     const QStringList stock = stockNames();
     const QStringList qbStock{"Akira"};
@@ -180,12 +184,104 @@ TEST_F(ShipTGLFaultTest, AKillAtAnyMomentLeavesEachTableOldOrNewAndWhole)
         ASSERT_TRUE(shipsWhole && qbWhole) << "round " << round;
         EXPECT_TRUE(shipNames == stock || shipNames == withShip(stock, "Galaxy", false)) << "round " << round;
         EXPECT_TRUE(qbNames == qbStock || qbNames == withShip(qbStock, "Galaxy", true)) << "round " << round;
+
+        // The next command that takes the tables puts them in step: the
+        // ship is in both or in neither.
+        {
+            const GameTablesLock lock;
+            ASSERT_TRUE(lock.locked()) << lock.path().toStdString() << ": " << lock.reason().toStdString();
+        }
+        EXPECT_EQ(namesIn(ships).contains("Galaxy"), namesIn(quickBattle).contains("Galaxy")) << "round " << round;
     }
     EXPECT_GT(killedMidway, 0);
     // What the killed merges left in the folders goes with the next merge.
-    ASSERT_TRUE(InstallShipTGL("Galaxy", "Add").ok());
+    const ShipTGLResult next = InstallShipTGL("Galaxy", "Add");
+    ASSERT_TRUE(next.ok()) << next.path.toStdString() << ": " << next.reason.toStdString();
     EXPECT_EQ(filesIn(gameFile("/data/TGL")), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
     EXPECT_EQ(filesIn(gameFile("/data/TGL/QuickBattle")), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
+}
+
+// A new table cannot take its file's place (the file or its folder made
+// immutable at that moment): a first table already in place goes back. Where
+// that cannot be done either, the failure names both tables, the reason and
+// the old copy that stays, and the next command puts the tables in step.
+TEST_F(ShipTGLFaultTest, WhenATableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNotTo)
+{
+    const QString tgl = gameFile("/data/TGL");
+    const QString qbFolder = tgl + "/QuickBattle";
+    if (!fstest::setImmutable(quickBattle, true))
+        GTEST_SKIP() << "the immutable mark cannot be set here";
+    fstest::setImmutable(quickBattle, false);
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    const QString notPermitted = "Operation not permitted";
+    const QString oldCopy = platform::shownPath(tgl + "/.Ships.TGL.old");
+
+    struct Case {
+        const char* what;
+        QStringList marked;  // when the step is reached
+        core::TableStep when;
+        QString failed;      // the table named
+        QString said;        // what the reason adds to the system's
+        bool bothNewLater;   // the next command finishes the merge (else both stay old)
+    };
+    const core::TableStep journalWritten = core::TableStep::JournalWritten;
+    const core::TableStep shipsInPlace = core::TableStep::FirstInPlace;
+    const Case cases[] = {
+        {"Ships.TGL cannot be replaced", {ships}, journalWritten, ships, QString(), false},
+        {"QuickBattle.TGL cannot be replaced", {quickBattle}, shipsInPlace, quickBattle, QString(), false},
+        {"nor Ships.TGL put back", {quickBattle, tgl}, shipsInPlace, quickBattle,
+         "; " + platform::shownPath(ships) + " could not be put back as it was (" + notPermitted
+             + "): its old copy is kept as " + oldCopy + ", and the next change of the tables puts it back",
+         false},
+        {"nor the journal turned into an undo", {qbFolder}, shipsInPlace, quickBattle,
+         "; " + platform::shownPath(ships) + " has been changed and could not be put back (" + notPermitted
+             + "): its old copy is kept as " + oldCopy + ", and the next change of the tables finishes this one",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTable(ships, stockShips);
+        writeTable(quickBattle, stockQB);
+        fstest::ImmutableMarks marks(c.marked);
+        core::setTableStepHook([&](core::TableStep step) {
+            if (step == c.when)
+                marks.set();
+        });
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        core::setTableStepHook({});
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.path, platform::shownPath(c.failed));
+        EXPECT_EQ(r.reason, notPermitted + c.said);
+        pac.said.clear();
+        ReportShipTGLResult("Galaxy", r);
+        ASSERT_EQ(pac.said.size(), 1);
+        EXPECT_TRUE(pac.said[0].contains(platform::shownPath(c.failed) + " (" + notPermitted))
+            << pac.said[0].toStdString();
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(readFile(ships), shipsBefore);
+        } else {
+            // Ships.TGL is new, its old copy is where the message says.
+            EXPECT_TRUE(namesIn(ships).contains("Galaxy"));
+            EXPECT_EQ(readFile(tgl + "/.Ships.TGL.old"), shipsBefore);
+        }
+        EXPECT_EQ(readFile(quickBattle), qbBefore);
+
+        marks.clear();
+        {
+            const GameTablesLock lock;
+            ASSERT_TRUE(lock.locked()) << lock.path().toStdString() << ": " << lock.reason().toStdString();
+        }
+        if (c.bothNewLater) {
+            EXPECT_TRUE(namesIn(ships).contains("Galaxy"));
+            EXPECT_TRUE(namesIn(quickBattle).contains("Galaxy"));
+        } else {
+            EXPECT_EQ(readFile(ships), shipsBefore);
+            EXPECT_EQ(readFile(quickBattle), qbBefore);
+        }
+        EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, Outcome::Merged);
+        EXPECT_EQ(filesIn(tgl), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
+        EXPECT_EQ(filesIn(qbFolder), (QStringList{".QuickBattle.TGL.lock", "QuickBattle.TGL"}));
+    }
 }
 
 TEST_F(ShipTGLFaultTest, TwoProgramsMergingAtOnceLoseNoChange)

@@ -17,6 +17,9 @@ using apptest::writeFile;
 const QString kNotInstalled = QStringLiteral("Critical: The Newest Foundation System is not installed!!!");
 const QString kInstalled = QStringLiteral("Information: Foundation System has been installed!!!");
 const QString kOkThen = QStringLiteral("Information: OK Then, Please Select a Copy of BC that has Foundation Installed");
+const QString kChooseFolder =
+    QStringLiteral("Information: Vantrel could not find your Bridge Commander folder!!!  Please choose your game "
+                   "folder (the folder that holds stbc.exe) and click Save Changes.");
 
 // A program folder with its core file, a Wine prefix whose C: drive holds the
 // game at C:\Games\BC, and the game's registry keys as the test wants them.
@@ -118,9 +121,10 @@ TEST_F(StartupTest, SettlesTheGameFolderFromTheStoreOrTheRegistry)
         EXPECT_EQ(GetSetting("GamePath", "<absent>"), c.expected);
         EXPECT_FALSE(hooks.windows.calls.contains("end"));
         if (c.expected.isEmpty()) {
-            // No game: no install offered, the user is sent to Options.
+            // No game: said first, no Foundation message and no install
+            // offered; the user is sent to Options to choose the folder.
             EXPECT_TRUE(hooks.pac.questions.isEmpty());
-            EXPECT_EQ(hooks.pac.said, (QStringList{kNotInstalled, kOkThen}));
+            EXPECT_EQ(hooks.pac.said, (QStringList{kChooseFolder}));
             EXPECT_TRUE(hooks.windows.calls.contains("options"));
         } else {
             EXPECT_TRUE(hooks.pac.said.isEmpty());

@@ -39,6 +39,31 @@ inline QByteArray makerPlugin(const QString& ship, const QString& species, const
     return gametools::ShipPluginText(fields, QStringLiteral("12/14/2024"));
 }
 
+// A ship plugin written by hand for a mod, as real ones are: its own AI,
+// warp speed and description, a comment, lines this program never writes,
+// CR LF line ends.
+inline QByteArray handMadePlugin(const QByteArray& ship = "Sovereign")
+{
+    return "# " + ship + " Refit 2.1 by J. Smith -- please ask before changing\r\n"
+           "import App\r\nimport Foundation\r\n\r\n"
+           "abbrev = '" + ship + "'\r\n"
+           "iconName = '" + ship + "'\r\n"
+           "longName = 'USS " + ship + "'\r\n"
+           "shipFile = '" + ship + "'\r\n"
+           "menuGroup = 'Fed Ships'\r\n"
+           "playerMenuGroup = 'Fed Ships'\r\n"
+           "species = App.SPECIES_SOVEREIGN\r\n"
+           "credits = {\r\n\t'modName': '" + ship + " Refit',\r\n\t'author': 'J. Smith',\r\n"
+           "\t'version': '2.1',\r\n\t'sources': [ 'http://example.org/refit' ],\r\n\t'comments': 'Hand tuned'\r\n}\r\n"
+           "Foundation.ShipDef." + ship + " = Foundation.FedShipDef(abbrev, species, { 'name': longName, "
+           "'iconName': iconName, 'shipFile': shipFile })\r\n"
+           "Foundation.ShipDef." + ship + ".fMaxWarp = 9.7 + 0.0001\r\n"
+           "Foundation.ShipDef." + ship + ".sAI = 'Custom.AI." + ship + "AI'\r\n"
+           "Foundation.ShipDef." + ship + ".desc = 'The refit, with quantum torpedoes.'\r\n"
+           "if menuGroup:           Foundation.ShipDef." + ship + ".RegisterQBShipMenu(menuGroup)\r\n"
+           "if playerMenuGroup:     Foundation.ShipDef." + ship + ".RegisterQBPlayerShipMenu(playerMenuGroup)\r\n";
+}
+
 // A ship script whose five files all exist once writeShipFiles has run.
 inline QByteArray shipScript(const QString& ship)
 {
@@ -102,6 +127,12 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The files of a folder, hidden ones too, by name.
+inline QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 // A TGL table written by the program's own writer.
 inline void writeTable(const QString& path, const std::vector<std::pair<QString, QString>>& entries)

@@ -8,25 +8,28 @@
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
+#include "platform/ImmutableMarks.h"
 #include "platform/SmallFileSystem.h"
+#include "tgltools/GameTGLUpdate.h"
 #include "platform/WinPath.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
+using gametest::filesIn;
 using gametest::GameFolder;
 using gametest::makerPlugin;
 using gametest::readFile;
 using gametest::writeFile;
 using gametest::writeTable;
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 void setReadOnly(const QString& path, bool readOnly)
 {
@@ -80,7 +83,7 @@ TEST_F(GameToolsFaultTest, AQBMenuChangeThatCannotBeWrittenLeavesBothTablesAsThe
     }
     const QString shownQB = platform::shownPath(qb);
     const QString shownSpecies = platform::shownPath(species);
-    ASSERT_TRUE(shownQB.startsWith("z:\\"));
+    ASSERT_TRUE(shownQB.startsWith("Z:\\"));
 
     const QString notAdded = "Critical: The QB Menus were not changed, a file could not be written: ";
     const QString notRemoved = "Critical: The QB Menu could not be Removed, a file could not be written: ";
@@ -231,3 +234,98 @@ TEST_F(GameToolsFaultTest, PluginSwitchesThatCannotBeDoneChangeNothingAndSayWhy)
 }
 
 }  // namespace
+
+// "Update All TGL" and "Delete QB Menu" in two programs at once, over the
+// same plugins: one switches their TGL lines on, the other moves them to
+// "Other Ships". Each reads, changes and writes back every plugin; with the
+// plugin folder held by one at a time, every plugin ends with both changes.
+TEST_F(GameToolsFaultTest, TwoProgramsChangingTheSamePluginsLoseNoChange)
+{
+    const int ships = 200;
+    auto tglOn = [](const QByteArray& text, const QString& ship) {
+        return text.contains("\r\nFoundation.ShipDef." + ship.toLatin1() + ".hasTGLName = 1");
+    };
+    int lost = 0;
+    for (int round = 0; round < 12; ++round) {
+        writeTables();
+        writeTable(f.game("data/TGL/Ships.TGL"), {{"Akira", "Akira class"}, {"Akira Description", "Stock"}});
+        for (int i = 0; i < ships; ++i) {
+            const QString ship = QStringLiteral("Cube%1").arg(i);
+            writeFile(f.plugin(ship + ".py"), makerPlugin(ship, "Borg Ships", QString()));
+            writeTable(f.pf("ShipTGLs/" + ship + ".TGL"),
+                       {{ship, "Borg " + ship}, {ship + " Description", "A cube"}, {"QB" + ship, "Borg " + ship}});
+        }
+        // The update walks the plugins in name order and the re-filing the
+        // other way; the re-filing starts once the update is at its plugins.
+        std::unique_ptr<QProcess> update(new QProcess), remove(new QProcess);
+        update->start(QStringLiteral(VANTREL_TEST_CHILD), {"tglupdate", f.pf(QString()), f.game(QString())});
+        QElapsedTimer waited;
+        waited.start();
+        while (!tglOn(readFile(f.plugin("Cube0.py")), "Cube0") && update->state() != QProcess::NotRunning
+               && waited.elapsed() < 30000)
+            QThread::usleep(200);
+        remove->start(QStringLiteral(VANTREL_TEST_CHILD),
+                      {"deletemenu", f.pf(QString()), f.game(QString()), "Borg Ships"});
+        for (QProcess* p : {update.get(), remove.get()}) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        for (int i = 0; i < ships; ++i) {
+            const QString ship = QStringLiteral("Cube%1").arg(i);
+            const QByteArray text = readFile(f.plugin(ship + ".py"));
+            const bool on = tglOn(text, ship);
+            const bool refiled = text.contains("menuGroup = 'Other Ships'");
+            lost += !on || !refiled;
+            EXPECT_TRUE(on && refiled) << "round " << round << ", " << ship.toStdString()
+                                       << (on ? " still under Borg Ships" : " with its TGL lines off");
+        }
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+// No lock file can be made beside the plugin folder: the commands that
+// change plugins change nothing, neither plugins nor tables, and say why.
+TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotBeLocked)
+{
+    writeTables();
+    writeTable(f.game("data/TGL/Ships.TGL"), {{"Akira", "Akira class"}, {"Akira Description", "Stock"}});
+    f.addShip("Cube", "Borg Ships", QString());
+    writeTable(f.pf("ShipTGLs/Cube.TGL"), {{"Cube", "Borg Cube"}, {"Cube Description", "A cube"}, {"QBCube", "Cube"}});
+    const QString custom = f.game("scripts/Custom");
+    if (!fstest::setImmutable(custom, true))
+        GTEST_SKIP() << "the immutable mark cannot be set here";
+    fstest::ImmutableMarks marks({custom});
+    const QStringList files{qb, species, f.game("data/TGL/Ships.TGL"), f.plugin("Cube.py")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << readFile(file);
+    const QString folder = platform::shownPath(f.game("scripts/Custom/Ships"));
+
+    const std::vector<tgltools::ShipUpdate> updates = tgltools::UpdateGameTGLs({"Cube.TGL"});
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].merge.outcome, ShipTGLResult::Outcome::Failed);
+    EXPECT_EQ(updates[0].merge.path, folder);
+    EXPECT_TRUE(updates[0].merge.reason.contains("Operation not permitted")) << updates[0].merge.reason.toStdString();
+
+    gametools::MenusPage page;
+    page.FillSpeciesLists();
+    page.LoadCustomQBMenus();
+    page.FillPluginLists();
+    f.hooks.pac.said.clear();
+    page.clickMenu(8);
+    f.hooks.pac.answer = "Yes";
+    page.DeleteQBMenu();
+    page.clickMenu(8);
+    page.clickShip(8, "Cube");
+    page.DisableShips();
+    ASSERT_EQ(f.said().size(), 2);
+    EXPECT_TRUE(f.said()[0].startsWith("Critical: The QB Menu was not Removed, the Ship plugin folder " + folder
+                                       + " could not be locked: "));
+    EXPECT_TRUE(f.said()[1].startsWith("Critical: The Ship was not Disabled, the Ship plugin folder " + folder));
+    EXPECT_EQ(page.customSpecies(), QStringList{"Borg Ships"});
+
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(readFile(files[i]), before[i]) << files[i].toStdString();
+    EXPECT_EQ(filesIn(f.game("scripts/Custom/Ships")), QStringList{"Cube.py"});
+}

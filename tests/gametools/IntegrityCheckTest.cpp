@@ -73,18 +73,19 @@ TEST_F(IntegrityCheckTest, FindsFilesWhoseCaseDiffersFromTheScript)
 
 TEST_F(IntegrityCheckTest, CompiledScriptsStandInAndEachBlockCountsOneMissAtMost)
 {
-    // The hardpoint script only compiled; the ship's own script missing in both forms.
+    // The hardpoint script only compiled, the models missing in both forms.
     QFile::remove(gameFile("/scripts/ships/Hardpoints/Akira.py"));
     ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Hardpoints/AKIRA.PYC"), "x"));
     ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Defiant.py"),
-                          shipScript("\"Name\": \"NoSuchShip\", \"HardpointFile\": \"akira\",")));
+                          shipScript("\"FilenameHigh\": \"data/Models/Ships/Defiant/Defiant.nif\",\r\n"
+                                     "\"Name\": \"Akira\", \"HardpointFile\": \"akira\",")));
 
     const IntegrityReport r = check("Defiant.py");
     const QString g = platform::shownPath(game);
     EXPECT_EQ(blocks(r), (QStringList{
-                             kSep, "Name:", g + "\\scripts\\ships\\NoSuchShip.py", "--> ERROR:  Missing File!!!",
-                             "AND .PYC was not found!  \\scripts\\ships\\NoSuchShip.pyc",
+                             kSep, "FileNameHigh:", g + "\\data\\Models\\Ships\\Defiant\\Defiant.nif",
                              "--> ERROR:  Missing File!!!", kSep, "",
+                             kSep, "Name:", g + "\\scripts\\ships\\Akira.py", "--> OK!", kSep, "",
                              kSep, "HardpointFile:", g + "\\scripts\\ships\\Hardpoints\\akira.py",
                              "--> ERROR:  Missing File!!!", "BUT .PYC was found!  \\scripts\\ships\\Hardpoints\\akira.pyc",
                              "--> OK!", kSep, "",
@@ -94,6 +95,65 @@ TEST_F(IntegrityCheckTest, CompiledScriptsStandInAndEachBlockCountsOneMissAtMost
                          "and Folder Paths for all Failed Items!!!");
 }
 
+// Real ship scripts often name the ship otherwise than their file
+// ("Krenim Orbship" in KrenimOrbship.py). The game loads the script by its
+// file name: the Name block tells, and counts nothing.
+TEST_F(IntegrityCheckTest, ANameThatNamesNoScriptIsInformationOnly)
+{
+    for (const char* name : {"/data/Models/Ships/KrenimOrbship/Orbship.nif", "/scripts/ships/Hardpoints/krenimorb.py"})
+        ASSERT_TRUE(writeFile(gameFile(name), "x"));
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/KrenimOrbship.py"),
+                          shipScript("\t\t\"FilenameHigh\": \"data/Models/Ships/KrenimOrbship/Orbship.nif\",\r\n"
+                                     "\t\t\"Name\": \"Krenim Orbship\",\r\n"
+                                     "\t\t\"HardpointFile\": \"krenimorb\",\r\n")));
+    const IntegrityReport r = check("KrenimOrbship.py");
+    const QString g = platform::shownPath(game);
+    const QStringList lines = blocks(r);
+    EXPECT_EQ(lines.mid(6, 7).join("\n"),
+              QStringList({kSep, "Name:", g + "\\scripts\\ships\\Krenim Orbship.py", "--> No Ship Script has this Name.",
+                           "--> For information only: the game loads a Ship by its Script's file name, so this is not "
+                           "counted.",
+                           kSep, ""})
+                  .join("\n"));
+    EXPECT_EQ(r.missing, 0);
+    EXPECT_TRUE(r.verdict.endsWith("None:  All Ship files were found!")) << r.verdict.toStdString();
+
+    // No Name at all is told the same way.
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/KrenimOrbship.py"),
+                          shipScript("\t\t\"HardpointFile\": \"krenimorb\",\r\n")));
+    const IntegrityReport noName = check("KrenimOrbship.py");
+    EXPECT_TRUE(noName.report.contains("The Ship Script gives no \"Name\" value!\r\n--> For information only"))
+        << noName.report.toStdString();
+    EXPECT_EQ(noName.missing, 0);
+}
+
+// A key on a commented line is not a value: the real line is checked.
+TEST_F(IntegrityCheckTest, CommentedKeysAreNotValues)
+{
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Falcon.py"),
+                          shipScript("\t\t#\"HardpointFile\": \"akira\",\r\n"
+                                     "\t\t\"FilenameHigh\": \"data/Models/Ships/Akira/Akira.nif\", # \"FilenameMed\": \"x\",\r\n"
+                                     "\t\t\"Name\": \"Falcon\",\r\n"
+                                     "\t\t\"HardpointFile\": \"falcon\",\r\n")));
+    const IntegrityReport r = check("Falcon.py");
+    const QString g = platform::shownPath(game);
+    EXPECT_TRUE(r.report.contains(g + "\\scripts\\ships\\Hardpoints\\falcon.py\r\n--> ERROR:  Missing File!!!\r\n"
+                                      "AND .PYC was not found!  "))
+        << r.report.toStdString();
+    EXPECT_FALSE(r.report.contains("FileNameMed:"));
+    EXPECT_EQ(r.missing, 1);
+
+    // A template whose every line is commented out names no file at all:
+    // only the hardpoint script it must name is missing.
+    QByteArray commented = shipScript(kAkiraEntries);
+    commented.replace("\r\n", "\r\n#");
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Template.py"), "#" + commented));
+    const IntegrityReport t = check("Template.py");
+    EXPECT_FALSE(t.report.contains("FileName")) << t.report.toStdString();
+    EXPECT_TRUE(t.report.contains("The Ship Script gives no \"HardpointFile\" value!"));
+    EXPECT_EQ(t.missing, 1);
+}
+
 TEST_F(IntegrityCheckTest, CountsEveryMissingFile)
 {
     const struct {
@@ -101,12 +161,13 @@ TEST_F(IntegrityCheckTest, CountsEveryMissingFile)
         QByteArray entries;
         qint64 missing;
     } cases[] = {
-        {"all five missing", "\"FilenameHigh\": \"a.nif\", \"FilenameMed\": \"b.nif\", \"FilenameLow\": \"c.nif\", "
-                             "\"Name\": \"x\", \"HardpointFile\": \"y\",",
-         5},
-        {"a blank before the comma keeps the closing quote", "\"FilenameHigh\": \"data/Models/Ships/Akira/Akira.nif\" ,"
-                                                             "\"Name\": \"AKIRA\", \"HardpointFile\": \"Akira\",",
-         1},
+        {"all missing; the Name is not counted",
+         "\"FilenameHigh\": \"a.nif\", \"FilenameMed\": \"b.nif\", \"FilenameLow\": \"c.nif\", "
+         "\"Name\": \"x\", \"HardpointFile\": \"y\",",
+         4},
+        {"a blank before the comma is Python's business",
+         "\"FilenameHigh\": \"data/Models/Ships/Akira/Akira.nif\" ,\"Name\": \"AKIRA\", \"HardpointFile\": \"Akira\",",
+         0},
         {"a folder is no model", "\"FilenameHigh\": \"data/Models/Ships/Akira\", \"Name\": \"AKIRA\", "
                                  "\"HardpointFile\": \"Akira\",",
          1},
@@ -128,13 +189,13 @@ TEST_F(IntegrityCheckTest, CountsEveryMissingFile)
 }
 
 // A key that is not there is one missing value: the model keys leave no
-// block, a missing Name or HardpointFile says so and the check goes on.
+// block, a missing HardpointFile says so and the check goes on.
 TEST_F(IntegrityCheckTest, AMissingKeyIsOneMissingValueAndTheCheckGoesOn)
 {
     ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Test.py"),
                           shipScript("\"FilenameHigh\": \"data/Models/Ships/Akira/Akira.nif\",\r\n"
                                      "\"Name\": \"AKIRA\",\r\n"
-                                     "\"FilenameLow\": \"data/Models/Ships/Akira/AkiraLow.nif\"")));
+                                     "\"FilenameLow\": GetLow(),\r\n")));
     const IntegrityReport r = check("Test.py");
     const QString g = platform::shownPath(game);
     EXPECT_EQ(blocks(r), (QStringList{
@@ -146,11 +207,27 @@ TEST_F(IntegrityCheckTest, AMissingKeyIsOneMissingValueAndTheCheckGoesOn)
                              "--> ERROR:  Missing File!!!", kSep, "",
                          }));
     EXPECT_EQ(r.missing, 2);
+}
 
-    // A script that cannot be read: no model blocks, two missing values.
-    const IntegrityReport none = check("Missing.py");
-    EXPECT_EQ(none.missing, 2);
-    EXPECT_FALSE(none.report.contains("FileName"));
+// A script that cannot be read is said to be so, with the reason, and is
+// not taken for a script without values.
+TEST_F(IntegrityCheckTest, AnUnreadableScriptIsReportedAsUnreadable)
+{
+    ASSERT_TRUE(QDir().mkpath(gameFile("/scripts/ships/Folder.py")));
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"Missing.py", "it does not exist"}, {"Folder.py", "it is a folder"}};
+    const QString g = platform::shownPath(game);
+    for (const auto& c : cases) {
+        const IntegrityReport r = check(c.file);
+        EXPECT_EQ(blocks(r).join("\n"), QStringList({kSep, "Ship Script:", g + "\\scripts\\ships\\" + c.file,
+                                                     QString("--> ERROR:  Can't read this File: ") + c.reason + "!!!",
+                                                     kSep, ""})
+                                             .join("\n"));
+        EXPECT_EQ(r.missing, 1);
+        EXPECT_FALSE(r.report.contains("Name:"));
+    }
 }
 
 TEST(FolderListingsTest, MatchesEachPartIgnoringCaseTheExactSpellingFirst)

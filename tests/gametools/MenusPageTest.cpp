@@ -4,6 +4,7 @@
 
 #include "gametools/GameFolderKit.h"
 #include "gametools/IntegrityCheck.h"
+#include "gametools/ShipPluginMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -154,11 +155,17 @@ TEST_F(MenusPageTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
         page.DeleteShips();
         EXPECT_TRUE(exists(QStringLiteral("Galaxy.py"))) << answer;
     }
+    EXPECT_EQ(f.hooks.pac.questions, QStringList(2, QStringLiteral("Are you sure you want to Delete the Ship "
+                                                                   "Galaxy??? Its Plugin files are deleted from your "
+                                                                   "Hard Drive!")));
 
     f.hooks.pac.said.clear();
     f.hooks.pac.answer = QStringLiteral("Yes");
     page.setDisabledSelection({QStringLiteral("Old"), QStringLiteral("Galaxy")});
     page.DeleteShips();
+    EXPECT_EQ(f.hooks.pac.questions.last(), QStringLiteral("Are you sure you want to Delete these Ships: Galaxy, "
+                                                           "Old??? Their Plugin files are deleted from your Hard "
+                                                           "Drive!"));
     for (const char* gone : {"Galaxy.py", "Galaxy.pyc", "Galaxy.Disabled", "Old.Disabled"})
         EXPECT_FALSE(exists(QString::fromLatin1(gone))) << gone;
     for (const QString& file : keep)
@@ -167,6 +174,34 @@ TEST_F(MenusPageTest, DeleteRemovesExactlyTheNamedFilesAndOnlyOnYes)
     EXPECT_FALSE(page.enabled().contains(QStringLiteral("Galaxy")));
     EXPECT_TRUE(page.disabled().isEmpty());
     EXPECT_FALSE(page.tree().choice());
+}
+
+// With no ship chosen in the tree and none selected in the disabled list
+// there is nothing to delete: no question, no file touched, no "complete".
+TEST_F(MenusPageTest, DeleteWithNothingChosenSaysSoAndChangesNothing)
+{
+    const QStringList files = QDir(f.game(QStringLiteral("scripts/Custom/Ships"))).entryList(QDir::Files);
+    f.hooks.pac.answer = QStringLiteral("Yes");
+    // A ship chosen, then switched off by the check or the user, is no choice either.
+    page.clickMenu(1);
+    page.clickShip(1, QStringLiteral("Bird"));
+    page.DisableShips();
+    ASSERT_TRUE(exists(QStringLiteral("Bird.Disabled")));
+    f.hooks.pac.said.clear();
+    f.hooks.sounds.played.clear();
+
+    page.DeleteShips();
+
+    EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Warning: You did not Select a Ship to Delete!!! Choose a Ship in "
+                                                   "the QB Menus or in the Disabled Ships first.")});
+    EXPECT_EQ(f.played(), QStringList{QStringLiteral("CommandBeep.wav:20000")});
+    QStringList now = files;
+    now.replaceInStrings(QStringLiteral("Bird.py"), QStringLiteral("Bird.Disabled"));
+    now.sort();
+    QStringList after = QDir(f.game(QStringLiteral("scripts/Custom/Ships"))).entryList(QDir::Files);
+    after.sort();
+    EXPECT_EQ(after, now);
 }
 
 // A plugin name holding wildcard characters deletes only itself.
@@ -238,11 +273,24 @@ TEST_F(MenusPageTest, CheckDisablesOnlyFailingShipsWithOneSummary)
     page.CheckEnabledShips();
     EXPECT_EQ(f.said(), QStringList{QStringLiteral("Critical: Ship akira is not found!!! Please Reinstall this Ship!")});
 
-    // A ship script whose name differs in letter case only is not the ship's.
+    // The game finds a ship script whatever the case of its letters, and
+    // loads it by its file name whatever "Name" it gives the ship: such a
+    // ship works and stays enabled.
     f.hooks.pac.said.clear();
-    QFile::rename(f.game(QStringLiteral("scripts/ships/Bird.py")), f.game(QStringLiteral("scripts/ships/bird.py")));
+    QFile::remove(f.game(QStringLiteral("scripts/ships/Bird.py")));
+    QByteArray bird = gametest::shipScript(QStringLiteral("Bird"));
+    bird.replace("\"Name\": \"Bird\"", "\"Name\": \"Bird of Prey\"");
+    writeFile(f.game(QStringLiteral("scripts/ships/bird.py")), bird);
     page.CheckEnabledShips();
-    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Critical: Ship Bird is not found!!! Please Reinstall this Ship!")});
+    EXPECT_EQ(f.said(), QStringList());
+    EXPECT_TRUE(exists(QStringLiteral("Bird.py")));
+    EXPECT_TRUE(page.enabled().contains(QStringLiteral("Bird")));
+
+    // A hardpoint script the game cannot find still disables it.
+    QFile::remove(f.game(QStringLiteral("scripts/ships/Hardpoints/bird.py")));
+    page.CheckEnabledShips();
+    EXPECT_EQ(f.said(),
+              QStringList{QStringLiteral("Warning: Ship Bird has Problems with it, Please use the File Checker!")});
 }
 
 TEST(MenusPageEmptyTest, AnEmptyFolderChecksNothing)
@@ -272,6 +320,38 @@ TEST_F(MenusPageTest, DeletedMenuShipsShowUnderOtherShips)
     page.clickMenu(6);
     EXPECT_EQ(shipsUnder(6), QStringList{QStringLiteral("Cube")});
     EXPECT_TRUE(readFile(f.plugin(QStringLiteral("Cube.py"))).contains("'author': 'Someone'"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Make Plugin" for a ship whose script the disk spells "falcon.py": the
+// maker keeps that script, and the check of the enabled ships on the next
+// visit to the Menus page finds it as the game does, so the plugin stays
+// enabled.
+TEST(MenusPageMakerTest, AShipScriptInAnotherCaseKeepsTheNewPluginEnabled)
+{
+    GameFolder f;
+    f.writeShipFiles(QStringLiteral("falcon"));
+    gametools::MenusPage page(countMissing);
+    gametools::ShipPluginMakerHooks hooks;
+    hooks.openMenusPage = [&] { page.FillPluginLists(); };
+    f.hooks.pac.answer = QStringLiteral("Yes");
+    gametools::ShipPluginFields fields;
+    fields.shipName = QStringLiteral("Falcon");
+    fields.species = QStringLiteral("Federation Ships");
+    bool quiet = false;
+
+    EXPECT_EQ(gametools::MakeShipPlugin(fields, quiet, hooks), gametools::MakeResult::Made);
+    // The next visit to the Menus page checks the enabled ships again.
+    page.FillPluginLists();
+
+    EXPECT_TRUE(QFile::exists(f.plugin(QStringLiteral("Falcon.py"))));
+    EXPECT_FALSE(QFile::exists(f.plugin(QStringLiteral("Falcon.Disabled"))));
+    EXPECT_TRUE(page.enabled().contains(QStringLiteral("Falcon")));
+    EXPECT_EQ(f.said().last(), QStringLiteral("Information: Your Ship has been added to the Game!!!"));
+    EXPECT_FALSE(f.said().join(QLatin1Char('\n')).contains(QStringLiteral("not found")));
 }
 
 }  // namespace

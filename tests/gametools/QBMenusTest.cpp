@@ -249,6 +249,49 @@ TEST_F(QBSpeciesTest, DeleteActsOnlyOnACustomMenuTheUserOpenedAndAsked)
     EXPECT_TRUE(readFile(f.plugin(QStringLiteral("Cube.py"))).contains("menuGroup = 'Borg Ships'"));
 }
 
+// A species file from elsewhere may list a menu under the caption of one of
+// the game's own. Delete QB Menu acts on the row the user opened, never on
+// the stock menu of that caption, and never takes the game's own entry out
+// of its table or moves the ships under it.
+TEST_F(QBSpeciesTest, AMenuIsDeletedByItsRowAndTheGamesOwnEntriesStay)
+{
+    {
+        gametools::MenusPage page = loadedPage();
+        add(page, QStringLiteral("Borg"));
+    }
+    writeTable(species, {{QStringLiteral("Borg Ships"), QStringLiteral("Borg Ships")},
+                         {QStringLiteral("Federation Ships"), QStringLiteral("Federation Ships")}});
+    f.addShip(QStringLiteral("Akira"), QStringLiteral("Federation Ships"), QStringLiteral("Fed"));
+    f.addShip(QStringLiteral("Cube"), QStringLiteral("Borg Ships"), QString());
+    const QByteArray akira = readFile(f.plugin(QStringLiteral("Akira.py")));
+    gametools::MenusPage page = loadedPage();
+    page.FillPluginLists();
+    const int customFed = 8 + int(page.customSpecies().indexOf(QStringLiteral("Federation Ships")));
+    ASSERT_GE(customFed, 8);
+    const QByteArray gameBefore = readFile(qb);
+    const QByteArray speciesBefore = readFile(species);
+    f.hooks.pac.questions.clear();
+    f.hooks.pac.said.clear();
+
+    page.clickMenu(0);  // the game's own "Federation Ships"
+    deleteOpened(page);
+    EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+    EXPECT_EQ(readFile(species), speciesBefore);
+    EXPECT_EQ(readFile(qb), gameBefore);
+
+    page.clickMenu(customFed);
+    deleteOpened(page);
+    EXPECT_EQ(f.hooks.pac.questions,
+              QStringList{QStringLiteral("Are you sure you want to Delete the QB Menu Federation Ships???")});
+    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Information: Federation Ships is one of the Game's own QB Menus: "
+                                                   "it has been taken off your list of QB Menus, and the Game keeps "
+                                                   "it with its Ships!")});
+    EXPECT_EQ(readFile(qb), gameBefore);
+    EXPECT_EQ(page.customSpecies(), QStringList{QStringLiteral("Borg Ships")});
+    EXPECT_EQ(tableEntries(species).size(), 1);
+    EXPECT_EQ(readFile(f.plugin(QStringLiteral("Akira.py"))), akira);
+}
+
 #ifdef Q_OS_LINUX
 // The game's table fills the disk: the species file is put back as it was.
 TEST_F(QBSpeciesTest, AFailedGameTableWritePutsTheSpeciesFileBack)

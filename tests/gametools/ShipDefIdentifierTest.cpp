@@ -33,7 +33,11 @@ TEST(ShipDefIdentifierTest, TheIdentifierIsReadFromTheShipDefLine)
     // The attribute lines after it do not count as the ShipDef line.
     EXPECT_EQ(ShipDefIdentifierOfPlugin("Foundation.ShipDef.Galaxy.desc = 'x'\nFoundation.ShipDef.Galaxy = y\n"),
               "Galaxy");
-    EXPECT_EQ(ShipDefIdentifierOfPlugin("  Foundation.ShipDef.Indented = y\n"), QString());
+    // Blanks in front count for nothing; a string or a comment is no line.
+    EXPECT_EQ(ShipDefIdentifierOfPlugin("  Foundation.ShipDef.Indented = y\n"), "Indented");
+    EXPECT_EQ(ShipDefIdentifierOfPlugin("x = '''\nFoundation.ShipDef.InString = y\n'''\r"
+                                        "#Foundation.ShipDef.Commented = y\rFoundation.ShipDef.Real = y"),
+              "Real");
     EXPECT_EQ(ShipDefIdentifierOfPlugin("Foundation.ShipDef.9x = y\n"), QString());
     EXPECT_EQ(ShipDefIdentifierOfPlugin(""), QString());
 }

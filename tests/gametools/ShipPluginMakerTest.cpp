@@ -1,6 +1,8 @@
 #include "gametools/ShipPluginMaker.h"
 
+#include "gametools/GameFolderKit.h"
 #include "packager/PackagerTestKit.h"
+#include "platform/WinPath.h"
 
 #include <QFile>
 
@@ -16,7 +18,6 @@ const QByteArray kTemplate = "import App\r\n"
 
 class ShipPluginMakerTest : public packtest::Sandbox {
 protected:
-    QStringList listed;  // the ship script list as the page last read it
     int menusOpened = 0;
     std::function<void()> check;  // what the Menus page's check does
     bool quiet = false;
@@ -44,7 +45,6 @@ protected:
     MakeResult make(const ShipPluginFields& f)
     {
         ShipPluginMakerHooks hooks;
-        hooks.shipScriptListed = [this](const QString& name) { return listed.contains(name); };
         hooks.openMenusPage = [this] {
             ++menusOpened;
             if (check)
@@ -55,6 +55,7 @@ protected:
 
     QString plugin(const QString& ship) const { return gameFile("/scripts/Custom/Ships/" + ship + ".py"); }
     QString script(const QString& ship) const { return gameFile("/scripts/ships/" + ship + ".py"); }
+    QString pluginFolder() const { return gameFile("/scripts/Custom/Ships"); }
 };
 
 TEST_F(ShipPluginMakerTest, RefusesWithoutARaceOrAShipNameAndWritesNothing)
@@ -81,11 +82,9 @@ TEST_F(ShipPluginMakerTest, RefusesWithoutARaceOrAShipNameAndWritesNothing)
     EXPECT_EQ(packtest::snapshot(root), before);
 }
 
-TEST_F(ShipPluginMakerTest, WithItsShipScriptListedThePluginIsAddedAtOnce)
+TEST_F(ShipPluginMakerTest, WithItsShipScriptThePluginIsAddedAtOnce)
 {
-    listed << "Reman Scimitar.py";
     ASSERT_TRUE(writeFile(script("Reman Scimitar"), "script"));
-    ASSERT_TRUE(writeFile(plugin("Reman Scimitar"), "an older plugin"));
 
     EXPECT_EQ(make(fields("Reman Scimitar")), MakeResult::Made);
 
@@ -95,60 +94,123 @@ TEST_F(ShipPluginMakerTest, WithItsShipScriptListedThePluginIsAddedAtOnce)
     EXPECT_EQ(menusOpened, 0);
 }
 
-// Only a Yes makes a ship script: a No or a box closed without an answer
-// leaves the game's scripts alone and ends the command.
+// A mod's own plugin (or one switched off) is replaced only after a question
+// that names it; a No or a box closed without an answer changes no byte and
+// makes no file beside it. The name matches in any letter case, as the
+// game's Windows matches it.
+TEST_F(ShipPluginMakerTest, AnExistingPluginIsReplacedOnlyOnYes)
+{
+    ASSERT_TRUE(writeFile(script("Sovereign"), "script"));
+    const QByteArray handMade = gametest::handMadePlugin();
+    const struct {
+        const char* onDisk;
+        bool disabled;
+    } cases[] = {
+        {"Sovereign.py", false},
+        {"sovereign.py", false},
+        {"Sovereign.Disabled", true},
+        {"SOVEREIGN.disabled", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        ASSERT_TRUE(QDir(pluginFolder()).removeRecursively());
+        const QString file = pluginFolder() + "/" + c.onDisk;
+        ASSERT_TRUE(writeFile(file, handMade));
+        const auto before = packtest::snapshot(root);
+        const QString question = QString("%1 is already in your Ship Plugin Folder %2!!! Do you want to Replace it?")
+                                     .arg(c.onDisk, platform::shownPath(game + "\\scripts\\Custom\\Ships"));
+        for (const QString answer : {"No", ""}) {
+            pac.said.clear();
+            pac.asked.clear();
+            pac.answers = {answer};
+            EXPECT_EQ(make(fields("Sovereign")), MakeResult::Declined);
+            EXPECT_EQ(pac.asked, QStringList{question});
+            EXPECT_EQ(pac.said, QStringList{QString("Information: %1 has NOT been Replaced!").arg(c.onDisk)});
+            EXPECT_EQ(packtest::snapshot(root), before);
+        }
+
+        pac.said.clear();
+        pac.answers = {"Yes"};
+        EXPECT_EQ(make(fields("Sovereign")), MakeResult::Made);
+        // Replaced where it is: one plugin file, under its own name.
+        EXPECT_EQ(QDir(pluginFolder()).entryList(QDir::Files), QStringList{c.onDisk});
+        EXPECT_TRUE(readFile(file).contains("Foundation.ShipDef.Sovereign = Foundation.FedShipDef("));
+        EXPECT_EQ(pac.said, QStringList{c.disabled ? QString("Information: The Ship Plugin %1 has been Replaced and "
+                                                             "stays Disabled: Enable it on the Menus page to add your "
+                                                             "Ship to the Game!")
+                                                         .arg(c.onDisk)
+                                                   : "Information: Your Ship has been added to the Game!!!"});
+    }
+}
+
+// Everything is asked before anything is written: a No to making the ship
+// script leaves no plugin pointing at nothing, and the plugin the user
+// agreed to replace stays as it was.
 TEST_F(ShipPluginMakerTest, AMissingShipScriptIsMadeFromTheTemplateOnlyOnYes)
 {
     for (const QString answer : {"No", ""}) {
         pac.said.clear();
         pac.answers = {answer};
-        EXPECT_EQ(make(fields()), MakeResult::Stopped);
-        EXPECT_TRUE(QFile::exists(plugin("Akira")));
-        EXPECT_FALSE(QFile::exists(script("Akira")));
+        const auto before = packtest::snapshot(root);
+        EXPECT_EQ(make(fields()), MakeResult::Declined);
+        EXPECT_EQ(packtest::snapshot(root), before);
         EXPECT_EQ(pac.said, (QStringList{"Warning: Akira.py file does not exist for this Ship Name!",
-                                         "Warning: If ALL Required files exist you can Create one!"}));
+                                         "Warning: If ALL Required files exist you can Create one!",
+                                         "Information: No Plugin has been made for Akira: a Ship Plugin without its "
+                                         "Ship Script Akira.py would be Disabled!"}));
         EXPECT_EQ(menusOpened, 0);
     }
     EXPECT_EQ(pac.asked, (QStringList{"Would you like to Attempt to Create one???",
                                       "Would you like to Attempt to Create one???"}));
+
+    const QByteArray handMade = gametest::handMadePlugin("Akira");
+    ASSERT_TRUE(writeFile(plugin("Akira"), handMade));
+    pac.answers = {"Yes", "No"};
+    EXPECT_EQ(make(fields()), MakeResult::Declined);
+    EXPECT_EQ(readFile(plugin("Akira")), handMade);
+    EXPECT_FALSE(QFile::exists(script("Akira")));
+    ASSERT_TRUE(QFile::remove(plugin("Akira")));
 
     pac.said.clear();
     pac.answers = {"Yes"};
     EXPECT_EQ(make(fields()), MakeResult::Made);
     EXPECT_EQ(readFile(script("Akira")), "import App\r\ndef GetShipStats():\r\n"
                                          "\treturn { \"Name\": \"Akira\", \"HardpointFile\": \"Akira\", }\r\n");
+    EXPECT_TRUE(QFile::exists(plugin("Akira")));
     EXPECT_EQ(menusOpened, 1);
     EXPECT_EQ(pac.said.mid(2), (QStringList{"Information: Akira.py has been created... Checking File Structures...",
                                             "Information: Your Ship has been added to the Game!!!"}));
 }
 
 // A game folder on Linux holds "galaxy.py" where the name typed is "Galaxy":
-// the list test misses it, but the template must not replace the mod's script.
-TEST_F(ShipPluginMakerTest, AShipScriptInAnotherCaseIsKept)
+// the game finds it, so nothing is asked and the mod's script stays.
+TEST_F(ShipPluginMakerTest, AShipScriptInAnotherCaseIsTheShipsScript)
 {
     ASSERT_TRUE(writeFile(script("galaxy"), "the mod's own script"));
-    pac.answers = {"Yes"};
 
     EXPECT_EQ(make(fields("Galaxy")), MakeResult::Made);
 
     EXPECT_EQ(readFile(script("galaxy")), "the mod's own script");
     EXPECT_FALSE(QFile::exists(script("Galaxy")));
-    EXPECT_TRUE(pac.said.contains(
-        "Information: Galaxy.py already exists as galaxy.py and has been kept... Checking File Structures..."));
-    EXPECT_EQ(menusOpened, 1);
+    EXPECT_TRUE(pac.asked.isEmpty());
+    EXPECT_TRUE(QFile::exists(plugin("Galaxy")));
+    EXPECT_EQ(pac.said, QStringList{"Information: Your Ship has been added to the Game!!!"});
+    EXPECT_EQ(menusOpened, 0);
 }
 
-TEST_F(ShipPluginMakerTest, AMissingTemplateIsSaidAndNoScriptIsClaimed)
+TEST_F(ShipPluginMakerTest, AMissingTemplateIsSaidAndNothingIsWritten)
 {
     QFile::remove(programFile("/Backup/Galaxy.py"));
     pac.answers = {"Yes"};
+    const auto before = packtest::snapshot(root);
 
-    make(fields());
+    EXPECT_EQ(make(fields()), MakeResult::Failed);
 
-    EXPECT_FALSE(QFile::exists(script("Akira")));
-    EXPECT_TRUE(pac.said.contains(
-        "Critical: The template Ship Script \\Backup\\Galaxy.py is missing, so Akira.py was not created!"));
+    EXPECT_EQ(packtest::snapshot(root), before);
+    EXPECT_EQ(pac.said.last(), "Critical: The template Ship Script \\Backup\\Galaxy.py is missing, so Akira.py was "
+                               "not created and no Plugin has been made!");
     EXPECT_FALSE(pac.said.join('\n').contains("has been created"));
+    EXPECT_EQ(menusOpened, 0);
 }
 
 // The check of the enabled ships that follows may disable the new plugin:
@@ -156,7 +218,12 @@ TEST_F(ShipPluginMakerTest, AMissingTemplateIsSaidAndNoScriptIsClaimed)
 TEST_F(ShipPluginMakerTest, APluginDisabledByTheCheckIsNotReportedAsAdded)
 {
     QString ship = "Akira";
-    check = [&] { QFile::rename(plugin(ship), gameFile("/scripts/Custom/Ships/" + ship + ".Disabled")); };
+    bool scriptGone = false;
+    check = [&] {
+        QFile::rename(plugin(ship), gameFile("/scripts/Custom/Ships/" + ship + ".Disabled"));
+        if (scriptGone)
+            QFile::remove(script(ship));
+    };
     pac.answers = {"Yes"};
 
     EXPECT_EQ(make(fields(ship)), MakeResult::Made);
@@ -167,7 +234,7 @@ TEST_F(ShipPluginMakerTest, APluginDisabledByTheCheckIsNotReportedAsAdded)
     EXPECT_FALSE(pac.said.contains("Information: Your Ship has been added to the Game!!!"));
 
     // Without a ship script the reason is the missing script.
-    QFile::remove(programFile("/Backup/Galaxy.py"));
+    scriptGone = true;
     pac.answers = {"Yes"};
     ship = "Defiant";
     make(fields(ship));
@@ -177,7 +244,7 @@ TEST_F(ShipPluginMakerTest, APluginDisabledByTheCheckIsNotReportedAsAdded)
 
 TEST_F(ShipPluginMakerTest, AQuietRewriteSaysNothingAtTheEndAndClearsItself)
 {
-    listed << "Akira.py";
+    ASSERT_TRUE(writeFile(script("Akira"), "script"));
     quiet = true;
     EXPECT_EQ(make(fields()), MakeResult::Made);
     EXPECT_TRUE(pac.said.isEmpty());
@@ -185,14 +252,14 @@ TEST_F(ShipPluginMakerTest, AQuietRewriteSaysNothingAtTheEndAndClearsItself)
 
     // A No keeps it set.
     quiet = true;
-    listed.clear();
     pac.answers = {"No"};
-    EXPECT_EQ(make(fields()), MakeResult::Stopped);
+    EXPECT_EQ(make(fields()), MakeResult::Declined);
     EXPECT_TRUE(quiet);
 }
 
 TEST_F(ShipPluginMakerTest, APluginThatCannotBeWrittenEndsTheCommandWithItsMessageBox)
 {
+    ASSERT_TRUE(writeFile(script("Akira"), "script"));
     ASSERT_TRUE(QDir(game + "/scripts/Custom/Ships").removeRecursively());
     EXPECT_EQ(make(fields()), MakeResult::Failed);
     ASSERT_EQ(boxes.shown.size(), 1);

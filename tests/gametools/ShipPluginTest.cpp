@@ -328,14 +328,15 @@ TEST(ShipPluginTest, ReadsBackHandWrittenPlugins)
          "'author': \"O'Neil\",\r\n'version': '1.0',\r\n'sources': ['http://'],\r\n"
          "'comments': \"The 'best' \\\"ship\\\"\"\r\n}\r\n",
          {"Ic", "Fed Ships", "M", "O'Neil", "1.0", "http://", "The 'best' \"ship\""}},
-        {"only what a plugin of another tool has",
+        {"only what a plugin of another tool has: the icon in the ShipDef's dictionary",
          "import Foundation\r\nFoundation.ShipDef.X = Foundation.ShipDef('X', App.SPECIES_GALAXY, "
          "{ 'name': 'X', 'iconName': 'XIcon' })\r\n",
-         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-        {"the first assignment counts, a comment too; other names do not",
+         {"XIcon", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+        {"the first assignment counts, a comment never; other names do not",
          "# iconName = 'Old'\r\nxiconName = 'No'\r\niconName = 'New'\r\nplayerMenuGroup = 'Bases'\r\n"
-         "if menuGroup: pass\r\nmenuGroup = 'Bases'\r\n",
-         {"Old", "Bases", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+         "if menuGroup: pass\r\n# menuGroup = 'Fed Ships'\r\nmenuGroup = 'Bases'\r\n"
+         "credits = {\r\n#\t'author': 'Commented',\r\n\t'modName': \"'author': 'InAString'\",\r\n}\r\n",
+         {"New", "Bases", "'author': 'InAString'", std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"an unclosed literal is no value; the next one is",
          "iconName = 'open\r\niconName = 'closed'\r\n'author': 'x\r\n",
          {"closed", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
@@ -403,10 +404,10 @@ TEST(ShipPluginTest, TheShippedTemplateMakesAShipScriptForTheNewShip)
     ASSERT_FALSE(templateText.isEmpty());
     const QByteArray made = ShipScriptFromTemplate(templateText, "Reman Scimitar");
     const QString text = platform::fromAnsi(made);
-    EXPECT_EQ(shipscript::value(text, shipscript::kName), "Reman Scimitar");
-    EXPECT_EQ(shipscript::value(text, shipscript::kHardpointFile), "Reman Scimitar");
+    EXPECT_EQ(shipscript::value(made, shipscript::kName), "Reman Scimitar");
+    EXPECT_EQ(shipscript::value(made, shipscript::kHardpointFile), "Reman Scimitar");
     for (const QString& key : {shipscript::kFilenameHigh, shipscript::kFilenameMed, shipscript::kFilenameLow})
-        EXPECT_EQ(shipscript::value(text, key), "data\\Models\\Ships\\Reman Scimitar\\Reman Scimitar.nif");
+        EXPECT_EQ(shipscript::value(made, key), "data\\Models\\Ships\\Reman Scimitar\\Reman Scimitar.nif");
     EXPECT_FALSE(text.contains("Galaxy"));
     EXPECT_EQ(made.count("\r\n"), made.count("\n"));
 

@@ -4,6 +4,7 @@
 #include "gametools/SoundPlugin.h"
 #include "gametools/SoundPluginPage.h"
 
+#include "core/PythonCheck.h"
 #include "gametools/GameFolderKit.h"
 
 #include <gtest/gtest.h>
@@ -59,27 +60,78 @@ TEST(SoundPluginTest, PluginBytesFollowTheFormat)
             EXPECT_EQ(line.size(), 88) << line.constData();  // 87 and the CR
         }
 
-    // Read back: every definition line up to its line end less the ")".
     EXPECT_EQ(gametools::soundPluginItems(gametools::soundPluginText(items, QStringLiteral("x"))), items);
-    const QByteArray odd = "# Foundation.SoundDef(\"sfx/Weapons/a.wav\", \"A\", 1)\n"  // a comment is read too, LF only
-                           "Foundation.SoundDef(\"sfx/Weapons/\r\n"                   // nothing in it
-                           "Foundation.SoundDef(\"sfx/Weapons/b.wav\", \"B\", 0.3)";   // no line end: not read
-    EXPECT_EQ(gametools::soundPluginItems(odd), QStringList{QStringLiteral("a.wav\", \"A\", 1")});
+}
+
+// A sound plugin as mods ship them: hand-made, CR LF, a comment after a
+// call, calls outside "sfx/Weapons/" (engine and bridge sounds), a commented
+// item, single quotes, a call spread over two lines, no line end at the end.
+const QByteArray kHandMade =
+    "# Galaxy Pack sounds, by Someone\r\n"
+    "import Foundation\r\n"
+    "Foundation.SoundDef(\"sfx/Weapons/Galaxy.wav\", \"Galaxy Phaser Start\", 0.5)    # louder than stock\r\n"
+    "Foundation.SoundDef(\"sfx/Engines/warp.wav\", \"Galaxy Warp\", 1)\r\n"
+    "Foundation.SoundDef(\"sfx/Bridge/Crew/hail.wav\", \"Hail\", 0.8)\r\n"
+    "#Foundation.SoundDef(\"sfx/Weapons/Old.wav\", \"Old Torpedo\", 1)\r\n"
+    "Foundation.SoundDef('sfx/Weapons/Photon.wav', 'Photon', 1)\r\n"
+    "Foundation.SoundDef(\"sfx/Weapons/Two.wav\",\r\n"
+    "                    \"Two Lines\", 1)\r\n"
+    "Foundation.SoundDef(\"sfx/Weapons/Pulse.wav\", \"Pulse\", 0.3)";
+
+TEST(SoundPluginTest, ItemsAreReadAsPythonReadsThePlugin)
+{
+    EXPECT_EQ(gametools::soundPluginItems(kHandMade),
+              (QStringList{QStringLiteral("Galaxy.wav\", \"Galaxy Phaser Start\", 0.5"),
+                           QStringLiteral("Photon.wav\", \"Photon\", 1"), QStringLiteral("Pulse.wav\", \"Pulse\", 0.3")}));
+    // A weapon name that could not stand between double quotes is no item.
+    EXPECT_TRUE(gametools::soundPluginItems("Foundation.SoundDef('sfx/Weapons/a.wav', 'say \"hi\"', 1)\n").isEmpty());
+    EXPECT_TRUE(gametools::soundPluginItems("  Foundation.SoundDef(\"sfx/Weapons/a.wav\", \"A\", 1)\n").isEmpty());
+}
+
+// Choosing the plugin and making it again keeps every line that is not a
+// weapon item as it was, and the items that stay with their comments; the
+// plugin still parses.
+TEST(SoundPluginTest, ARewriteKeepsEveryOtherLine)
+{
+    QStringList items = gametools::soundPluginItems(kHandMade);
+    EXPECT_EQ(gametools::soundPluginRewritten(kHandMade, items), kHandMade);
+
+    items.removeAt(1);  // Photon out
+    items << QStringLiteral("Torp.wav\", \"Quantum\", 0.7");
+    const QByteArray after = gametools::soundPluginRewritten(kHandMade, items);
+    QByteArray expected = kHandMade;
+    expected.replace("Foundation.SoundDef('sfx/Weapons/Photon.wav', 'Photon', 1)\r\n", "");
+    expected += "\r\nFoundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Quantum\", 0.7)\r\n";
+    EXPECT_EQ(QString::fromLatin1(after).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_FALSE(after.contains(", 1)\", 1)"));
+    EXPECT_PARSES_AS_PYTHON(kHandMade, after);
+
+    // A plugin of this program without items gets them inside its box.
+    const QByteArray empty = gametools::soundPluginText({}, QStringLiteral("12/14/24"));
+    const QStringList two{QStringLiteral("a.wav\", \"A\", 1"), QStringLiteral("b.wav\", \"B\", 0.5")};
+    EXPECT_EQ(gametools::soundPluginRewritten(empty, two), gametools::soundPluginText(two, QStringLiteral("12/14/24")));
+    // Lines ending in LF alone get LF.
+    EXPECT_EQ(gametools::soundPluginRewritten("import Foundation\n", {two[0]}),
+              "import Foundation\nFoundation.SoundDef(\"sfx/Weapons/a.wav\", \"A\", 1)\n");
 }
 
 // The plugin stays valid Python whatever the hardpoint scripts hold.
-TEST(SoundPluginTest, WeaponNamesComeFromOneLineAndArePlainText)
+TEST(SoundPluginTest, WeaponNamesAreTheStringsTheHardpointsPass)
 {
     gametools::WeaponNames names;
     names.addFrom("Phaser.SetFireSound(\"Galaxy Phaser\")\r\n"
                   "Torp.SetTorpedoScript(\"Tactical.Projectiles.PhotonTorpedo\")\r\n"
-                  "Other.SetFireSound(GetSound())\r\n"                 // no name on this line
-                  "x = 1\r\nPulse.SetFireSound(\"Pulse\")\r\n"          // found after the one skipped
-                  "Bad.SetFireSound(\"say \\\"hi\\\"\")\r\n"            // quotes and backslashes inside
-                  "Ctl.SetFireSound(\"a\tb\")\r\n"                     // a control character
-                  "Empty.SetFireSound(\"\")\r\n");
+                  "Other.SetFireSound(GetSound())\r\n"                 // no name
+                  "x = 1\r\nPulse.SetFireSound('Pulse')\r\n"          // single quotes
+                  "Bad.SetFireSound('say \"hi\"')\r\n"               // a double quote inside
+                  "Bad2.SetFireSound(\"back\\\\slash\")\r\n"          // a backslash inside
+                  "Ctl.SetFireSound(\"a\\tb\")\r\n"                  // a control character
+                  "Empty.SetFireSound(\"\")\r\n"
+                  "# Old.SetFireSound(\"Commented\")\r\n"
+                  "Two.SetFireSound(\"A\" + sSuffix)\r\n");
     names.addFrom("P.SetFireSound(\"Galaxy Phaser\")\nP.SetFireSound(\"galaxy phaser\")\n"
-                  "Tactical.Projectiles.Quantum\")");
+                  "T.SetTorpedoScript('Tactical.Projectiles.Quantum')\n"
+                  "d = \"\"\"P.SetFireSound(\"InAString\")\"\"\"\n");
     names.addFrom("");
     names.addFrom("Unclosed.SetFireSound(\"Never");
     EXPECT_EQ(names.sorted(), (QStringList{QStringLiteral("Galaxy Phaser"), QStringLiteral("galaxy phaser"),
@@ -106,7 +158,8 @@ protected:
 TEST_F(SoundPluginPageTest, ScanListsWeaponsAndPlugins)
 {
     writeFile(f.game("scripts/ships/Hardpoints/galaxy.py"), "A.SetFireSound(\"Galaxy Phaser\")\n");
-    writeFile(f.game("scripts/ships/Hardpoints/Akira.PY"), "A.SetFireSound(\"Galaxy Phaser\")\nTactical.Projectiles.Photon\")\n");
+    writeFile(f.game("scripts/ships/Hardpoints/Akira.PY"),
+              "A.SetFireSound(\"Galaxy Phaser\")\nT.SetTorpedoScript(\"Tactical.Projectiles.Photon\")\n");
     writeFile(f.game("scripts/ships/Hardpoints/empty.py"), "");
     writeFile(f.game("scripts/ships/Hardpoints/notes.txt"), "A.SetFireSound(\"Not Read\")\n");
     writeFile(autoload("Mine_SoundPak.py"), "x");
@@ -116,7 +169,8 @@ TEST_F(SoundPluginPageTest, ScanListsWeaponsAndPlugins)
     page.FillSoundLists([&](int i, int n, const QString& path) { seen << QStringLiteral("%1/%2 %3").arg(i).arg(n).arg(path.section(QLatin1Char('\\'), -1)); });
     EXPECT_EQ(seen, (QStringList{QStringLiteral("0/3 Akira.PY"), QStringLiteral("1/3 empty.py"), QStringLiteral("2/3 galaxy.py")}));
     EXPECT_EQ(page.weapons(), (QStringList{QStringLiteral("Galaxy Phaser"), QStringLiteral("Photon")}));
-    EXPECT_EQ(page.pluginNames(), (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs_soundpak.py")}));
+    // The suffix in another letter case is still the suffix.
+    EXPECT_EQ(page.pluginNames(), (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs")}));
     EXPECT_FALSE(page.needsScan());
     EXPECT_EQ(LIB().ReadChunkSize, 1024);
     EXPECT_EQ(f.played().first(), QStringLiteral("Scroll.wav:20009"));
@@ -167,6 +221,7 @@ TEST_F(SoundPluginPageTest, AddItemsAskingForPhasersThenWriteAndReadBack)
     page.ReadBack(name);
     EXPECT_EQ(page.items(), expected);
     const QByteArray first = text;
+    f.hooks.pac.answer = QStringLiteral("Yes");  // to the question before the plugin is replaced
     ASSERT_TRUE(page.MakeSoundPlugin(name));  // written again from what was read: the same lines, listed once
     QByteArrayList again = readFile(autoload(QStringLiteral("My Sounds_SoundPak.py"))).split('\n');
     QByteArrayList before = first.split('\n');
@@ -189,6 +244,36 @@ TEST_F(SoundPluginPageTest, AddItemsAskingForPhasersThenWriteAndReadBack)
         ASSERT_TRUE(p.waitForFinished());
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     }
+}
+
+// A mod's own plugin, its suffix in another letter case: chosen from the
+// list, read back and made again, it is rewritten under its own name, keeps
+// its other sounds and comments, and parses.
+TEST_F(SoundPluginPageTest, AChosenPluginIsMadeAgainUnderItsOwnNameWithNothingLost)
+{
+    writeFile(autoload(QStringLiteral("Galaxy Pack_Soundpak.py")), kHandMade);
+    page.FillSoundLists();
+    ASSERT_EQ(page.pluginNames(), QStringList{QStringLiteral("Galaxy Pack")});
+    page.ReadBack(QStringLiteral("Galaxy Pack"));
+    EXPECT_EQ(page.items().size(), 3);
+    f.hooks.pac.answer = QStringLiteral("Yes");  // should the plugin's replacement be asked about
+
+    ASSERT_TRUE(page.MakeSoundPlugin(QStringLiteral("Galaxy Pack")));
+    EXPECT_EQ(QDir(f.game(QStringLiteral("scripts/Custom/Autoload"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("Galaxy Pack_Soundpak.py")});
+    EXPECT_EQ(readFile(autoload(QStringLiteral("Galaxy Pack_Soundpak.py"))), kHandMade);
+
+    // Take one item out and add one: only those lines change.
+    page.ReadBack(QStringLiteral("Galaxy Pack"));
+    page.RemoveSound(int(page.items().indexOf(QStringLiteral("Pulse.wav\", \"Pulse\", 0.3"))));
+    page.AddSound(QStringLiteral("Galaxy Pack"), QStringLiteral("Quantum"), QStringLiteral("Torp.wav"));
+    ASSERT_TRUE(page.MakeSoundPlugin(QStringLiteral("Galaxy Pack")));
+    const QByteArray after = readFile(autoload(QStringLiteral("Galaxy Pack_Soundpak.py")));
+    QByteArray expected = kHandMade;
+    expected.replace("\r\nFoundation.SoundDef(\"sfx/Weapons/Pulse.wav\", \"Pulse\", 0.3)",
+                     "\r\nFoundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Quantum\", 1)\r\n");
+    EXPECT_EQ(QString::fromLatin1(after).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_PARSES_AS_PYTHON(after);
 }
 
 TEST_F(SoundPluginPageTest, AFailedWriteKeepsTheItems)

@@ -73,6 +73,24 @@ TEST_F(AutoAddTest, FindsEveryFolderOfTheShipInTheSpellingOnDisk)
                            }));
 }
 
+// A key on a commented line above the real one is no value.
+TEST_F(AutoAddTest, ValuesComeFromTheScriptsCodeNotItsComments)
+{
+    ASSERT_TRUE(writeFile(game + "/Scripts/Ships/Galaxy.py",
+                          "kStats = {\r\n"
+                          "#\t\"FilenameHigh\": \"data/Models/Ships/Other/Other.nif\",\r\n"
+                          "\t\"FilenameHigh\": 'data/models/ships/galaxy/Galaxy.nif', # \"Name\": \"Old\",\r\n"
+                          "\t\"Name\": \"Galaxy\",\r\n"
+                          "\t#\"HardpointFile\": \"other\",\r\n"
+                          "\t\"HardpointFile\": \"galaxy\",\r\n"
+                          "}\r\n"));
+    const packager::AutoAddPlan plan = packager::planAutoAdd("Galaxy.py", all);
+    EXPECT_EQ(plan.skipped, QStringList());
+    EXPECT_EQ(steps(plan).front(), (Step{Kind::Models, "game/data/Models/Ships/Galaxy", "*"}));
+    EXPECT_EQ(steps(plan)[3], (Step{Kind::Scripts, "game/Scripts/custom/ships", "Galaxy"}));
+    EXPECT_EQ(steps(plan)[5], (Step{Kind::Hardpoints, "game/Scripts/Ships/Hardpoints", "galaxy"}));
+}
+
 TEST_F(AutoAddTest, OnlyTheChosenStepsAreTaken)
 {
     EXPECT_EQ(steps(packager::planAutoAdd("Galaxy.py", {false, false, true, false})),
@@ -138,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         ScriptCase{"NoKeys",
                    "kStats = { }",
+                   kGalaxyPlugin,
+                   {"Models: no \"FilenameHigh\"", "Scripts: no \"Name\"", "Hardpoints: no \"HardpointFile\"",
+                    "ShipTGL: no \"Name\""},
+                   {Kind::Icon}},
+        // A commented template names nothing: no value comes from a comment.
+        ScriptCase{"CommentedOut",
+                   "#kStats = {\r\n#\t\"FilenameHigh\": \"data/Models/Ships/Galaxy/Galaxy.nif\",\r\n"
+                   "#\t\"Name\": \"Galaxy\",\r\n#\t\"HardpointFile\": \"galaxy\",\r\n#}\r\n",
                    kGalaxyPlugin,
                    {"Models: no \"FilenameHigh\"", "Scripts: no \"Name\"", "Hardpoints: no \"HardpointFile\"",
                     "ShipTGL: no \"Name\""},

@@ -81,7 +81,7 @@ TEST_F(PackageReaderTest, WriteListInstallKeepsEveryByte)
     UnpakTest("mod", [&](const QString& current, qint64 value, qint64 m) { steps.emplace_back(current, value, m); },
               [](const QString&) { return QStringLiteral("All"); });
     const QString package = platform::shownPath(orvix("mod"));
-    EXPECT_TRUE(package.startsWith("z:\\")) << package.toStdString();
+    EXPECT_TRUE(package.startsWith("Z:\\")) << package.toStdString();
     qsizetype i = 0;
     for (qint64 last = 0; i < qsizetype(steps.size()) && std::get<0>(steps[i]) == package; ++i) {
         EXPECT_GE(std::get<1>(steps[i]), last);
@@ -165,12 +165,18 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
         QStringList answers;
         bool firstWritten, secondWritten;
         int questions;
+        QString kept;  // after the success message: the files left as they were
     };
     const Case cases[] = {
-        {{"All"}, true, true, 1},
-        {{"No", "Yes"}, false, true, 2},
-        {{"Yes", "No"}, true, false, 2},
-        {{"", ""}, false, false, 2},  // box closed without an answer
+        {{"All"}, true, true, 1, ""},
+        {{"No", "Yes"}, false, true, 2,
+         "  1 of its 3 Files was already in your Game and was kept as it was: \\scripts\\ships\\G.py"},
+        {{"Yes", "No"}, true, false, 2,
+         "  1 of its 3 Files was already in your Game and was kept as it was: \\scripts\\Custom\\Ships\\G.py"},
+        // box closed without an answer
+        {{"", ""}, false, false, 2,
+         "  2 of its 3 Files were already in your Game and were kept as they were: \\scripts\\ships\\G.py, "
+         "\\scripts\\Custom\\Ships\\G.py"},
     };
     putPackage(craftPackage({"\\scripts\\ships\\G.py", "\\scripts\\Custom\\Ships\\G.py", "\\data\\new.txt"},
                             {"new ship", "new plugin", "new"}));
@@ -183,7 +189,7 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
         pac.answers = c.answers;
         const InstallResult r = UnpakTest("mod");
         EXPECT_TRUE(r.installed);
-        EXPECT_EQ(pac.said, QStringList{kInstalled});
+        EXPECT_EQ(pac.said, QStringList{kInstalled + c.kept});
         EXPECT_EQ(readFile(gameFile("/scripts/ships/G.py")), c.firstWritten ? "new ship" : "old ship");
         EXPECT_EQ(readFile(gameFile("/scripts/Custom/Ships/G.py")), c.secondWritten ? "new plugin" : "old plugin");
         EXPECT_EQ(readFile(gameFile("/data/new.txt")), "new");  // a new file is written without a question
@@ -195,6 +201,27 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
                       "File \\scripts\\Custom\\Ships\\G.py already exists!!!  Would you like to Overwrite???");
         }
     }
+}
+
+// Many files kept: how many, without a list that would fill the message.
+TEST_F(PackageReaderTest, ManyFilesKeptAreCountedNotListed)
+{
+    QList<QByteArray> entries;
+    QList<QByteArray> blocks;
+    for (int i = 1; i <= 6; ++i) {
+        entries << "\\scripts\\ships\\S" + QByteArray::number(i) + ".py";
+        blocks << "new";
+        ASSERT_TRUE(writeFile(gameFile(QStringLiteral("/scripts/ships/S%1.py").arg(i)), "old"));
+    }
+    entries << "\\scripts\\ships\\New.py";
+    blocks << "new";
+    putPackage(craftPackage(entries, blocks));
+    pac.answers = {"No", "No", "No", "No", "No", "No"};
+    EXPECT_TRUE(UnpakTest("mod").installed);
+    EXPECT_EQ(pac.said, QStringList{kInstalled + "  6 of its 7 Files were already in your Game and were kept as they "
+                                                 "were."});
+    EXPECT_EQ(readFile(gameFile("/scripts/ships/S6.py")), "old");
+    EXPECT_EQ(readFile(gameFile("/scripts/ships/New.py")), "new");
 }
 
 TEST_F(PackageReaderTest, EntriesSpelledOtherwiseLandWhereTheGameFolderHasThem)

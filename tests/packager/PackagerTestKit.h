@@ -63,8 +63,8 @@ inline QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Every file, folder and link under Root with its bytes or its target, to
-// show that a refused command changed nothing.
+// Every file, folder and link under Root with its bytes or its target, and
+// its permissions, to show that a refused command changed nothing.
 inline QMap<QString, QByteArray> snapshot(const QString& root)
 {
     QMap<QString, QByteArray> all;
@@ -79,7 +79,7 @@ inline QMap<QString, QByteArray> snapshot(const QString& root)
         else if (info.isDir())
             all[key] = "dir";
         else
-            all[key] = readFile(path);
+            all[key] = QByteArray::number(int(info.permissions()), 16) + ' ' + readFile(path);
     }
     return all;
 }

@@ -1,5 +1,6 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/AsAnotherUser.h"
 #include "platform/SmallFileSystem.h"
 #include "platform/WinPath.h"
 
@@ -8,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -222,49 +223,114 @@ TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
 
 namespace {
 
-// Runs the test helper as another user; false when this machine cannot.
-bool replaceAsNobody(const QString& path, const QString& text, QString* said)
-{
-    QProcess p;
-    p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(VANTREL_TEST_CHILD),
-                        "replace", path, text});
-    if (!p.waitForFinished(30000))
-        return false;
-    *said = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+// A folder and a file of root's, written by another user.
+class ReplacingFileOwnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fstest::canRunAsAnotherUser())
+            GTEST_SKIP() << "needs root and setpriv to act as another user";
+        // Outside the tests' own private folder, which nobody may not enter.
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        // That user's own data folder, where old bytes are kept aside.
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/nobody"));
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path() + "/nobody").constData(), fstest::kOtherUser, fstest::kOtherUser), 0);
+        env.insert("XDG_DATA_HOME", dir.path() + "/nobody");
+    }
+    QString folder(const QString& name, mode_t mode) const
+    {
+        const QString path = dir.path() + "/" + name;
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        return path;
+    }
+    QString rootsFile(const QString& folder, mode_t mode, const QByteArray& bytes) const
+    {
+        const QString path = folder + "/Ships.TGL";
+        EXPECT_TRUE(writeFile(path, bytes));
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        return path;
+    }
+    QStringList kept() const { return namesIn(dir.path() + "/nobody/Vantrel/Kept aside"); }
+
+    QTemporaryDir dir{QStringLiteral("/tmp/vantrel-owner-XXXXXX")};
+    QProcessEnvironment env;
+};
 
 }  // namespace
 
-TEST(ReplacingFileOwnerTest, AnotherUsersFileKeepsItsOwnerOrIsRefused)
+// Written whole in every case: a new file renamed into place where the
+// folder lets this user, which then owns it (mode kept); else the file
+// itself, its owner unchanged. A file this user may not write is refused.
+TEST_F(ReplacingFileOwnerTest, AnotherUsersFileIsReplacedWholeOrRefused)
 {
-    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
-        GTEST_SKIP() << "needs root and setpriv to act as another user";
-    // A folder everybody may write, outside the tests' own private folder.
-    QTemporaryDir dir(QStringLiteral("/tmp/vantrel-owner-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     struct Case {
-        mode_t mode;
+        const char* what;
+        mode_t folderMode, fileMode;
         bool written;
+        uid_t owner;
         const char* said;
     };
     const Case cases[] = {
-        {0666, true, ""},  // others may write it: written, and still root's
-        {0644, false, "Permission denied"},
+        {"a folder everybody writes", 0777, 0666, true, fstest::kOtherUser, ""},
+        {"a folder of root's", 0755, 0666, true, 0, ""},
+        {"a folder where only owners rename", 01777, 0646, true, 0, ""},
+        {"a file others may not write", 0777, 0644, false, 0, "Permission denied"},
     };
+    int n = 0;
     for (const Case& c : cases) {
-        const QString target = dir.path() + "/Ships.TGL";
-        ASSERT_TRUE(writeFile(target, "old"));
-        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
-        QString said;
-        EXPECT_EQ(replaceAsNobody(target, "new", &said), c.written) << said.toStdString();
-        EXPECT_EQ(said, QString::fromLatin1(c.said));
-        EXPECT_EQ(readFile(target), c.written ? "new" : "old");
+        SCOPED_TRACE(c.what);
+        const QString target = rootsFile(folder(QString::number(++n), c.folderMode), c.fileMode, "old bytes");
+        const fstest::ChildRun run = fstest::runAsAnotherUser({"replace", target, "new"}, env);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode == 0, c.written) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString::fromLatin1(c.said));
+        EXPECT_EQ(readFile(target), c.written ? "new" : "old bytes");
         const struct stat st = statOf(target);
-        EXPECT_EQ(st.st_uid, 0u);
-        EXPECT_EQ(st.st_gid, 0u);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
-        EXPECT_EQ(namesIn(dir.path()), QStringList{"Ships.TGL"});
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(namesIn(QFileInfo(target).path()), QStringList{"Ships.TGL"});
+        EXPECT_TRUE(kept().isEmpty()) << kept().join(", ").toStdString();
+    }
+    // Written in place only where the old bytes can be kept aside first.
+    const QString target = rootsFile(folder("5", 0755), 0666, "old bytes");
+    QProcessEnvironment noPlace;
+    noPlace.insert("XDG_DATA_HOME", dir.path() + "/5");
+    const fstest::ChildRun run = fstest::runAsAnotherUser({"replace", target, "new"}, noPlace);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "its old bytes can't be kept aside in " + shownPath(dir.path() + "/5/Vantrel/Kept aside")
+                           + " (Permission denied)")
+        << run.err.toStdString();
+    EXPECT_EQ(readFile(target), "old bytes");
+}
+
+// Written in place, a file is torn while its new bytes go in: a kill then
+// (after each block, and after the last) leaves its old bytes kept aside,
+// and the next command of that user, a mere read, puts them back whole.
+TEST_F(ReplacingFileOwnerTest, AKillWhileWritingInPlaceIsUndoneByTheNextCommand)
+{
+    const qint64 block = 1 << 20;
+    const QByteArray oldBytes(3 * block + 100, 'o');
+    const QByteArray newBytes(3 * block - 100, 'n');
+    ASSERT_TRUE(writeFile(dir.path() + "/new.bin", newBytes));
+    const QString shared = folder("game", 0755);
+    for (qint64 killAt : {block, 2 * block, 3 * block - 100}) {
+        SCOPED_TRACE(killAt);
+        const QString target = rootsFile(shared, 0666, oldBytes);
+        QProcessEnvironment killed = env;
+        killed.insert("VANTREL_TEST_KILL_IN_PLACE", QString::number(killAt));
+        const fstest::ChildRun write = fstest::runAsAnotherUser({"replace", target, "@" + dir.path() + "/new.bin"}, killed);
+        ASSERT_TRUE(write.started);
+        EXPECT_TRUE(write.killed);
+        EXPECT_NE(readFile(target), oldBytes);  // torn, or new with its old bytes still kept
+        EXPECT_EQ(kept().size(), 1);
+
+        const fstest::ChildRun next = fstest::runAsAnotherUser({"read", target}, env);
+        EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+        EXPECT_TRUE(next.out == oldBytes);
+        EXPECT_TRUE(readFile(target) == oldBytes);
+        EXPECT_TRUE(kept().isEmpty());
+        EXPECT_EQ(statOf(target).st_uid, 0u);
     }
 }

@@ -104,7 +104,7 @@ TEST_F(WinPathTest, WithoutPrefixOnlyZIsTheRoot)
     const QString mixed = QString(driveC_ + "/games/BRIDGE commander").replace('/', '\\');
     EXPECT_EQ(platform::nativePath("Z:" + mixed), driveC_ + "/Games/Bridge Commander");
     EXPECT_FALSE(QFileInfo::exists(platform::nativePath(R"(C:\)")));
-    EXPECT_EQ(platform::windowsPath(driveC_ + "/Games"), "z:" + QString(driveC_ + "/Games").replace('/', '\\'));
+    EXPECT_EQ(platform::windowsPath(driveC_ + "/Games"), "Z:" + QString(driveC_ + "/Games").replace('/', '\\'));
 }
 
 TEST_F(WinPathTest, PrefixDefaultsToWineInHome)
@@ -129,11 +129,12 @@ TEST_F(WinPathTest, DrivesAndTheReverseMapping)
         QString native;
         QString expected;
     } cases[] = {
-        {driveC_ + "/Games/Bridge Commander", R"(c:\Games\Bridge Commander)"},  // longest match beats z:
-        {driveC_, R"(c:\)"},
-        {prefix_ + "/dosdevices/c:/Games", R"(c:\Games)"},
-        {driveC_ + "/New Folder/", R"(c:\New Folder)"},
-        {"/usr", R"(z:\usr)"},
+        // The drive in upper case, as Windows shows it.
+        {driveC_ + "/Games/Bridge Commander", R"(C:\Games\Bridge Commander)"},  // longest match beats z:
+        {driveC_, R"(C:\)"},
+        {prefix_ + "/dosdevices/c:/Games", R"(C:\Games)"},
+        {driveC_ + "/New Folder/", R"(C:\New Folder)"},
+        {"/usr", R"(Z:\usr)"},
         {"relative/path", "relative/path"},
     };
     for (const auto& c : cases)

@@ -24,7 +24,10 @@
 #include "assistant/ui/frmPac_Helper.h"
 #include "assistant/ui/frmPac_InputBox.h"
 #include "gametools/ui/frmGameTools.h"
+#include "gametools/ui/QBMenuTreeView.h"
+#include "gametools/ui/frmGameToolsChecker.h"
 #include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsShipPlugin.h"
 #include "gametools/ui/frmGameToolsSound.h"
 #include "packager/PackageWriter.h"
 #include "packager/ui/frmPackager.h"
@@ -39,7 +42,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QScreen>
 #include <QTimer>
 
@@ -215,11 +220,17 @@ bool makeFixture(const QString& built, const QString& work)
 
 frmMain* frame() { return frmMain::instance(); }
 
+// A text as it reads: without the invisible chances to wrap a path.
+QString readable(QString text)
+{
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060));
+}
+
 QMessageBox* messageBox(const QString& saying)
 {
     // Keys reach it once it has the focus, as the X server sees it.
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return box && box->isVisible() && box->isActiveWindow() && box->text().contains(saying) ? box : nullptr;
+    return box && box->isVisible() && box->isActiveWindow() && readable(box->text()).contains(saying) ? box : nullptr;
 }
 
 frmPac_InputBox* questionBox()
@@ -421,6 +432,241 @@ void withTheAssistant(Script& script)
                 [] { Script::click(frmPackager::instance()->lblExit); }, 30000);
 }
 
+
+// ---------------------------------------------------------------------------
+// The keyboard alone: every section opened by its letter, every command,
+// tab and entry reached with Tab, the focus shown on a command (screenshot),
+// and Escape back to the main menu.
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// The skinned commands, tabs and entries shown on a screen.
+QList<SkinCaption*> shownCaptions(QWidget* screen)
+{
+    QList<SkinCaption*> shown;
+    for (SkinCaption* caption : screen->findChildren<SkinCaption*>())
+        if (caption->isVisible() && caption->isEnabled())
+            shown << caption;
+    return shown;
+}
+
+// What one walk of Tab presses reached.
+struct TabWalk {
+    QSet<QWidget*> reached;
+    QPointer<QWidget> last;
+    bool shot = false;
+};
+
+// Presses Tab `count` times on `screen` (what screen() gives when the walk
+// runs), taking a screenshot when the focus reaches `command`, then checks
+// that every command shown was reached.
+void tabThrough(Script& script, const QString& name, std::function<QWidget*()> screen,
+                std::function<QWidget*()> command, int count)
+{
+    auto walk = std::make_shared<TabWalk>();
+    script.then(QStringLiteral("walk %1 by Tab").arg(name), [walk] {
+        walk->last = focused();
+        if (focused())
+            walk->reached.insert(focused());
+    });
+    for (int i = 0; i < count; ++i) {
+        script.then(QStringLiteral("%1: Tab %2").arg(name).arg(i + 1), [] { Script::key(QStringLiteral("Tab")); });
+        // The program has taken the key when the focus has moved.
+        script.step(QStringLiteral("%1: focus moved").arg(name), [walk] { return focused() && focused() != walk->last; },
+                    [&script, walk, name, command] {
+                        walk->last = focused();
+                        walk->reached.insert(focused());
+                        if (!walk->shot && focused() == command()) {
+                            walk->shot = true;
+                            script.settle(100);
+                            script.shot(QStringLiteral("keys-") + name);
+                        }
+                    },
+                    3000);
+    }
+    script.then(QStringLiteral("%1: every command reached").arg(name), [&script, walk, name, screen, command] {
+        script.check(walk->shot, name + QStringLiteral(": the focus came to the command ") +
+                                     (command() ? command()->objectName() : QString()));
+        for (SkinCaption* caption : shownCaptions(screen()))
+            script.check(walk->reached.contains(caption),
+                         name + QStringLiteral(": Tab reaches \"") + caption->text() + QLatin1Char('"'));
+    });
+}
+
+bool menuIdleWithFocus()
+{
+    frmMainMenu* menu = frmMainMenu::instance();
+    return menuIdle() && menu->isAncestorOf(focused());
+}
+
+// A section opened by its letter, walked, and left with Escape.
+void sectionByKeys(Script& script, const QString& name, const QString& letter, std::function<QWidget*()> screen,
+                   std::function<bool(QWidget*)> settled, std::function<void()> inside)
+{
+    script.step(QStringLiteral("keys: open %1 with Alt+%2").arg(name, letter), menuIdleWithFocus,
+                [letter] { Script::key(QStringLiteral("alt+") + letter.toLower()); });
+    script.step(QStringLiteral("keys: %1 open, the keyboard in it").arg(name),
+                [screen, settled] {
+                    QWidget* s = screen();
+                    return s && settled(s) && s->isAncestorOf(focused());
+                });
+    inside();
+    script.then(QStringLiteral("keys: leave %1 with Escape").arg(name), [] { Script::key(QStringLiteral("Escape")); });
+    script.step(QStringLiteral("keys: %1 closed, the keyboard on its entry").arg(name),
+                [screen] { return !screen() && menuIdleWithFocus(); });
+}
+
+template <class Screen>
+bool unfolded(QWidget* screen)
+{
+    return screen->isVisible() && screen->size() == QSize(twipsToPixels(6900), twipsToPixels(5065));
+}
+
+// The frame has the keyboard: a window manager gives it to the window the
+// user last used; without one the program takes it back itself.
+void frameTakesTheKeyboard(Script& script, const QString& after)
+{
+    script.step(QStringLiteral("keys: the frame is active after ") + after,
+                [] { return QApplication::activeModalWidget() == nullptr && menuIdle(); }, [] {
+                    if (!frame()->isActiveWindow())
+                        frame()->activateWindow();
+                });
+    script.step(QStringLiteral("keys: the main menu has the keyboard after ") + after, menuIdleWithFocus);
+}
+
+void walkByKeyboard(Script& script)
+{
+    // The main menu: its entries and the logo, by Tab.
+    frameTakesTheKeyboard(script, QStringLiteral("the mouse's walk"));
+    tabThrough(script, QStringLiteral("main menu"), [] { return frmMainMenu::instance(); },
+               [] { return frmMainMenu::instance()->lblPackager; }, 7);
+
+    // The About box: the logo by Shift+Tab from the first entry, then Enter.
+    script.step(QStringLiteral("keys: to the logo"), menuIdleWithFocus, [] {
+        frmMainMenu::instance()->lblGameTools->setFocus();
+        Script::key(QStringLiteral("shift+Tab"));
+    });
+    script.step(QStringLiteral("keys: the logo has the keyboard"),
+                [] { return focused() == frmMainMenu::instance()->imgLogo; },
+                [&script] {
+                    script.shot(QStringLiteral("keys-logo"));
+                    Script::key(QStringLiteral("Return"));
+                });
+    script.step(QStringLiteral("keys: About"), [] {
+        auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        return box && box->isActiveWindow();
+    }, [&script] {
+        script.shot(QStringLiteral("keys-About"));
+        Script::key(QStringLiteral("Escape"));
+    });
+    frameTakesTheKeyboard(script, QStringLiteral("About"));
+    // The Help box by its letter: its two links by Tab.
+    script.step(QStringLiteral("keys: Help with Alt+H"), menuIdleWithFocus, [] { Script::key(QStringLiteral("alt+h")); });
+    script.step(QStringLiteral("keys: the Help box's first link"), [] {
+        auto* box = qobject_cast<frmHelp*>(QApplication::activeModalWidget());
+        return box && box->isActiveWindow() && focused() == box->lblLinkVantrel;
+    }, [] { Script::key(QStringLiteral("Tab")); });
+    script.step(QStringLiteral("keys: the Help box's mail link"), [] {
+        auto* box = qobject_cast<frmHelp*>(QApplication::activeModalWidget());
+        return box && focused() == box->lblEmail;
+    }, [&script] {
+        script.shot(QStringLiteral("keys-Help"));
+        Script::key(QStringLiteral("Escape"));
+    });
+    frameTakesTheKeyboard(script, QStringLiteral("Help"));
+
+    sectionByKeys(script, QStringLiteral("Options"), QStringLiteral("O"),
+                  [] { return static_cast<QWidget*>(frmOptions::instance()); }, unfolded<frmOptions>, [&script] {
+                      tabThrough(script, QStringLiteral("Options"), [] { return frmOptions::instance(); },
+                                 [] { return frmOptions::instance()->lblSave; }, 8);
+                  });
+
+    sectionByKeys(script, QStringLiteral("Packager"), QStringLiteral("P"),
+                  [] { return static_cast<QWidget*>(frmPackager::instance()); }, unfolded<frmPackager>, [&script] {
+                      tabThrough(script, QStringLiteral("Packager"), [] { return frmPackager::instance(); },
+                                 [] { return frmPackager::instance()->lblSave; }, 18);
+                      // The Auto-Add panel: opened by its letter, walked, closed by Cancel's.
+                      script.then(QStringLiteral("keys: Auto-Add with Alt+D"),
+                                  [] { Script::key(QStringLiteral("alt+d")); });
+                      script.step(QStringLiteral("keys: the Auto-Add panel has the keyboard"), [] {
+                          frmPackager* p = frmPackager::instance();
+                          return p->fraAutoAdd->isVisible() && p->fraAutoAdd->isAncestorOf(focused());
+                      });
+                      tabThrough(script, QStringLiteral("Auto-Add"), [] { return frmPackager::instance()->fraAutoAdd; },
+                                 [] { return frmPackager::instance()->lblAuto; }, 12);
+                      script.then(QStringLiteral("keys: Cancel with Alt+C"), [] { Script::key(QStringLiteral("alt+c")); });
+                      script.step(QStringLiteral("keys: the panel closed, the keyboard on its tab"), [] {
+                          frmPackager* p = frmPackager::instance();
+                          return !p->fraAutoAdd->isVisible() && focused() == p->lblAutoAdd;
+                      });
+                  });
+
+    sectionByKeys(script, QStringLiteral("Game Tools"), QStringLiteral("G"),
+                  [] { return static_cast<QWidget*>(frmGameTools::instance()); }, unfolded<frmGameTools>, [&script] {
+                      const struct {
+                          const char* name;
+                          const char* letter;
+                          frmGameTools::Tab tab;
+                          std::function<QWidget*()> command;
+                      } pages[] = {
+                          {"Ship Plugin", "h", frmGameTools::ShipPluginTab,
+                           [] { return frmGameTools::instance()->shipPlugin()->lblMakeShipPlugin; }},
+                          {"Sound Plugin", "s", frmGameTools::SoundPluginTab,
+                           [] { return frmGameTools::instance()->sound()->lblAddSound; }},
+                          {"Menus", "n", frmGameTools::MenusTab, [] { return frmGameTools::instance()->menus()->lblEnable; }},
+                          {"Checker", "c", frmGameTools::CheckerTab,
+                           [] { return frmGameTools::instance()->checker()->lblExit1; }},
+                      };
+                      for (const auto& page : pages) {
+                          const QString name = QStringLiteral("Game Tools ") + QLatin1String(page.name);
+                          const QString letter = QLatin1String(page.letter);
+                          const frmGameTools::Tab tab = page.tab;
+                          script.then(name + QStringLiteral(": Alt+") + letter.toUpper(),
+                                      [letter] { Script::key(QStringLiteral("alt+") + letter); });
+                          script.step(name + QStringLiteral(": shown"), [tab] {
+                              frmGameTools* tools = frmGameTools::instance();
+                              return tools->currentTab() == tab && tools->pageFrame(tab)->isVisible()
+                                     && focused() == tools->tabCaption(tab);
+                          });
+                          tabThrough(script, name, [] { return frmGameTools::instance(); }, page.command, 17);
+                      }
+                      // The menu tree by its keys: the first menu opened with Enter.
+                      script.then(QStringLiteral("keys: Menus again"), [] { Script::key(QStringLiteral("alt+n")); });
+                      script.step(QStringLiteral("keys: to the tree"),
+                                  [] { return frmGameTools::instance()->currentTab() == frmGameTools::MenusTab; },
+                                  [] { frmGameTools::instance()->menus()->fraQBMenu->setFocus(); });
+                      script.step(QStringLiteral("keys: the tree has the keyboard"),
+                                  [] { return focused() == frmGameTools::instance()->menus()->fraQBMenu; },
+                                  [&script] {
+                                      script.shot(QStringLiteral("keys-tree"));
+                                      Script::key(QStringLiteral("Down"));
+                                  });
+                      script.step(QStringLiteral("keys: the tree's cursor moved"),
+                                  [] { return frmGameTools::instance()->menus()->fraQBMenu->cursorRow() == 1; });
+                  });
+
+    sectionByKeys(script, QStringLiteral("TGL Tools"), QStringLiteral("T"),
+                  [] { return static_cast<QWidget*>(frmTGLTools::instance()); }, unfolded<frmTGLTools>, [&script] {
+                      tabThrough(script, QStringLiteral("TGL Tools New TGL"), [] { return frmTGLTools::instance(); },
+                                 [] { return frmTGLTools::instance()->lblNew; }, 14);
+                      for (const auto& [letter, tab] : {std::pair{"e", 1}, std::pair{"d", 2}, std::pair{"g", 3}}) {
+                          const QString name = QStringLiteral("TGL Tools tab %1").arg(tab);
+                          const QString key = QLatin1String(letter);
+                          const int index = tab;
+                          script.then(name, [key] { Script::key(QStringLiteral("alt+") + key); });
+                          script.step(name + QStringLiteral(": shown"),
+                                      [index] { return frmTGLTools::instance()->selectedTab() == index; });
+                          tabThrough(script, name, [] { return frmTGLTools::instance(); },
+                                     [index] {
+                                         frmTGLTools* t = frmTGLTools::instance();
+                                         return index == 3 ? static_cast<QWidget*>(t->lblUpdateGame)
+                                                           : static_cast<QWidget*>(t->lblExit[0]);
+                                     },
+                                     10);
+                      }
+                  });
+}
+
 void writeScript(Script& script, bool withWindowManager)
 {
     script.step(QStringLiteral("the frame and the start-up's first message"),
@@ -456,7 +702,7 @@ void writeScript(Script& script, bool withWindowManager)
     answerQuestion(script, QStringLiteral("Install Foundation Now? after the frame moved"), QStringLiteral("y"));
     script.step(QStringLiteral("no copy of the framework"), [] { return messageBox(QStringLiteral("no copy")); },
                 [&script] {
-                    const QString text = messageBox(QStringLiteral("no copy"))->text();
+                    const QString text = readable(messageBox(QStringLiteral("no copy"))->text());
                     script.check(text.contains(QStringLiteral("\\Foundation!!!")),
                                  QStringLiteral("the message names the Foundation folder: ") + text);
                     script.shot(QStringLiteral("no-copy"));
@@ -465,6 +711,7 @@ void writeScript(Script& script, bool withWindowManager)
 
     for (const ScreenEntry& entry : screens())
         openAndClose(script, entry);
+    walkByKeyboard(script);
 
     // The Packager's overwrite question names a file of 180 characters.
     const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));
@@ -479,8 +726,7 @@ void writeScript(Script& script, bool withWindowManager)
         Script::click(p->lblTest);
     });
     answerQuestion(script, QStringLiteral("overwrite"), QStringLiteral("n"), [&script](frmPac_InputBox* box) {
-        QString shown = box->lblInput->text();
-        shown.remove(QChar(0x200B));
+        const QString shown = readable(box->lblInput->text());
         script.check(shown.contains(kLongName), QStringLiteral("the overwrite question names the whole file"));
         script.check(box->cmdAll->isVisible(), QStringLiteral("the overwrite question offers Yes to All"));
         const QString label = frmPackager::instance()->lblFile->text();

@@ -1,6 +1,9 @@
 #include "smoke/SmokeScript.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,7 +111,9 @@ void Script::shot(const QString& name)
     QDir().mkpath(m_shots);
     const QString file =
         QDir(m_shots).filePath(QStringLiteral("%1-%2.png").arg(++m_shotCount, 2, 10, QLatin1Char('0')).arg(name));
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    // The whole screen as the X server shows it, window manager's frames included.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(file);
 }
 
 void Script::click(QWidget* widget)

@@ -1,5 +1,6 @@
 #include "tgltools/GameTGLUpdate.h"
 
+#include "core/PythonCheck.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/WinPath.h"
 #include "tgltools/ShipPluginFixture.h"
@@ -40,86 +41,145 @@ TEST(SwitchOnTGLLinesTest, APluginFromTheMakerGetsItsLinesOnceAndForAll)
         // Blanks in the name: the maker registers an identifier without them.
         {"Reman Scimitar", "RemanScimitar", "No Description Available"},
         // A description typed in by hand stays, inside the comment.
-        {"Galaxy", "Galaxy", "A fine ship. Its .desc = 'x' is here"},
+        {"Galaxy", "Galaxy", "A fine ship. Its .desc = \\'x\\' is here"},
     };
     for (const auto& c : cases) {
-        const TGLLines once = SwitchOnTGLLines(makerPlugin(c.ship, c.id, c.description));
+        const TGLLines once = SwitchOnTGLLines(makerPlugin(c.ship, c.id, c.description), QString::fromLatin1(c.ship));
         ASSERT_TRUE(once.ok) << once.problem.toStdString();
+        EXPECT_TRUE(once.changed);
         EXPECT_EQ(once.text, switchedOnPlugin(c.ship, c.id, c.description));
         expectOneShipDefName(once.text, QString::fromLatin1(c.id));
-        const TGLLines twice = SwitchOnTGLLines(once.text);
+        // On again: recognised, nothing changes.
+        const TGLLines twice = SwitchOnTGLLines(once.text, QString::fromLatin1(c.ship));
         ASSERT_TRUE(twice.ok);
+        EXPECT_FALSE(twice.changed);
         EXPECT_EQ(twice.text, once.text);
+        EXPECT_PARSES_AS_PYTHON(once.text);
     }
 }
 
-TEST(SwitchOnTGLLinesTest, HandMadePlugins)
+// Hand-made plugins: only the commented TGL lines (and the description
+// line) change, every other byte stays, whatever stands between them.
+TEST(SwitchOnTGLLinesTest, HandMadePluginsKeepEveryOtherByte)
 {
-    const QByteArray shipDef = "Foundation.ShipDef.Galaxy = Foundation.ShipDef(abbrev, species, {})\n";
+    const QByteArray shipDef = "Foundation.ShipDef.Foo = Foundation.FedShipDef(abbrev, species, {})\r\n";
     const struct {
         const char* what;
         QByteArray plugin, expected;
     } cases[] = {
-        {"lines ending in LF alone: no line break is kept after the marker",
-         shipDef + "# Uncomment these if you have TGL\nFoundation.ShipDef.Galaxy.hasTGLName = 1\n"
-                   "Foundation.ShipDef.Galaxy.desc = 'Typed'\nx = 1\n",
-         shipDef + "# Uncomment these if you have TGL\r\nFoundation.ShipDef.Galaxy.hasTGLName = 1\r\n"
-                   "Foundation.ShipDef.Galaxy.hasTGLDesc = 1\r\n\r\n"
-                   "# Otherwise, uncomment this and type something in:\r\n"
-                   "# Foundation.ShipDef.Galaxy.desc = 'Typed'\nx = 1\n"},
-        {"one blank after the marker",
-         shipDef + "# Uncomment these if you have TGL \r\nFoundation.ShipDef.Galaxy.desc = 'd'\r\n",
-         shipDef + "# Uncomment these if you have TGL \r\nFoundation.ShipDef.Galaxy.hasTGLName = 1\r\n"
-                   "Foundation.ShipDef.Galaxy.hasTGLDesc = 1\r\n\r\n"
-                   "# Otherwise, uncomment this and type something in:\r\n"
-                   "# Foundation.ShipDef.Galaxy.desc = 'd'\r\n"},
-        {"the description line named after another spelling of the ship",
-         "Foundation.ShipDef.Galaxy = x\r\n# Uncomment these if you have TGL  #\r\n"
-         "Foundation.ShipDef.galaxy.desc = 'd'\r\n",
-         "Foundation.ShipDef.Galaxy = x\r\n# Uncomment these if you have TGL  \r\n"
-         "Foundation.ShipDef.Galaxy.hasTGLName = 1\r\nFoundation.ShipDef.Galaxy.hasTGLDesc = 1\r\n\r\n"
-         "# Otherwise, uncomment this and type something in:\r\n# Foundation.ShipDef.Galaxy.desc = 'd'\r\n"},
+        {"a line of the mod's own among the TGL lines, CR LF",
+         "iconName = 'Foo'\r\n" + shipDef
+             + "# Uncomment these if you have TGL\r\n"
+               "# Foundation.ShipDef.Foo.hasTGLName = 1\r\n"
+               "Foundation.ShipDef.Foo.fMaxWarp = 9.9\r\n"
+               "#Foundation.ShipDef.Foo.hasTGLDesc = 1   \r\n"
+               "Foundation.ShipDef.Foo.desc = 'Fast'  # typed in\r\n"
+               "Foundation.ShipDef.Foo.RegisterQBShipMenu('Fed Ships')\r\n",
+         "iconName = 'Foo'\r\n" + shipDef
+             + "# Uncomment these if you have TGL\r\n"
+               "Foundation.ShipDef.Foo.hasTGLName = 1\r\n"
+               "Foundation.ShipDef.Foo.fMaxWarp = 9.9\r\n"
+               "Foundation.ShipDef.Foo.hasTGLDesc = 1\r\n"
+               "# Foundation.ShipDef.Foo.desc = 'Fast'  # typed in\r\n"
+               "Foundation.ShipDef.Foo.RegisterQBShipMenu('Fed Ships')\r\n"},
+        {"fields that hold \".desc = '\" are not the description line; LF only",
+         "iconName = \"x.desc = 'y'\"\n"
+         "credits = {'author': \"Foundation.ShipDef.Foo.desc = 'z'\"}\n" + shipDef
+             + "# Foundation.ShipDef.Foo.hasTGLDesc = 1\n"
+               "# Foundation.ShipDef.Foo.hasTGLName = 1\n"
+               "Foundation.ShipDef.Foo.desc = \"\"\"Two\nlines\"\"\"\n",
+         "iconName = \"x.desc = 'y'\"\n"
+         "credits = {'author': \"Foundation.ShipDef.Foo.desc = 'z'\"}\n" + shipDef
+             + "Foundation.ShipDef.Foo.hasTGLDesc = 1\n"
+               "Foundation.ShipDef.Foo.hasTGLName = 1\n"
+               "Foundation.ShipDef.Foo.desc = \"\"\"Two\nlines\"\"\"\n"},
+        {"the ship's name written with a blank in the commented lines, lone CR",
+         "Foundation.ShipDef.RemanScimitar = Foundation.ShipDef(a, b, {})\r"
+         "# Foundation.ShipDef.Reman Scimitar.hasTGLName = 1\r"
+         "# Foundation.ShipDef.Reman Scimitar.hasTGLDesc = 1\r",
+         "Foundation.ShipDef.RemanScimitar = Foundation.ShipDef(a, b, {})\r"
+         "Foundation.ShipDef.RemanScimitar.hasTGLName = 1\r"
+         "Foundation.ShipDef.RemanScimitar.hasTGLDesc = 1\r"},
+        {"one on already, the other commented; inside a block",
+         "if 1:\r\n    Foundation.ShipDef.Foo = Foundation.ShipDef(a, b, {})\r\n"
+         "    Foundation.ShipDef.Foo.hasTGLName = 1\r\n"
+         "    # Foundation.ShipDef.Foo.hasTGLDesc = 1\r\n"
+         "    Foundation.ShipDef.Foo.desc = 'In a block'\r\n",
+         "if 1:\r\n    Foundation.ShipDef.Foo = Foundation.ShipDef(a, b, {})\r\n"
+         "    Foundation.ShipDef.Foo.hasTGLName = 1\r\n"
+         "    Foundation.ShipDef.Foo.hasTGLDesc = 1\r\n"
+         "    Foundation.ShipDef.Foo.desc = 'In a block'\r\n"},
+        {"several ships: only the one updated",
+         "Foundation.ShipDef.Bar = Foundation.ShipDef(a, b, {})\r\n"
+         "# Foundation.ShipDef.Bar.hasTGLName = 1\r\n# Foundation.ShipDef.Bar.hasTGLDesc = 1\r\n" + shipDef
+             + "# Foundation.ShipDef.Foo.hasTGLName = 1\r\n# Foundation.ShipDef.Foo.hasTGLDesc = 1\r\n",
+         "Foundation.ShipDef.Bar = Foundation.ShipDef(a, b, {})\r\n"
+         "# Foundation.ShipDef.Bar.hasTGLName = 1\r\n# Foundation.ShipDef.Bar.hasTGLDesc = 1\r\n" + shipDef
+             + "Foundation.ShipDef.Foo.hasTGLName = 1\r\nFoundation.ShipDef.Foo.hasTGLDesc = 1\r\n"},
     };
     for (const auto& c : cases) {
-        const TGLLines lines = SwitchOnTGLLines(c.plugin);
+        const QString ship = QString::fromLatin1(c.plugin).contains("Reman") ? "Reman Scimitar" : "foo";
+        const TGLLines lines = SwitchOnTGLLines(c.plugin, ship);
         ASSERT_TRUE(lines.ok) << c.what << ": " << lines.problem.toStdString();
-        EXPECT_EQ(lines.text, c.expected) << c.what;
-        EXPECT_EQ(SwitchOnTGLLines(lines.text).text, lines.text) << c.what;
+        EXPECT_EQ(QString::fromLatin1(lines.text).toStdString(), QString::fromLatin1(c.expected).toStdString())
+            << c.what;
+        EXPECT_FALSE(SwitchOnTGLLines(lines.text, ship).changed) << c.what;
+        EXPECT_PARSES_AS_PYTHON(c.plugin, lines.text);
     }
+}
+
+// Lines already on, with the description commented under the name with a
+// blank, are recognised: nothing to do, nothing to say.
+TEST(SwitchOnTGLLinesTest, LinesAlreadyOnAreRecognised)
+{
+    const QByteArray plugin = "Foundation.ShipDef.RemanScimitar = Foundation.ShipDef(a, b, {})\r\n"
+                              "Foundation.ShipDef.RemanScimitar.hasTGLName = 1\r\n"
+                              "Foundation.ShipDef.RemanScimitar.hasTGLDesc = 1\r\n"
+                              "# Foundation.ShipDef.Reman Scimitar.desc = 'Old text'\r\n";
+    const TGLLines lines = SwitchOnTGLLines(plugin, "Reman Scimitar");
+    EXPECT_TRUE(lines.ok);
+    EXPECT_FALSE(lines.changed);
+    EXPECT_EQ(lines.text, plugin);
 }
 
 TEST(SwitchOnTGLLinesTest, PluginsWithoutTheLinesAreLeftAlone)
 {
     const QByteArray maker = makerPlugin("Galaxy", "Galaxy");
-    QByteArray credits = maker;
-    credits.replace("'author': 'Me'", "'author': 'x.desc = 'y'");
-    QByteArray inLine = maker;
-    inLine.replace("# Uncomment these if you have TGL", "x = 1  # Uncomment these if you have TGL");
+    QByteArray noLines = maker;
+    noLines.replace("# Foundation.ShipDef.Galaxy.hasTGLDesc = 1", "");
     QByteArray noShipDef = maker;
     noShipDef.replace("Foundation.ShipDef.Galaxy = ", "# Foundation.ShipDef.Galaxy = ");
-    QByteArray otherLine = maker;
-    otherLine.replace("Foundation.ShipDef.Galaxy.desc = '", "description.desc = '");
-    QByteArray noDescription = maker;
-    noDescription.replace(".desc = '", ".desc = \"");
-    QByteArray noMarker = maker;
-    noMarker.replace("Uncomment these if you have TGL", "Uncomment these when you have TGL");
+    QByteArray inString = maker;
+    inString.replace("# Foundation.ShipDef.Galaxy.hasTGLName = 1",
+                     "x = '''\r\n# Foundation.ShipDef.Galaxy.hasTGLName = 1\r\n'''");
+    QByteArray indented = maker;
+    indented.replace("# Foundation.ShipDef.Galaxy.hasTGLName = 1", "    # Foundation.ShipDef.Galaxy.hasTGLName = 1");
+    QByteArray switchedOff = maker;
+    switchedOff.replace("# Foundation.ShipDef.Galaxy.hasTGLDesc = 1", "Foundation.ShipDef.Galaxy.hasTGLDesc = 0");
     const struct {
         const char* what;
         QByteArray plugin;
+        QString ship;
+        const char* problem;
     } cases[] = {
-        {"no marker", noMarker},
-        {"the marker inside a line", inLine},
-        {"no .desc line", noDescription},
-        {"the first .desc inside the credits, before the marker", credits},
-        {"the first .desc after the marker on some other line", otherLine},
-        {"no ShipDef line", noShipDef},
-        {"a third-party plugin", "import Foundation\r\nFoundation.ShipDef.X = Foundation.ShipDef('X', 1, {})\r\n"},
-        {"empty", ""},
+        {"no commented line", noLines, "Galaxy",
+         "it has no line \"# Foundation.ShipDef.Galaxy.hasTGLDesc = 1\" to switch on"},
+        {"a commented line inside a string", inString, "Galaxy",
+         "it has no line \"# Foundation.ShipDef.Galaxy.hasTGLName = 1\" to switch on"},
+        {"indented unlike the code after it", indented, "Galaxy",
+         "its line \"# Foundation.ShipDef.Galaxy.hasTGLName = 1\" is not indented as the code after it"},
+        {"switched off on purpose", switchedOff, "Galaxy", "it sets hasTGLDesc to 0 itself"},
+        {"no ShipDef line", noShipDef, "Galaxy", "it has no \"Foundation.ShipDef.<name> =\" line"},
+        {"several ships, none of them this one", "Foundation.ShipDef.A = x\r\nFoundation.ShipDef.B = y\r\n", "Galaxy",
+         "none of the Ships it defines is Galaxy"},
+        {"a third-party plugin", "import Foundation\r\nFoundation.ShipDef.X = Foundation.ShipDef('X', 1, {})\r\n", "X",
+         "it has no line \"# Foundation.ShipDef.X.hasTGLName = 1\" to switch on"},
+        {"empty", "", "X", "it has no \"Foundation.ShipDef.<name> =\" line"},
     };
     for (const auto& c : cases) {
-        const TGLLines lines = SwitchOnTGLLines(c.plugin);
+        const TGLLines lines = SwitchOnTGLLines(c.plugin, c.ship);
         EXPECT_FALSE(lines.ok) << c.what;
-        EXPECT_FALSE(lines.problem.isEmpty()) << c.what;
+        EXPECT_EQ(lines.problem, c.problem) << c.what;
     }
 }
 
@@ -194,7 +254,12 @@ TEST_F(GameTGLUpdateTest, MergesThenSwitchesOnThePluginsAndTheGamesOwnEntriesSta
     EXPECT_EQ(updates[2].shipName, "Reman Scimitar");
     EXPECT_EQ(pluginText("Galaxy.py"), switchedOnPlugin("Galaxy", "Galaxy"));
     EXPECT_EQ(pluginText("Reman Scimitar.py"), switchedOnPlugin("Reman Scimitar", "RemanScimitar"));
-    EXPECT_EQ(ReportOfUpdate(updates).text, QString());
+    const UpdateReport report = ReportOfUpdate(updates);
+    EXPECT_EQ(report.kind, "Information");
+    EXPECT_EQ(report.text.toStdString(),
+              "3 Ship(s) merged into the Game's TGL files: Galaxy, NoPlugin, Reman Scimitar.\n"
+              "TGL lines switched on in 2 Ship plugin(s): Galaxy.py, Reman Scimitar.py.\n"
+              "No Ship plugin to switch on for: NoPlugin.");
     EXPECT_TRUE(pac.said.isEmpty());
 
     const auto table = packtest::readTable(quickBattle);
@@ -291,15 +356,17 @@ TEST_F(GameTGLUpdateTest, EveryFailureIsInOneReport)
 
     EXPECT_EQ(report.kind, "Critical");
     const QStringList lines = report.text.split('\n');
-    ASSERT_EQ(lines.size(), 4) << report.text.toStdString();
-    EXPECT_EQ(lines[0], "3 ShipTGLs did not go into the Game whole:");
+    ASSERT_EQ(lines.size(), 6) << report.text.toStdString();
+    EXPECT_EQ(lines[0], "3 Ship(s) merged into the Game's TGL files: Alien, Good, Locked.");
+    EXPECT_EQ(lines[1], "TGL lines switched on in 1 Ship plugin(s): Good.py.");
+    EXPECT_EQ(lines[2], "3 ShipTGL(s) did not go into the Game whole:");
     // Each plugin named in Windows form, as the rest of the program names files.
     const QString plugins = platform::shownPath(game) + "\\scripts\\Custom\\Ships\\";
-    ASSERT_TRUE(plugins.startsWith("z:\\")) << plugins.toStdString();
-    EXPECT_EQ(lines[1], "- The TGL lines of " + plugins
+    ASSERT_TRUE(plugins.startsWith("Z:\\")) << plugins.toStdString();
+    EXPECT_EQ(lines[3], "- The TGL lines of " + plugins
                             + "Alien.py were not switched on: it has no \"Foundation.ShipDef.<name> =\" line.");
-    EXPECT_EQ(lines[2], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
-    EXPECT_EQ(lines[3], "- Can't write to File " + plugins + "Locked.py!!!  (Permission denied)");
+    EXPECT_EQ(lines[4], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
+    EXPECT_EQ(lines[5], "- Can't write to File " + plugins + "Locked.py!!!  (Permission denied)");
     EXPECT_EQ(pluginText("Good.py"), switchedOnPlugin("Good", "Good"));
 
     // A plugin merely left alone is a warning; a long list is cut short.
@@ -311,4 +378,32 @@ TEST_F(GameTGLUpdateTest, EveryFailureIsInOneReport)
     const UpdateReport warning = ReportOfUpdate(many);
     EXPECT_EQ(warning.kind, "Warning");
     EXPECT_TRUE(warning.text.endsWith("... and 5 more.")) << warning.text.toStdString();
+}
+
+// Another mod's texts under the same names are replaced: the report names
+// them. Updating again replaces nothing new and finds the lines on: the
+// report then says only what was merged.
+TEST_F(GameTGLUpdateTest, TheReportNamesTheEntriesItReplaced)
+{
+    define("Stock7", "My Stock 7");
+    plugin("Stock7.py", makerPlugin("Stock7", "Stock7"));
+    std::vector<ShipUpdate> updates = UpdateGameTGLs({"Stock7.TGL"});
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].merge.replaced,
+              (QStringList{"Ships.TGL \"Stock7\"", "Ships.TGL \"Stock7 Description\"", "QuickBattle.TGL \"Stock7\""}));
+    UpdateReport report = ReportOfUpdate(updates);
+    EXPECT_EQ(report.kind, "Information");
+    EXPECT_EQ(report.text.toStdString(),
+              "1 Ship(s) merged into the Game's TGL files: Stock7.\n"
+              "Entries of the same name were replaced in the Game's tables (they may have been another mod's texts): "
+              "Ships.TGL \"Stock7\" (Stock7), Ships.TGL \"Stock7 Description\" (Stock7), QuickBattle.TGL \"Stock7\" "
+              "(Stock7).\n"
+              "TGL lines switched on in 1 Ship plugin(s): Stock7.py.");
+
+    updates = UpdateGameTGLs({"Stock7.TGL"});
+    EXPECT_EQ(updates[0].plugin, Plugin::AlreadyOn);
+    EXPECT_TRUE(updates[0].merge.replaced.isEmpty());
+    report = ReportOfUpdate(updates);
+    EXPECT_EQ(report.text.toStdString(), "1 Ship(s) merged into the Game's TGL files: Stock7.");
+    EXPECT_EQ(ReportOfUpdate({}).text, "No ShipTGL was selected, so the Game has not been Updated!");
 }

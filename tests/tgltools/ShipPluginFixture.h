@@ -98,24 +98,16 @@ inline QByteArray makerPlugin(const QByteArray& ship, const QByteArray& id,
     return joinLines(makerPluginLines(ship, id, description));
 }
 
-// The same plugin with its TGL lines switched on: lines 42 to 49 become the
-// six lines the update writes.
+// The same plugin with its TGL lines switched on: lines 44 and 45 active,
+// the description line 49 a comment, every other byte as it was.
 inline QByteArray switchedOnPlugin(const QByteArray& ship, const QByteArray& id,
                                    const QByteArray& description = "No Description Available")
 {
     QList<QByteArray> lines = makerPluginLines(ship, id, description);
     const QByteArray def = "Foundation.ShipDef." + id;
-    const QList<QByteArray> tgl = {
-        "# Uncomment these if you have TGL  ",
-        def + ".hasTGLName = 1",
-        def + ".hasTGLDesc = 1",
-        "",
-        "# Otherwise, uncomment this and type something in:",
-        "# " + def + ".desc = '" + description + "'",
-    };
-    lines.remove(41, 8);  // lines 42 to 49
-    for (qsizetype i = 0; i < tgl.size(); ++i)
-        lines.insert(41 + i, tgl[i]);
+    lines[43] = def + ".hasTGLName = 1";
+    lines[44] = def + ".hasTGLDesc = 1";
+    lines[48] = "# " + def + ".desc = '" + description + "'";
     return joinLines(lines);
 }
 

@@ -1,10 +1,13 @@
 #include "app/ui/FileControls.h"
 
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -25,7 +28,7 @@ bool isDriveSpec(const QString& path)
 QString driveOfNative(const QString& native)
 {
     const QString windows = platform::windowsPath(native);
-    return isDriveSpec(windows) ? windows.left(2).toLower() : QString();
+    return isDriveSpec(windows) ? windows.left(2).toUpper() : QString();
 }
 
 struct WinFolder {
@@ -43,7 +46,7 @@ std::optional<WinFolder> resolveFolder(QString path)
     if (!isDriveSpec(path))
         return std::nullopt;
     WinFolder folder;
-    folder.drive = path.left(2).toLower();
+    folder.drive = path.left(2).toUpper();
     QString rest = path.mid(2);
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     for (const QString& part : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
@@ -91,6 +94,31 @@ public:
 
 }  // namespace
 
+void keepTypedText(QComboBox* box)
+{
+    QLineEdit* edit = box->lineEdit();
+    Q_ASSERT(edit && box->completer());
+    if (!edit || !box->completer())
+        return;
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // The box's own handling of Enter and of the end of an edit looks for an
+    // entry ignoring letter case and puts it in the typed text's place.
+    const bool enter = QObject::disconnect(edit, SIGNAL(returnPressed()), box, SLOT(_q_returnPressed()));
+    const bool finished = QObject::disconnect(edit, SIGNAL(editingFinished()), box, SLOT(_q_editingFinished()));
+    Q_ASSERT(enter && finished);
+    Q_UNUSED(enter);
+    Q_UNUSED(finished);
+    QObject::connect(edit, &QLineEdit::returnPressed, box, [box] {
+        const int index = box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            return;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        emit box->textActivated(box->itemText(index));
+    });
+}
+
 QString driveOf(const QString& folder)
 {
     if (folder.startsWith(QLatin1Char('/')))
@@ -115,7 +143,7 @@ bool DriveListBox::setDrive(const QString& drive)
 {
     if (!isDriveSpec(drive))
         return false;
-    const int index = findText(drive.left(2).toLower(), Qt::MatchExactly);
+    const int index = findText(drive.left(2).toUpper(), Qt::MatchExactly);
     if (index < 0)
         return false;
     setCurrentIndex(index);
@@ -128,7 +156,7 @@ void DriveListBox::Refresh()
     m_filling = true;
     clear();
     for (const platform::Drive& drive : platform::wineDrives()) {
-        addItem(drive.letter);
+        addItem(drive.letter.toUpper());
         setItemData(count() - 1, drive.target, Qt::ToolTipRole);
     }
     // Like a new drive list, start on the drive of the working folder.
@@ -194,6 +222,8 @@ void DirListBox::fill()
     for (const QString& name : names) {
         auto* item = new QListWidgetItem(closedIcon, name, this);
         item->setData(kIndentRole, int(m_levels.size()));
+        // A long name is cut at the list's edge; the tooltip holds it whole.
+        item->setToolTip(prefix + name);
     }
     setCurrentRow(int(m_levels.size()) - 1);
 }
@@ -290,12 +320,13 @@ void FileListBox::fill()
         // On Windows "*.*" also matches names without a dot.
         filters << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
     }
-    QDir folder(platform::nativePath(m_path));
-    folder.setFilter(QDir::Files);
-    folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    // Compared without regard to case, as the patterns of Windows are.
-    folder.setNameFilters(filters);
-    addItems(folder.entryList());
+    // Listed beneath the program or game folder that holds it; compared
+    // without regard to case, as the patterns of Windows are.
+    QStringList names;
+    for (const QString& name : platform::listFolder(m_path, platform::Listed::Files))
+        if (QDir::match(filters, name))
+            names << name;
+    addItems(names);
 }
 
 QString FileListBox::List(int index) const

@@ -1,7 +1,7 @@
 #pragma once
 // The drive list, the folder list and the file list with which the user picks a folder the
-// way the game's own Windows tools do: drives of the Wine prefix ("c:",
-// "z:"), folders in Windows form ("c:\Games\BC"). The lists are read at once
+// way the game's own Windows tools do: drives of the Wine prefix ("C:",
+// "Z:"), folders in Windows form ("C:\Games\BC"). The lists are read at once
 // when they are pointed somewhere, so a command that sets a path can use the
 // list in its next statement.
 
@@ -11,8 +11,19 @@
 
 // The drive a folder lies on, in the form the drive list takes: the first
 // two characters of a folder in Windows form ("C:\Games" gives "C:"), the
-// prefix's drive of a native folder ("/home/x" gives "z:" with no prefix).
+// prefix's drive of a native folder ("/home/x" gives "Z:" with no prefix).
 QString driveOf(const QString& folder);
+
+// Makes an editable combo box keep the text the user types. Qt's own
+// editable box completes inline while the user types (typing "Sovereign"
+// with "Sovereign Refit" listed leaves "Sovereign Refit" in the box), and on
+// Enter or when the box loses the focus it swaps the text for an entry that
+// equals it but for letter case and reports that entry as chosen. Here the
+// entries beginning with the typed text (letter case ignored) show in a
+// pop-up list and take the text's place only when chosen there; Enter
+// chooses an entry only when the text is exactly that entry; leaving the
+// box chooses nothing. For a box already made editable.
+void keepTypedText(QComboBox* box);
 
 // The drives of the Wine prefix, by letter.
 class DriveListBox : public QComboBox {
@@ -20,10 +31,11 @@ class DriveListBox : public QComboBox {
 public:
     explicit DriveListBox(QWidget* parent = nullptr);
 
-    // The chosen drive, such as "c:"; empty when there is none.
+    // The chosen drive, such as "C:"; empty when there is none.
     QString Drive() const;
-    // Chooses the drive named by the first two characters ("C:\Games" chooses
-    // "c:"). False, and nothing changes, when there is no such drive.
+    // Chooses the drive named by the first two characters in either case
+    // ("c:\Games" chooses "C:"). False, and nothing changes, when there is no
+    // such drive.
     bool setDrive(const QString& drive);
     // Reads the drives again, keeping the chosen one when it is still there.
     void Refresh();
@@ -46,7 +58,7 @@ public:
     explicit DirListBox(QWidget* parent = nullptr);
 
     // The open folder in Windows form, without a trailing "\" except at a
-    // drive's root ("c:\").
+    // drive's root ("C:\").
     QString Path() const { return m_levels.isEmpty() ? QString() : m_levels.last(); }
     // Opens a folder given in Windows form (or as a native absolute path).
     // Letter case is taken from the disk. False, and nothing changes, when it

@@ -1,8 +1,10 @@
 #include "app/ui/MessageBoxesQt.h"
 
 #include "app/ui/frmMain.h"
+#include "assistant/ui/frmPac_InputBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 
 void MessageBoxesQt::show(const QString& text, const QString& title, Icon icon)
@@ -27,7 +29,10 @@ void MessageBoxesQt::show(const QString& text, const QString& title, Icon icon)
     QWidget* parent = QApplication::activeWindow();
     if (!parent && frmMain::instance() && frmMain::instance()->isVisible())
         parent = frmMain::instance();
-    QMessageBox box(qtIcon, title, text, QMessageBox::Ok, parent);
+    // A path in the text wraps after its separators, never after its drive.
+    constexpr int kLineWidth = 420;
+    const QString shown = frmPac_InputBox::withBreakChances(text, QFontMetrics(QApplication::font()), kLineWidth);
+    QMessageBox box(qtIcon, title, shown, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

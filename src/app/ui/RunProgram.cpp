@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/Desktop.h"
 #include "app/ui/DesktopQt.h"
+#include "app/ui/LockWaitBox.h"
 #include "app/ui/MessageBoxesQt.h"
 #include "app/ui/SoundPlayerQt.h"
 #include "app/ui/frmMain.h"
@@ -15,7 +16,9 @@ int RunProgram()
     SoundPlayerQt sounds;
     MessageBoxesQt boxes;
     DesktopQt desktop;
+    LockWaitBox lockWait;
     AppHooks::setSoundPlayer(&sounds);
+    platform::setLockWait(&lockWait);
     AppHooks::setMessageBoxes(&boxes);
     SetDesktop(&desktop);
     InstallPacWindows();
@@ -30,6 +33,7 @@ int RunProgram()
         }
     }
     SetDesktop(nullptr);
+    platform::setLockWait(nullptr);
     AppHooks::setSoundPlayer(nullptr);
     AppHooks::setMessageBoxes(nullptr);
     return result;

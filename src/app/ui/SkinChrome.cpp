@@ -7,14 +7,18 @@
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QtEndian>
 
@@ -107,6 +111,48 @@ bool insideWidget(const QWidget* widget, const QMouseEvent* event)
     return widget->rect().contains(event->position().toPoint());
 }
 
+bool plainKey(const QKeyEvent* event)
+{
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isPressKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return plainKey(event) && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
+// The keys a skinned control takes besides Enter and Space: the arrow keys
+// move the focus as Tab and Shift+Tab do, and a plain letter runs the access
+// key of that letter. True when the key was taken.
+bool takeSkinnedKey(QWidget* control, QKeyEvent* event)
+{
+    if (!plainKey(event))
+        return false;
+    int tab = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        tab = Qt::Key_Backtab;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        tab = Qt::Key_Tab;
+        break;
+    default:
+        break;
+    }
+    if (tab != 0) {
+        QKeyEvent move(QEvent::KeyPress, tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &move);
+    } else if (event->key() < Qt::Key_A || event->key() > Qt::Key_Z
+               || !skin::runAccessKey(control->window(), QChar(event->key()))) {
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
 }  // namespace
 
 namespace skin {
@@ -154,7 +200,9 @@ void styleCheckBox(QWidget* checkBox)
         "QCheckBox::indicator { width: 12px; height: 12px; border: 2px solid #9999FF; border-radius: 4px;"
         " background: #000000; }"
         "QCheckBox::indicator:checked { background: #FF9900; border-color: #FFCC99; }"
-        "QCheckBox::indicator:disabled { border-color: #444466; }"));
+        "QCheckBox::indicator:disabled { border-color: #444466; }"
+        // The keyboard's focus in the skin's white, as on the skinned buttons.
+        "QCheckBox::indicator:focus { border-color: #FFFFFF; }"));
 }
 
 QFont captionFont(double pointSize)
@@ -255,6 +303,13 @@ bool SkinImage::setPicture(const QString& gfxName)
     return true;
 }
 
+void SkinImage::setKeyboardButton(const QString& name)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(name);
+    setAccessibleName(name);
+}
+
 bool SkinImage::loadPicture(const QString& path)
 {
     const QPixmap pixmap = readPicture(path);
@@ -275,7 +330,7 @@ void SkinImage::paintEvent(QPaintEvent*)
 {
     // The skin looks the same while its screen is disabled (a section is open).
     const QPixmap picture = pixmap();
-    if (picture.isNull())
+    if (picture.isNull() && !hasFocus())
         return;
     QPainter painter(this);
     if (m_stretch) {
@@ -284,6 +339,8 @@ void SkinImage::paintEvent(QPaintEvent*)
     } else {
         painter.drawPixmap(0, 0, picture);
     }
+    if (hasFocus())
+        skin::paintFocusRing(painter, rect());
 }
 
 void SkinImage::mouseMoveEvent(QMouseEvent* event)
@@ -309,6 +366,56 @@ void SkinImage::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
+void SkinImage::keyPressEvent(QKeyEvent* event)
+{
+    if (!(focusPolicy() & Qt::TabFocus)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (isPressKey(event)) {
+        // Held down, the key repeats: the press counts once, as the mouse's.
+        event->accept();
+        if (!event->isAutoRepeat() && !m_keyDown) {
+            m_keyDown = true;
+            emit mousePressed();
+        }
+        return;
+    }
+    if (takeSkinnedKey(this, event))
+        return;
+    QLabel::keyPressEvent(event);
+}
+
+void SkinImage::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_keyDown && isPressKey(event) && !event->isAutoRepeat()) {
+        event->accept();
+        m_keyDown = false;
+        emit mouseReleased();
+        emit clicked();
+        return;
+    }
+    QLabel::keyReleaseEvent(event);
+}
+
+void SkinImage::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void SkinImage::focusOutEvent(QFocusEvent* event)
+{
+    // A key held while the focus goes is let go with it: nothing goes on
+    // repeating.
+    if (m_keyDown) {
+        m_keyDown = false;
+        emit mouseReleased();
+    }
+    QLabel::focusOutEvent(event);
+    update();
+}
+
 // ---------------------------------------------------------------------------
 
 SkinCaption::SkinCaption(const QString& text, QWidget* parent) : QLabel(parent)
@@ -322,6 +429,58 @@ SkinCaption::SkinCaption(const QString& text, QWidget* parent) : QLabel(parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x5A, 0x40, 0x20));
     setPalette(palette);
+    // Tab reaches it; a click does not take the focus from a field.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void SkinCaption::setAccessKey(QChar key)
+{
+    m_accessKey = key.toUpper();
+    skin::addAccessKey(this, key, [this] { activate(); });
+    update();
+}
+
+void SkinCaption::activate()
+{
+    if (!isVisible() || !isEnabled())
+        return;
+    setFocus(Qt::ShortcutFocusReason);
+    emit clicked();
+}
+
+void SkinCaption::setPlainFocusFrame(bool plain)
+{
+    m_plainFocus = plain;
+    update();
+}
+
+void SkinCaption::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    skin::drawLabelText(painter, this, m_accessKey);
+    if (!hasFocus())
+        return;
+    if (m_plainFocus) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = contentsRect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    } else {
+        skin::paintFocusRing(painter, rect());
+    }
+}
+
+void SkinCaption::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            activate();
+        return;
+    }
+    if (takeSkinnedKey(this, event))
+        return;
+    QLabel::keyPressEvent(event);
 }
 
 void SkinCaption::setForeColor(const QColor& color)
@@ -510,6 +669,8 @@ void CloseSection(MenuSection section)
     menu->lblTitle->setText(QStringLiteral("Main Menu"));
     menu->sectionCaption(section)->setEnabled(true);
     menu->setEnabled(true);
+    // The keyboard goes back to the entry that opened the section.
+    menu->sectionCaption(section)->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* skin::screenArea()

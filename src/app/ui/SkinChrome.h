@@ -4,6 +4,8 @@
 // reset, the opening animation, the looping video picture, and the protocol
 // by which the main menu opens a section and takes it back.
 
+#include "app/ui/SkinKeys.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QObject>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QTimer;
 class QWidget;
 
@@ -101,6 +104,12 @@ class SkinImage : public QLabel {
 public:
     explicit SkinImage(QWidget* parent = nullptr);
 
+    // An image that works as a button (the logo, the arrows): it takes the
+    // focus with Tab, shows it with the skin's ring, and Enter or Space work
+    // as the mouse button: pressed while the key is held, a click when it is
+    // let go. `name` says what it does (its tooltip).
+    void setKeyboardButton(const QString& name);
+
     // Shows "\Gfx\<name>" of the program folder. When the file is missing or
     // is no picture, false is returned and the control keeps its picture.
     bool setPicture(const QString& gfxName);
@@ -125,15 +134,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_file;
     bool m_pressed = false;
     bool m_stretch = false;
+    bool m_keyDown = false;
 };
 
 // A caption label over a skinned button: plain text, a fore colour that the
-// hover changes, and click and move reports.
+// hover changes, and click and move reports. It is the button for the
+// keyboard: Tab reaches it, Enter and Space run it (see above).
 class SkinCaption : public QLabel {
     Q_OBJECT
 public:
@@ -142,18 +157,33 @@ public:
     QColor foreColor() const { return m_color; }
     void setForeColor(const QColor& color);
 
+    // The access key: the first letter Key of the caption (any case) is
+    // underlined and Alt+Key runs the caption. The text stays as it is.
+    void setAccessKey(QChar key);
+    QChar accessKey() const { return m_accessKey; }
+    // Runs the caption as a click does, with the focus on it; nothing while
+    // it is hidden or disabled.
+    void activate();
+    // A link in a plain dialog shows the focus with the platform's frame,
+    // not with the skin's ring.
+    void setPlainFocusFrame(bool plain);
+
 signals:
     void mouseMoved();
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_color;
     bool m_pressed = false;
+    QChar m_accessKey;
+    bool m_plainFocus = false;
 };
 
 // One skinned button of a hover group: its image, its caption, its normal

@@ -74,7 +74,9 @@ void framed(QWidget* widget)
     widget->setStyleSheet(QStringLiteral("%1, %1 QAbstractItemView { border: 1px solid #666699; background: #000000;"
                                          " color: #FFCC99; selection-background-color: #FF9900;"
                                          " selection-color: #000000; }"
-                                         "%1:disabled { border-color: #333344; color: #806650; }")
+                                         "%1:disabled { border-color: #333344; color: #806650; }"
+                                         // The keyboard's focus in the skin's white.
+                                         "%1:focus { border-color: #FFFFFF; }")
                               .arg(QString::fromLatin1(widget->metaObject()->className())));
 }
 

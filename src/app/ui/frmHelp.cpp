@@ -8,6 +8,8 @@
 #include "platform/WinPath.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QLabel>
 
 namespace {
@@ -32,6 +34,7 @@ SkinCaption* linkLabel(QWidget* parent)
     link->setFont(font);
     link->setForeColor(QColor(0x00, 0x00, 0xFF));
     link->setCursor(Qt::WhatsThisCursor);
+    link->setPlainFocusFrame(true);
     return link;
 }
 
@@ -57,6 +60,7 @@ frmHelp::frmHelp(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
 
     connect(lblLinkVantrel, &SkinCaption::clicked, this, &frmHelp::lblLinkVantrel_Click);
     connect(lblEmail, &SkinCaption::clicked, this, &frmHelp::lblEmail_Click);
+    skin::tabOrder({lblLinkVantrel, lblEmail});
     elideLinks();
 }
 
@@ -70,16 +74,27 @@ void frmHelp::resizeEvent(QResizeEvent* event)
 }
 
 // The addresses are the links' captions; one too long for its line is cut in
-// the middle, whole in its tooltip.
+// the middle, whole in its tooltip. The shipped pages have a name instead of
+// their file's address, which says where they are in its tooltip.
 void frmHelp::elideLinks()
 {
-    const QString web = HelpWebPage().toDisplayString();
+    const QUrl page = HelpWebPage();
     const QString mail = HelpMailAddress();
-    for (auto [label, text] : {std::pair{lblLinkVantrel, web}, std::pair{lblEmail, mail}}) {
-        const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, label->width());
-        label->setText(shown);
-        label->setToolTip(shown == text ? QString() : text);
-    }
+    const int room = platform::twipsToPixels(kLinkWidth);
+    // Each link as wide as its text, so that its focus frame and its click
+    // fit the words.
+    const auto show = [room](SkinCaption* link, const QString& text, const QString& tip) {
+        const QFontMetrics metrics(link->font());
+        const QString shown = metrics.elidedText(text, Qt::ElideMiddle, room - 6);
+        link->setText(shown);
+        link->setToolTip(!tip.isEmpty() ? tip : shown == text ? QString() : text);
+        link->resize(std::min(room, metrics.horizontalAdvance(shown) + 6), link->height());
+    };
+    if (page.isLocalFile())
+        show(lblLinkVantrel, QStringLiteral("Vantrel Help pages"), platform::windowsPath(page.toLocalFile()));
+    else
+        show(lblLinkVantrel, page.toDisplayString(), QString());
+    show(lblEmail, mail, QString());
 }
 
 void frmHelp::showModal()

@@ -3,7 +3,10 @@
 #include "app/HelpLinks.h"
 #include "app/LIB_Vantrel.h"
 #include "app/ui/SkinChrome.h"
+#include "app/ui/FileControls.h"
 #include "app/ui/SkinLoaders.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmHelp.h"
 #include "app/ui/frmMainMenu.h"
 #include "app/ui/frmOptions.h"
 #include "assistant/Pac_Helper.h"
@@ -13,13 +16,14 @@
 #include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -111,10 +115,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     m_msgTimer->setInterval(2000);
     connect(m_msgTimer, &QTimer::timeout, this, &frmMain::Msg_Timer_Timer);
 
-    // The help key works in the assistant's window too.
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    help->setContext(Qt::ApplicationShortcut);
-    connect(help, &QShortcut::activated, this, &frmMain::openHelp);
+    // The help key works in every window of the program: the assistant's
+    // and the modal boxes too, where a shortcut of the frame would not.
+    qApp->installEventFilter(this);
 
     resize(platform::twipsToPixels(kClientWidthTwips),
            platform::twipsToPixels(kClientHeightTwips) + statusBar()->sizeHint().height());
@@ -122,6 +125,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    qApp->removeEventFilter(this);
     if (GetStartupWindows() == this)
         SetStartupWindows(nullptr);
     if (g_frame == this)
@@ -244,7 +248,8 @@ void frmMain::openOptionsFromStartup()
         menu->setEnabled(false);
         menu->lblTitle->setText(QStringLiteral("Options"));
     }
-    frmOptions::open();
+    // Sent here to choose the game folder: the keyboard starts on its list.
+    frmOptions::open()->lstDir->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::setHelpFile(const QString& path) { m_helpFile = path; }
@@ -256,4 +261,47 @@ void frmMain::updateClock()
     m_panels[2]->setText(oneLine(locale.toString(QDate::currentDate(), QLocale::ShortFormat)));
 }
 
-void frmMain::openHelp() { OpenHelpFile(m_helpFile); }
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                openHelp();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString frmMain::helpPageInUse()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (qobject_cast<frmAbout*>(modal))
+        return QStringLiteral("about.html");
+    if (qobject_cast<frmHelp*>(modal))
+        return QStringLiteral("helpbox.html");
+    if (!modal && qobject_cast<frmPac_Helper*>(QApplication::activeWindow()))
+        return QStringLiteral("assistant.html");
+    if (frmOptions::instance())
+        return QStringLiteral("options.html");
+    if (frmPackager::instance())
+        return QStringLiteral("packager.html");
+    if (frmGameTools* tools = frmGameTools::instance()) {
+        switch (tools->currentTab()) {
+        case frmGameTools::ShipPluginTab:
+            return QStringLiteral("gametools-shipplugin.html");
+        case frmGameTools::SoundPluginTab:
+            return QStringLiteral("gametools-soundplugin.html");
+        case frmGameTools::MenusTab:
+            return QStringLiteral("gametools-menus.html");
+        case frmGameTools::CheckerTab:
+            return QStringLiteral("gametools-checker.html");
+        }
+    }
+    if (frmTGLTools* tools = frmTGLTools::instance())
+        return tools->selectedTab() == 3 ? QStringLiteral("tgltools-game.html") : QStringLiteral("tgltools.html");
+    return QStringLiteral("mainmenu.html");
+}
+
+void frmMain::openHelp() { OpenHelpPage(helpPageInUse(), m_helpFile); }

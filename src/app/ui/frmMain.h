@@ -46,6 +46,14 @@ public:
     void Msg_Timer_Timer();
 
     QString helpFile() const { return m_helpFile; }
+    // The help page (a file of the shipped pages) of the screen in use: the
+    // box that is open (About, Help), the assistant's window when it is the
+    // active one, else the section open (for Game Tools and TGL Tools, the
+    // page shown) or the main menu. A question or message over a screen
+    // belongs to that screen.
+    static QString helpPageInUse();
+    // The help key (F1): the page of the screen in use.
+    void openHelp();
 
     // What the start-up needs of the windows.
     void endProgram() override;
@@ -59,12 +67,13 @@ protected:
     // run (the main menu stores "VideoFX", an open section closes).
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // F1 in every window of the program, its modal boxes too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Centres the frame's outer size on the screen.
     void centre();
     void updateClock();
-    void openHelp();
 
     QLabel* m_panels[3] = {};
     QWidget* m_client = nullptr;

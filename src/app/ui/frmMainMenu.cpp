@@ -58,6 +58,12 @@ frmMainMenu* frmMainMenu::load()
     // The menu lies under any section that is open.
     g_menu->lower();
     g_menu->show();
+    // The keyboard starts on the first entry, unless a section has it.
+    if (g_menu->isEnabled()) {
+        QWidget* focus = g_menu->window()->focusWidget();
+        if (!focus || focus == g_menu->window() || g_menu->isAncestorOf(focus))
+            g_menu->lblGameTools->setFocus(Qt::OtherFocusReason);
+    }
     return g_menu;
 }
 
@@ -120,6 +126,7 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
     imgLogo = new SkinImage(this);
     place(imgLogo, 24, 36, 180, 60);
     imgLogo->setPicture(QStringLiteral("Logo.bmp"));
+    imgLogo->setKeyboardButton(QStringLiteral("About Vantrel"));
 
     imgVideoFX = new SkinImage(this);
     place(imgVideoFX, 270, 110, 320, 200);
@@ -162,6 +169,12 @@ frmMainMenu::frmMainMenu(QWidget* parent) : QWidget(parent)
     connect(imgLogo, &SkinImage::clicked, this, &frmMainMenu::imgLogo_Click);
     connect(lblOptions, &SkinCaption::clicked, this, &frmMainMenu::lblOptions_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmMainMenu::lblExit_Click);
+
+    // The keyboard: the entries top to bottom, the logo (About) above them.
+    const char keys[6] = {'G', 'T', 'P', 'O', 'H', 'X'};
+    for (int i = 0; i < 6; ++i)
+        caption(i)->setAccessKey(QLatin1Char(keys[i]));
+    skin::tabOrder({imgLogo, lblGameTools, lblTGLTools, lblPackager, lblOptions, lblHelp, lblExit});
 }
 
 frmMainMenu::~frmMainMenu()

@@ -60,10 +60,10 @@ void showStoredSwitch(QCheckBox* box, const QString& key, const QString& absent)
         box->setChecked(true);
 }
 
-// Stores a check box as "1" or "0"; false (and *Why) when it could not be.
-bool storeSwitch(const QCheckBox* box, const QString& key, QString* why)
+// A check box as it is stored: "1" or "0".
+QString switchText(const QCheckBox* box)
 {
-    return SaveSetting(key, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), why);
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 }  // namespace
@@ -178,6 +178,19 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent)
     connect(imgCommandBorder, &SkinImage::mouseMoved, this, &frmOptions::imgCommandBorder_MouseMove);
     connect(lblSave, &SkinCaption::clicked, this, &frmOptions::lblSave_Click);
     connect(lblExit, &SkinCaption::clicked, this, &frmOptions::lblExit_Click);
+
+    // The keyboard: the switches, the folder, then the two commands.
+    skin::labelAccessKey(Label2, QLatin1Char('H'), chkPacHelper);
+    skin::labelAccessKey(Label3, QLatin1Char('O'), chkSoundFX);
+    skin::labelAccessKey(Label4, QLatin1Char('V'), chkVideoFX);
+    skin::labelAccessKey(Label1, QLatin1Char('F'), lstDir);
+    lblSave->setAccessKey(QLatin1Char('S'));
+    lblExit->setAccessKey(QLatin1Char('X'));
+    for (QCheckBox* box : {chkPacHelper, chkSoundFX, chkVideoFX})
+        box->setFocusPolicy(Qt::StrongFocus);
+    skin::tabOrder({chkPacHelper, chkSoundFX, chkVideoFX, lstDrive, lstDir, lblSave, lblExit});
+    skin::sectionKeys(this, chkPacHelper,
+                      {QStringLiteral("Options"), [this] { return unsavedChanges(); }, [this] { lblExit_Click(); }});
 }
 
 frmOptions::~frmOptions()
@@ -207,7 +220,10 @@ void frmOptions::Form_Load()
             Pac_Say(QStringLiteral("Adjust your Vantrel Options here!!!"), QStringLiteral("Information"));
     });
     step([&] { lstDrive->setDrive(driveOf(LIB().GamePath)); });
-    step([&] { lstDir->setPath(LIB().GamePath); });
+    step([&] {
+        if (LIB().GamePath.isEmpty() || !lstDir->setPath(LIB().GamePath))
+            showSomeDrive();
+    });
     step([&] {
         if (LIB().VideoFXOn) {
             VideoFX_Timer->start();
@@ -216,6 +232,31 @@ void frmOptions::Form_Load()
             VideoFX_Timer->stop();
         }
     });
+    m_opened = shownState();
+}
+
+void frmOptions::showSomeDrive()
+{
+    if (!lstDrive->setDrive(driveOf(LIB().GamePath)) && !lstDrive->setDrive(QStringLiteral("C:"))
+        && lstDrive->count() > 0)
+        lstDrive->setCurrentIndex(0);
+    // Also when the drive was chosen already: the list may show no folder at
+    // all (the working folder lies on no drive).
+    if (!lstDrive->Drive().isEmpty())
+        lstDir->setPath(lstDrive->Drive().left(2) + QLatin1Char('\\'));
+}
+
+QString frmOptions::shownState() const
+{
+    QString state;
+    for (const QCheckBox* box : {chkPacHelper, chkSoundFX, chkVideoFX})
+        state += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return state + lstDir->List(lstDir->ListIndex());
+}
+
+QString frmOptions::unsavedChanges() const
+{
+    return shownState() == m_opened ? QString() : QStringLiteral("Your changed Options have not been saved");
 }
 
 void frmOptions::Form_Unload() { CloseSection(MenuSection::Options); }
@@ -261,10 +302,11 @@ void frmOptions::lblSave_Click()
     // Said to be saved only when the store took every value; otherwise the
     // user is told why and the screen stays, with nothing changed in use.
     QString why;
-    const bool saved = SaveSetting(QStringLiteral("GamePath"), folder, &why)
-                       && storeSwitch(chkPacHelper, QStringLiteral("PacHelper"), &why)
-                       && storeSwitch(chkSoundFX, QStringLiteral("SoundFX"), &why)
-                       && storeSwitch(chkVideoFX, QStringLiteral("VideoFX"), &why);
+    const bool saved = SaveSettings({{QStringLiteral("GamePath"), folder},
+                                     {QStringLiteral("PacHelper"), switchText(chkPacHelper)},
+                                     {QStringLiteral("SoundFX"), switchText(chkSoundFX)},
+                                     {QStringLiteral("VideoFX"), switchText(chkVideoFX)}},
+                                    &why);
     if (!saved) {
         Pac_Say(QStringLiteral("Your Settings could not be saved!!!  (") + why + QLatin1Char(')'),
                 QStringLiteral("Critical"));

@@ -70,10 +70,20 @@ public:
     void lblSave_Click();
     void lblExit_Click();
 
+    // What Escape would lose: the switches or the folder changed since the
+    // screen opened (empty: nothing).
+    QString unsavedChanges() const;
+
 private:
     explicit frmOptions(QWidget* parent);
 
     std::vector<HoverButton> hoverButtons() const;
+    // The folder list on a drive when the game folder cannot be shown: the
+    // game's drive, else C:, else the first drive.
+    void showSomeDrive();
+    // The switches and the folder as the screen opened.
+    QString shownState() const;
+    QString m_opened;
 
     Unfold* m_unfold = nullptr;
     VideoLoop* m_video = nullptr;

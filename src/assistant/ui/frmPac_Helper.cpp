@@ -229,7 +229,11 @@ struct Wrapped {
 
 Wrapped wrap(const QString& text, const QFont& font, int width, int labelHeight, int lowRowsFrom)
 {
-    QTextLayout layout(text, font);
+    // Its line ends break lines, as they do in the label.
+    QString broken = text;
+    broken.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    broken.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(broken, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -259,6 +263,7 @@ Wrapped wrap(const QString& text, const QFont& font, int width, int labelHeight,
 // chances to break a path or a long name as the question box gives it. The
 // frame round the stop button reaches into the label's lower right corner:
 // when the text's lower lines would run into it, the text is set narrower.
+// A text that does not fit even so is cut with "...".
 void frmPac_Helper::setLabelText(const QString& text)
 {
     const QRect label = lblPac_Label->geometry();
@@ -267,20 +272,37 @@ void frmPac_Helper::setLabelText(const QString& text)
     QFont font = skin::captionFont(9.75);
     QString shown;
     int margin = 0;
-    for (double size = 9.75; size >= 6; size -= 0.75) {
+    bool fits = false;
+    const auto fitsIn = [&](const QString& candidate, int width) {
+        const Wrapped wrapped = wrap(candidate, font, width, label.height(), buttonTop);
+        return wrapped.height <= label.height() && wrapped.lowRowsRight <= clearOfButton;
+    };
+    for (double size = 9.75; size >= 6 && !fits; size -= 0.75) {
         font.setPointSizeF(size);
         const QFontMetrics metrics(font);
-        bool fits = false;
         for (int width : {label.width(), clearOfButton}) {
             shown = frmPac_InputBox::withBreakChances(text, metrics, width);
-            const Wrapped wrapped = wrap(shown, font, width, label.height(), buttonTop);
             margin = label.width() - width;
-            fits = wrapped.height <= label.height() && wrapped.lowRowsRight <= clearOfButton;
+            fits = fitsIn(shown, width);
             if (fits)
                 break;
         }
-        if (fits)
-            break;
+    }
+    if (!fits) {
+        // Too long even in the smallest letters: as much as the bubble holds,
+        // then "...", clear of the button; the tooltip holds it whole.
+        const QFontMetrics metrics(font);
+        qsizetype low = 0, high = text.size();
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (fitsIn(frmPac_InputBox::withBreakChances(text.left(mid) + QStringLiteral("..."), metrics, clearOfButton),
+                       clearOfButton))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        shown = frmPac_InputBox::withBreakChances(text.left(low) + QStringLiteral("..."), metrics, clearOfButton);
+        margin = label.width() - clearOfButton;
     }
     lblPac_Label->setContentsMargins(0, 0, margin, 0);
     lblPac_Label->setFont(font);

@@ -1,6 +1,7 @@
 #include "assistant/ui/frmPac_InputBox.h"
 
 #include "app/LIB_Vantrel.h"
+#include "app/ui/FileControls.h"
 #include "app/ui/SkinChrome.h"
 #include "assistant/Pac_Helper.h"
 #include "platform/Twips.h"
@@ -152,6 +153,7 @@ frmPac_InputBox::frmPac_InputBox(QWidget* frame, QWidget* assistant)
 
     cboPac_Input = new QComboBox(m_client);
     cboPac_Input->setEditable(true);
+    keepTypedText(cboPac_Input);
     cboPac_Input->setFont(franklinFont(8.25));
     cboPac_Input->hide();
     place(cboPac_Input, 360, 480, 2775, 345);
@@ -257,14 +259,24 @@ QString frmPac_InputBox::withBreakChances(const QString& text, const QFontMetric
         }
         return broken;
     };
+    // "C:" at the end of a part: the drive of the path that follows.
+    const auto isDrive = [](const QString& part) {
+        const qsizetype n = part.size();
+        return n >= 2 && part[n - 1] == QLatin1Char(':') && part[n - 2].isLetter()
+               && (n == 2 || !part[n - 3].isLetterOrNumber());
+    };
     QStringList words = text.split(QLatin1Char(' '));
     for (QString& word : words) {
-        QStringList parts = word.split(QLatin1Char('\\'));
-        for (QString& part : parts) {
-            if (metrics.horizontalAdvance(part) > width)
-                part = anywhere(part);
+        const QStringList parts = word.split(QLatin1Char('\\'));
+        QString joined;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                // A word joiner on both sides keeps "C:\" with the folder after it.
+                joined += isDrive(parts[i - 1]) ? QStringLiteral("\u2060\\\u2060") : QStringLiteral("\\\u200B");
+            }
+            joined += metrics.horizontalAdvance(parts[i]) > width && !isDrive(parts[i]) ? anywhere(parts[i]) : parts[i];
         }
-        word = parts.join(QStringLiteral("\\\u200B"));
+        word = joined;
     }
     return words.join(QLatin1Char(' '));
 }

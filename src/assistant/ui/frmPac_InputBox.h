@@ -62,8 +62,9 @@ public:
     void done(int result) override;
 
     // The text with chances to wrap where a path or a long name has no blank:
-    // after each "\", and anywhere in a part too long for a line of `width`
-    // pixels. The assistant's bubble wraps its messages the same way.
+    // after each "\" but a drive's root (a line never ends in "C:\"), and
+    // anywhere in a part too long for a line of `width` pixels. The
+    // assistant's bubble and the message boxes wrap their texts the same way.
     static QString withBreakChances(const QString& text, const QFontMetrics& metrics, int width);
 
 protected:

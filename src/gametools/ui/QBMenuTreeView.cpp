@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,6 +31,8 @@ QBMenuTreeView::QBMenuTreeView(const QBMenuTree& tree, bool* hoverShown, QWidget
 {
     setObjectName(QStringLiteral("fraQBMenu"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Quick Battle menus"));
     skin::setBlackBackground(this);
     refresh();
 }
@@ -39,6 +42,12 @@ void QBMenuTreeView::refresh()
     m_rows = m_tree.rows();
     m_lit.clear();
     m_pressed = -1;
+    // The cursor stays on its row, or on the nearest row left.
+    if (m_cursor >= 0) {
+        m_cursor = std::min(m_cursor, int(m_rows.size()) - 1);
+        if (m_cursor >= 0 && m_rows[m_cursor].kind == QBMenuTree::Row::Kind::Spare)
+            m_cursor = rowFrom(m_cursor, -1);
+    }
     skin::placeTwips(this, QBMenuTree::kPanelLeft, m_tree.panelTop(), kPanelWidth, m_tree.panelHeight());
     update();
 }
@@ -94,6 +103,8 @@ void QBMenuTreeView::paintEvent(QPaintEvent* event)
         painter.setPen(m_lit.contains(i) ? skin::White : skin::Black);
         painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          painter.fontMetrics().elidedText(row.caption, Qt::ElideRight, caption.width()));
+        if (i == m_cursor && hasFocus())
+            skin::paintFocusRing(painter, rect);
     }
 }
 
@@ -127,9 +138,106 @@ void QBMenuTreeView::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = -1;
     if (row < 0 || event->button() != Qt::LeftButton || rowAt(event->position().toPoint()) != row)
         return;
+    clickRow(row);
+}
+
+void QBMenuTreeView::clickRow(int row)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].kind == QBMenuTree::Row::Kind::Spare)
+        return;
     const QBMenuTree::Row clicked = m_rows[row];
     if (clicked.kind == QBMenuTree::Row::Kind::Ship)
         emit shipClicked(clicked.menu, clicked.caption);
     else
         emit menuClicked(clicked.menu);
+}
+
+int QBMenuTreeView::rowFrom(int row, int step) const
+{
+    for (int i = row + step; i >= 0 && i < m_rows.size(); i += step)
+        if (m_rows[i].kind != QBMenuTree::Row::Kind::Spare)
+            return i;
+    return row >= 0 && row < m_rows.size() && m_rows[row].kind != QBMenuTree::Row::Kind::Spare ? row : -1;
+}
+
+void QBMenuTreeView::moveCursor(int row)
+{
+    if (row < 0)
+        return;
+    m_cursor = row;
+    scrollToCursor();
+    update();
+}
+
+void QBMenuTreeView::scrollToCursor()
+{
+    const QWidget* page = parentWidget();
+    if (!page || !m_scroll || m_cursor < 0)
+        return;
+    // Step by step, as the arrows scroll, until the row stands inside the page.
+    for (int guard = 0; guard < 10000; ++guard) {
+        const QRect bar = barRect(m_rows[m_cursor]).translated(pos());
+        if (bar.top() < 0) {
+            if (!m_scroll(true))
+                break;
+        } else if (bar.bottom() >= page->height()) {
+            if (!m_scroll(false))
+                break;
+        } else {
+            break;
+        }
+    }
+}
+
+void QBMenuTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCursor(rowFrom(m_cursor, -1));
+        break;
+    case Qt::Key_Down:
+        moveCursor(rowFrom(m_cursor, 1));
+        break;
+    case Qt::Key_Home:
+        moveCursor(rowFrom(-1, 1));
+        break;
+    case Qt::Key_End:
+        moveCursor(rowFrom(int(m_rows.size()), -1));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            clickRow(m_cursor);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void QBMenuTreeView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // The first time, the cursor starts on the chosen ship, else the first menu.
+    if (m_cursor < 0) {
+        m_cursor = rowFrom(-1, 1);
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].kind == QBMenuTree::Row::Kind::Ship && m_rows[i].selected)
+                m_cursor = i;
+    }
+    scrollToCursor();
+    update();
+}
+
+void QBMenuTreeView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

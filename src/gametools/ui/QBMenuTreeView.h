@@ -7,6 +7,10 @@
 //
 // Rows are painted, not made of one control each, so a menu of a thousand
 // ships opens as fast as one of ten.
+//
+// The keyboard: Tab reaches the tree; Up, Down, Home and End move its row
+// cursor (shown with the skin's focus ring, the panel scrolled to keep it in
+// view), and Enter or Space click the row under it.
 
 #include "gametools/QBMenuTree.h"
 
@@ -33,6 +37,10 @@ public:
     const QList<gametools::QBMenuTree::Row>& rows() const { return m_rows; }
     // The rows whose captions are lit (indexes into rows()).
     const QSet<int>& litRows() const { return m_lit; }
+    // The row under the keyboard's cursor; -1 before the tree had the focus.
+    int cursorRow() const { return m_cursor; }
+    // How the panel scrolls one step (up or not); false at the bound.
+    void setScroller(std::function<bool(bool up)> scroll) { m_scroll = std::move(scroll); }
 
 signals:
     void menuClicked(int menu);
@@ -43,14 +51,25 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRect barRect(const gametools::QBMenuTree::Row& row) const;
+    void clickRow(int row);
+    // The next row (not the spare one) from Row in Step's direction; Row
+    // itself when there is none.
+    int rowFrom(int row, int step) const;
+    void moveCursor(int row);
+    void scrollToCursor();
 
     const gametools::QBMenuTree& m_tree;
     bool* m_hoverShown;
     QList<gametools::QBMenuTree::Row> m_rows;
     QSet<int> m_lit;
     int m_pressed = -1;
+    int m_cursor = -1;
+    std::function<bool(bool up)> m_scroll;
     QPixmap m_menu, m_menuOpen, m_ship, m_shipSelected;
 };

@@ -11,6 +11,7 @@
 #include "app/ui/SkinLoaders.h"
 #include "app/ui/frmMain.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ui/QBMenuTreeView.h"
 #include "gametools/ui/frmGameToolsChecker.h"
 #include "gametools/ui/frmGameToolsMenus.h"
 #include "gametools/ui/frmGameToolsPage.h"
@@ -18,8 +19,12 @@
 #include "gametools/ui/frmGameToolsSound.h"
 #include "platform/Twips.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -32,6 +37,7 @@ constexpr double kUnfoldHeight = 5065;
 const QString kTabPicture = QStringLiteral("ButtonTab.bmp");
 const QString kCommandPicture = QStringLiteral("ButtonBlue.bmp");
 const QString kGameTools = QStringLiteral("Game Tools");
+const QString kWeaponSounds = QStringLiteral("\\sfx\\Weapons\\");
 
 }  // namespace
 
@@ -86,6 +92,61 @@ frmGameTools::frmGameTools(QWidget* parent) : QWidget(parent)
     m_unfold = new Unfold(this, Load_Timer, Unfold::Side::Height, kUnfoldHeight, kUnfoldHeight, this);
 
     connectHandlers();
+    setUpKeyboard();
+}
+
+void frmGameTools::setUpKeyboard()
+{
+    const std::pair<SkinCaption*, char> tabs[] = {
+        {lblShipPlugin, 'H'}, {lblSoundPlugin, 'S'}, {lblMenus, 'N'}, {lblChecker, 'C'}};
+    for (const auto& [caption, key] : tabs)
+        caption->setAccessKey(QLatin1Char(key));
+    // By index: Remove Item, Make Plugin, Exit, Add Sound, Test Sound; Make
+    // Plugin, Exit; Exit; Add QB Menu, Delete QB Menu, Delete Ship, Enable
+    // Ship, Disable Ship, Exit. One page is shown at a time.
+    const char commands[14] = {'R', 'M', 'X', 'A', 'T', 'M', 'X', 'X', 'A', 'Q', 'L', 'E', 'D', 'X'};
+    for (size_t i = 0; i < lblCommand.size(); ++i)
+        if (lblCommand[i])
+            lblCommand[i]->setAccessKey(QLatin1Char(commands[i]));
+    imgButtonU->setKeyboardButton(QStringLiteral("Scroll the menus up"));
+    imgButtonD->setKeyboardButton(QStringLiteral("Scroll the menus down"));
+    imgButtonL->setKeyboardButton(QStringLiteral("Volume down"));
+    imgButtonR->setKeyboardButton(QStringLiteral("Volume up"));
+
+    // The tabs, then the page shown: its lists and fields in the order of
+    // the work, its commands last. The pages hidden are passed over.
+    ShipPluginPage* ship = m_shipPlugin;
+    SoundTabPage* sound = m_sound;
+    MenusTabPage* menus = m_menus;
+    CheckerPage* checker = m_checker;
+    skin::tabOrder({lblShipPlugin, lblSoundPlugin, lblMenus, lblChecker,
+                    ship->FileList2, ship->cboShipName, ship->cboSpecies, ship->txtIconName, ship->txtModName,
+                    ship->txtAuthor, ship->txtVersion, ship->txtSources, ship->txtComments, ship->lblMakeShipPlugin,
+                    ship->lblExit,
+                    sound->cboSoundName, sound->lstWeapons, sound->FileListWavs, sound->lblPlaySound, imgButtonL,
+                    imgButtonR, sound->lblAddSound, sound->lstSoundInfo, sound->lblRemoveSound,
+                    sound->lblMakeSoundPlugin, sound->lblExit2,
+                    menus->fraQBMenu, imgButtonU, imgButtonD, menus->lstDisabled, menus->lblEnable, menus->lblDisable,
+                    menus->lblDelete, menus->lblAddQB, menus->lblDeleteQB, menus->lblExit3,
+                    checker->FileList3, checker->txtFileDisplay, checker->txtErrorDisplay, checker->lblExit1});
+    for (QPlainTextEdit* box : {checker->txtFileDisplay, checker->txtErrorDisplay})
+        box->setTabChangesFocus(true);
+    // Moving through the ship scripts with the keys chooses them, as a click does.
+    skin::clickByKeys(ship->FileList2, [ship] { ship->FileList2_Click(); });
+    skin::clickByKeys(checker->FileList3, [checker] { checker->FileList3_Click(); });
+    skin::sectionKeys(this, lblShipPlugin,
+                      {QStringLiteral("Game Tools"), [this] { return unsavedWork(); }, [this] { exitScreen(); }});
+}
+
+QString frmGameTools::unsavedWork() const
+{
+    // The page shown first, as that is the one the user is looking at.
+    if (const QString work = page(m_currentTab)->unsavedWork(); !work.isEmpty())
+        return work;
+    for (const auto& page : m_pages)
+        if (const QString work = page->unsavedWork(); !work.isEmpty())
+            return work;
+    return QString();
 }
 
 frmGameTools::~frmGameTools()
@@ -353,7 +414,6 @@ bool frmGameTools::pointFileLists()
         {FileList3, QStringLiteral("\\scripts\\ships\\")},
         {FileList4, QStringLiteral("\\scripts\\Custom\\Ships\\")},
         {FileList5, QStringLiteral("\\scripts\\ships\\Hardpoints\\")},
-        {FileListWavs, QStringLiteral("\\sfx\\Weapons\\")},
     };
     for (const auto& [list, folder] : lists) {
         if (game.isEmpty() || !list->setPath(game + folder)) {
@@ -364,6 +424,10 @@ bool frmGameTools::pointFileLists()
             return false;
         }
     }
+    // Only the Sound Plugin page needs the weapon sounds; it says so when
+    // they are not there.
+    if (!FileListWavs->setPath(game + kWeaponSounds))
+        FileListWavs->clear();
     return true;
 }
 

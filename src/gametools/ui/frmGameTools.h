@@ -174,6 +174,9 @@ public:
     void fraMenus_MouseMove();
     void Frame1_MouseMove();
 
+    // What Escape would lose on any page (empty: nothing).
+    QString unsavedWork() const;
+
 private:
     explicit frmGameTools(QWidget* parent);
 
@@ -182,6 +185,7 @@ private:
     void makePages();
     void completeControls();
     void connectHandlers();
+    void setUpKeyboard();
 
     // The steps every tab click runs, then the tab's own.
     void openTab(Tab tab, std::uint32_t beepFlags, const QString& status, const QString& hint);

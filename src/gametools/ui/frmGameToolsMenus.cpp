@@ -66,6 +66,8 @@ MenusTabPage::MenusTabPage(frmGameTools* screen)
     connect(fraQBMenu, &QBMenuTreeView::menuClicked, this, &MenusTabPage::lblQBMenu_Click);
     connect(fraQBMenu, &QBMenuTreeView::shipClicked, this, &MenusTabPage::lblQBShip_Click);
     skin::onMouseMove(Frame1, [this] { this->screen().Frame1_MouseMove(); });
+    // The keyboard's cursor in the tree scrolls it as the arrows do.
+    fraQBMenu->setScroller([this](bool up) { return arrowStep(up ? QStringLiteral("Up") : QStringLiteral("Down")); });
     m_logic.setReadProgress([this](int done, int total) { readProgress(done, total); });
     m_logic.setChanged([this] { showLists(); });
 }

@@ -30,6 +30,9 @@ public:
         Q_UNUSED(direction);
         return false;
     }
+    // What leaving the screen would lose on this page, as a sentence ("The
+    // Ship Plugin for Falcon has not been made"); empty: nothing.
+    virtual QString unsavedWork() const { return QString(); }
 
 protected:
     frmGameTools& screen() const { return *m_screen; }

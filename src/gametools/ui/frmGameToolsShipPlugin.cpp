@@ -30,6 +30,7 @@ QComboBox* editableCombo(QWidget* parent, int y)
 {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
+    keepTypedText(box);
     // A typed name is not added to the list; the list is what is installed.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(16);
@@ -177,12 +178,6 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     fields.comments = txtComments->text();
 
     ShipPluginMakerHooks hooks;
-    hooks.shipScriptListed = [this](const QString& fileName) {
-        for (int i = 0; i < FileList2->ListCount(); ++i)
-            if (FileList2->List(i) == fileName)
-                return true;
-        return false;
-    };
     hooks.openMenusPage = [this] { screen().lblMenus_Click(); };
     if (MakeShipPlugin(fields, QuietPluginRewrite, hooks) != MakeResult::Made)
         return;
@@ -194,4 +189,22 @@ void ShipPluginPage::lblMakeShipPlugin_Click()
     txtModName->clear();
     txtVersion->setText(QStringLiteral("1.0"));
     txtComments->clear();
+}
+
+QString ShipPluginPage::unsavedWork() const
+{
+    const QString ship = cboShipName->currentText();
+    if (ship.trimmed().isEmpty())
+        return QString();
+    // The form against the plugin as it is on disk (nothing there: all new).
+    const ShipPluginValues values = ReadShipPlugin(platform::fromAnsi(ReadTextFile(ShipPluginPath(ship))));
+    const std::pair<QString, std::optional<QString>> fields[] = {
+        {txtIconName->text(), values.iconName}, {txtModName->text(), values.modName},
+        {txtAuthor->text(), values.author},     {txtVersion->text(), values.version},
+        {txtSources->text(), values.sources},   {txtComments->text(), values.comments},
+    };
+    bool same = values.menuGroup && cboSpecies->currentText() == SpeciesOfMenuGroup(*values.menuGroup);
+    for (const auto& [shown, stored] : fields)
+        same = same && stored && shown == *stored;
+    return same ? QString() : QStringLiteral("The Ship Plugin for %1 has not been made").arg(ship);
 }

@@ -49,6 +49,8 @@ public:
     void setSpecies(const QStringList& customSpecies);
 
     void tabOpened() override { FillShipList(); }
+    // A ship named in the form whose plugin is not on disk as the form shows it.
+    QString unsavedWork() const override;
 
 private:
     void buildFields();

@@ -1,10 +1,13 @@
 #include "gametools/ui/frmGameToolsSound.h"
 
+#include "app/LIB_Vantrel.h"
 #include "app/ui/FileControls.h"
 #include "app/ui/ProgressBarQt.h"
 #include "app/ui/SkinLayout.h"
 #include "gametools/ui/ProgressThrottle.h"
 #include "gametools/ui/frmGameTools.h"
+#include "assistant/Pac_Helper.h"
+#include "platform/WinPath.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -75,6 +78,7 @@ void SoundTabPage::buildLists()
     s.imgLabel[8] = skin::captionPlate(page, QStringLiteral("File Name"), 232, 4, 84, 24);
     cboSoundName = new QComboBox(page);
     cboSoundName->setEditable(true);
+    keepTypedText(cboSoundName);
     cboSoundName->setInsertPolicy(QComboBox::NoInsert);
     skin::framed(cboSoundName);
     skin::place(cboSoundName, 320, 4, 132, 24);
@@ -128,6 +132,14 @@ void SoundTabPage::buildCommands()
 
 void SoundTabPage::tabOpened()
 {
+    // The weapon sounds are listed from the game's "\sfx\Weapons" folder,
+    // which only this page needs: a game without it is told so here.
+    const QString weapons = LIB().GamePath + QStringLiteral("\\sfx\\Weapons");
+    if (FileListWavs->Path().isEmpty() && !FileListWavs->setPath(weapons))
+        Pac_Say(QStringLiteral("The Sound Plugin page needs the folder %1 for the weapon sounds, but the Game Folder "
+                               "has none!!!")
+                    .arg(platform::shownPath(weapons)),
+                QStringLiteral("Warning"));
     if (m_logic.needsScan())
         FillSoundLists();
 }
@@ -229,7 +241,15 @@ void SoundTabPage::lblMakeSoundPlugin_Click()
 void SoundTabPage::cboSoundName_Click()
 {
     m_logic.ReadBack(cboSoundName->currentText());
+    m_itemsAsRead = m_logic.items();
     showItems();
+}
+
+QString SoundTabPage::unsavedWork() const
+{
+    if (m_logic.items().isEmpty() || m_logic.items() == m_itemsAsRead)
+        return QString();
+    return QStringLiteral("Your Sound Items have not been made into a Sound Plugin");
 }
 
 void SoundTabPage::cboSoundName_Change()

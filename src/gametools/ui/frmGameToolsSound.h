@@ -42,6 +42,9 @@ public:
 
     void tabOpened() override;
     bool arrowStep(const QString& direction) override;
+    // Items that are not in a plugin yet: added or removed since the plugin
+    // was read back, or new.
+    QString unsavedWork() const override;
 
 private:
     void buildLists();
@@ -52,4 +55,5 @@ private:
     QString chosen(const QListWidget* list) const;
 
     gametools::SoundPluginPage m_logic;
+    QStringList m_itemsAsRead;  // the items of the plugin read back last
 };

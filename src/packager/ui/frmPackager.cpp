@@ -94,6 +94,40 @@ frmPackager::frmPackager(QWidget* parent) : QWidget(parent)
     m_unfold = new Unfold(this, Load_Timer, Unfold::Side::Height, kUnfoldThreshold, Unfold::ToolHeight, this);
 
     connectHandlers();
+    setUpKeyboard();
+}
+
+void frmPackager::setUpKeyboard()
+{
+    const std::pair<SkinCaption*, char> keys[] = {
+        {lblModels, 'O'}, {lblScripts, 'S'}, {lblPlugins, 'P'}, {lblTGL, 'T'},       {lblAutoAdd, 'D'},
+        {lblAdd, 'A'},    {lblAddAll, 'L'},  {lblRemove, 'R'},  {lblTest, 'U'},      {lblSave, 'M'},
+        {lblExit, 'X'},   {lblAuto, 'F'},    {lblCancel, 'C'},
+    };
+    for (const auto& [caption, key] : keys)
+        caption->setAccessKey(QLatin1Char(key));
+    skin::labelAccessKey(Label1, QLatin1Char('N'), cboFileName);
+    // The tabs, the Auto-Add panel under them, the browser, the package,
+    // then the commands as they stand: adding, removing and installing,
+    // making and leaving.
+    skin::tabOrder({lblModels, lblScripts, lblPlugins, lblTGL, lblAutoAdd, lstPlugins, chkModels, chkScripts,
+                    chkShipTGL, chkIcon, lblAuto, lblCancel, lstDrive, lstDir, lstFileSelect, cboFileName, lstFile,
+                    lblAdd, lblAddAll, lblRemove, lblTest, lblSave, lblExit});
+    skin::panelOver(fraAutoAdd, {lstDrive, lstDir, lstFileSelect, cboFileName, lstFile}, lstPlugins, lblAutoAdd);
+    skin::sectionKeys(this, lblModels,
+                      {QStringLiteral("the Packager"), [this] { return unsavedList(); }, [this] { lblExit_Click(); }});
+}
+
+QString frmPackager::unsavedList() const
+{
+    return PackageFileList == m_savedList ? QString()
+                                          : QStringLiteral("The Files in your list have not been made into an Orvix File");
+}
+
+void frmPackager::listFile(const QString& entry, const QString& name)
+{
+    auto* item = new QListWidgetItem(name, lstFile);
+    item->setToolTip(entry);
 }
 
 void frmPackager::buildTabs()
@@ -147,6 +181,7 @@ void frmPackager::buildBrowser()
     place(Label1, 308, 68, 150, 24);
     cboFileName = new QComboBox(this);
     cboFileName->setEditable(true);
+    keepTypedText(cboFileName);
     // A typed name is not added to the list; the list is the folder's.
     cboFileName->setInsertPolicy(QComboBox::NoInsert);
     framed(cboFileName);
@@ -198,9 +233,9 @@ void frmPackager::buildAutoAdd()
     framed(lstPlugins);
     place(lstPlugins, 2, 2, 200, 152);
 
-    const QString texts[4] = {QStringLiteral("Auto-Add Models and Textures"),
-                              QStringLiteral("Auto-Add All Ship Script Files"), QStringLiteral("Auto-Add ShipTGL file"),
-                              QStringLiteral("Auto-Add Ship's Icon")};
+    const QString texts[4] = {QStringLiteral("Auto-Add Mod&els and Textures"),
+                              QStringLiteral("Auto-Add All Ship Scr&ipt Files"), QStringLiteral("Auto-Add ShipT&GL file"),
+                              QStringLiteral("Auto-Add S&hip's Icon")};
     QCheckBox* boxes[4] = {};
     for (int i = 0; i < 4; ++i) {
         boxes[i] = new QCheckBox(texts[i], fraAutoAdd);
@@ -354,6 +389,7 @@ void frmPackager::Form_Load()
     step([&] {
         LIB().CurrentTool = QStringLiteral("Packager");
         PackageFileList.clear();
+        m_savedList.clear();
     });
 }
 

@@ -126,6 +126,10 @@ public:
     // Any border image, caption plate, page frame or the background.
     void imgCommandBorder_MouseMove();
 
+    // What Escape would lose: a list of files changed since the package was
+    // made or loaded (empty: nothing).
+    QString unsavedList() const;
+
 private:
     explicit frmPackager(QWidget* parent);
 
@@ -135,6 +139,10 @@ private:
     void buildAutoAdd();
     void buildProgress();
     void connectHandlers();
+    void setUpKeyboard();
+    // Lists one of the package's files: its name, with its entry (and so its
+    // folder) in the tooltip, as two files of one name differ by their folder.
+    void listFile(const QString& entry, const QString& name);
 
     std::vector<HoverButton> hoverButtons() const;
     // Points the browser at a folder the way the tabs do: its drive, then the folder.
@@ -151,6 +159,8 @@ private:
     void keepPainted();
 
     Unfold* m_unfold = nullptr;
+    // The list as the package was last made or loaded.
+    QStringList m_savedList;
     qint64 m_lastPaint = 0;
     qint64 m_lastFramePaint = 0;
 };

@@ -58,7 +58,7 @@ void frmPackager::lblAdd_Click()
             continue;
         }
         PackageFileList.append(entry.entry);
-        lstFile->addItem(name);
+        listFile(entry.entry, name);
     }
     lstFileSelect->Refresh();
     // The last one becomes the current item; the selection stays the user's.
@@ -125,6 +125,7 @@ void frmPackager::lblSave_Click()
         return;
     lstFile->clear();
     PackageFileList.clear();
+    m_savedList.clear();
     cboFileName->setEditText(QString());
     fillNameBox();
 }
@@ -151,8 +152,9 @@ void frmPackager::cboFileName_Click()
     }
     for (const QString& entry : entries) {
         PackageFileList.append(entry);
-        lstFile->addItem(packager::entryFileName(entry));
+        listFile(entry, packager::entryFileName(entry));
     }
+    m_savedList = PackageFileList;
     fraProgress->hide();
     OrvixProgress->show();
 }

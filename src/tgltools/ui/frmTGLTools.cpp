@@ -88,6 +88,27 @@ frmTGLTools::frmTGLTools(QWidget* parent) : QWidget(parent)
     m_video = new VideoLoop(imgVideoFX, VideoFX_Timer, QStringLiteral("LCARS_Graph"), 0, 79, 2, this);
 
     connectHandlers();
+    setUpKeyboard();
+}
+
+void frmTGLTools::setUpKeyboard()
+{
+    // The three editor commands share one place: one of them is shown.
+    const std::pair<SkinCaption*, char> keys[] = {
+        {lblNewTGL, 'N'}, {lblEditTGL, 'E'}, {lblDeleteTGL, 'D'},       {lblGameTGL, 'G'},
+        {lblNew, 'S'},    {lblEdit, 'S'},    {lblDelete, 'L'},          {lblExit[0], 'X'},
+        {lblExit[1], 'X'}, {lblUpdateGame, 'U'}, {lblUpdateAllGameTGL, 'A'},
+    };
+    for (const auto& [caption, key] : keys)
+        caption->setAccessKey(QLatin1Char(key));
+    // The tabs; the ship page's fields, its definitions and commands; the
+    // game page's definitions and commands.
+    skin::tabOrder({lblNewTGL, lblEditTGL, lblDeleteTGL, lblGameTGL, cboShipNames, txtLongName, txtDescription,
+                    txtWeapons, txtShields, txtHull, txtTactics, FileList, lblNew, lblEdit, lblDelete, lblExit[0], File2,
+                    lblUpdateGame, lblUpdateAllGameTGL, lblExit[1]});
+    skin::clickByKeys(FileList, [this] { FileList_Click(); });
+    skin::sectionKeys(this, lblNewTGL,
+                      {QStringLiteral("TGL Tools"), [this] { return unsavedDefinition(); }, [this] { lblExit_Click(); }});
 }
 
 void frmTGLTools::buildTabs()
@@ -120,6 +141,7 @@ void frmTGLTools::buildShipPage()
     const int heights[7] = {24, 24, 52, 24, 24, 24, 44};
     cboShipNames = new QComboBox(fraShipTGL);
     cboShipNames->setEditable(true);
+    keepTypedText(cboShipNames);
     // A typed name is not added to the list; the list is the plugin folder's.
     cboShipNames->setInsertPolicy(QComboBox::NoInsert);
     txtLongName = new QLineEdit(fraShipTGL);
@@ -413,6 +435,7 @@ void frmTGLTools::openTab(int index)
 
 void frmTGLTools::resetFields()
 {
+    m_fieldsShip.clear();
     txtLongName->clear();
     txtDescription->setText(QString());
     txtWeapons->setText(QStringLiteral("N/A"));

@@ -88,6 +88,12 @@ public:
     // The screen's height in twips while it opens.
     double heightTwips() const { return m_unfold->size(); }
     VideoLoop& videoFX() { return *m_video; }
+    // The tab chosen: 0 New TGL, 1 Edit TGL, 2 Delete TGL, 3 Game TGL.
+    int selectedTab() const { return m_selectedTab; }
+    // What Escape would lose: the ship page's fields when they differ from
+    // the ship's definition on disk (or, for a ship without one, from the
+    // empty form). Empty: nothing.
+    QString unsavedDefinition() const;
 
     // Handlers.
     void Form_Load();
@@ -126,6 +132,7 @@ private:
     void buildGamePage();
     void buildProgress();
     void connectHandlers();
+    void setUpKeyboard();
 
     // One of the four tabs: its sound, status text, hint and page.
     void openTab(int index);
@@ -147,7 +154,15 @@ private:
     // keeps its caption.
     void resetHover();
 
+    // Sets the fields to the defaults (long name, description and tactics
+    // empty, the three ratings "N/A") and shows the prompt in the ship box.
+    void showNoShip(const QString& prompt);
+
     Unfold* m_unfold = nullptr;
     VideoLoop* m_video = nullptr;
     int m_selectedTab = 0;
+    // The ship whose texts the six fields hold (chosen from the list or read
+    // back); empty while they hold the defaults or what was typed before a
+    // ship was chosen.
+    QString m_fieldsShip;
 };

@@ -11,6 +11,7 @@
 #include "app/ui/MultiLineBox.h"
 #include "app/ui/ProgressBarQt.h"
 #include "assistant/Pac_Helper.h"
+#include "gametools/ReplaceQuestion.h"
 #include "library/ErrorObject.h"
 #include "packager/PathSafety.h"
 #include "platform/CodePage.h"
@@ -19,6 +20,7 @@
 #include "tgltools/ShipTGLDefinition.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +101,21 @@ void frmTGLTools::refreshDefinitions()
 void frmTGLTools::cboShipNames_Click()
 {
     skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
-    txtLongName->setText(cboShipNames->currentText());
+    // The fields show the chosen ship's own texts, never another ship's: a
+    // ship of the list has no definition yet, so the texts of the ship chosen
+    // before go. Texts typed before any ship was chosen are kept for this one.
+    const QString ship = cboShipNames->currentText();
+    if (!m_fieldsShip.isEmpty() && ship != m_fieldsShip)
+        resetFields();
+    txtLongName->setText(ship);
+    m_fieldsShip = ship;
+}
+
+void frmTGLTools::showNoShip(const QString& prompt)
+{
+    resetFields();
+    cboShipNames->setCurrentIndex(-1);
+    cboShipNames->setEditText(prompt);
 }
 
 // ---------------------------------------------------------------------------
@@ -120,6 +136,16 @@ void frmTGLTools::lblNew_Click()
             Pac_Say(QStringLiteral("That is not a Valid Ship Name!!!  (%1)").arg(problem), QStringLiteral("Warning"));
             return;
         }
+    }
+    // "New ShipTGL" never replaces a definition without asking (Save ShipTGL
+    // asked already); the name matches in any letter case, as on Windows.
+    const bool creating = m_selectedTab == 0;
+    if (creating && !ship.isEmpty()) {
+        const QString existing = gametools::FileOnDisk(ShipTGLPath(ship));
+        if (!existing.isEmpty()
+            && !gametools::ConfirmReplace(existing, QStringLiteral("ShipTGLs Folder"),
+                                          ProgramFolder() + QStringLiteral("\\ShipTGLs")))
+            return;
     }
     ShipTGLFields fields;
     fields.longName = txtLongName->text();
@@ -146,6 +172,10 @@ void frmTGLTools::lblNew_Click()
     }
     refreshDefinitions();
     RemoveDefinedShips();
+    // The New page is ready for the next ship; the Edit page goes on
+    // showing the definition just saved.
+    if (creating)
+        showNoShip(QStringLiteral("Select your Ship!"));
     Pac_Say(QStringLiteral("Ship TGL Definition has been Saved!"), QStringLiteral("Information"));
 }
 
@@ -187,6 +217,7 @@ void frmTGLTools::lblDelete_Click()
     refreshDefinitions();
     FillShipNames();
     RemoveDefinedShips();
+    showNoShip(QStringLiteral("Select a Ship TGL!"));
     Pac_Say(ship + QStringLiteral(".TGL Definition has been Removed from your Hard Drive!"),
             QStringLiteral("Information"));
 }
@@ -222,6 +253,7 @@ void frmTGLTools::LoadShipTGL()
                                                             txtHull, txtTactics})
             box->setEnabled(true);
     }
+    m_fieldsShip = ship;
     txtLongName->setText(fields.longName);
     txtDescription->setText(fields.description);
     txtWeapons->setText(fields.weapons);
@@ -292,4 +324,36 @@ void frmTGLTools::lblUpdateAllGameTGL_Click()
     }
     File2->selectAll();
     UpdateGameTGLs();
+}
+
+// ---------------------------------------------------------------------------
+// What leaving would lose
+
+QString frmTGLTools::unsavedDefinition() const
+{
+    // Only the New and Edit pages take typed texts.
+    if (m_selectedTab > 1 || !txtLongName->isEnabled())
+        return QString();
+    const QString ship = cboShipNames->currentText();
+    if (ship.trimmed().isEmpty() || ship == QLatin1String("Select your Ship!")
+        || ship == QLatin1String("Select a Ship TGL!"))
+        return QString();
+    ShipTGLFields stored;
+    stored.weapons = stored.shields = stored.hull = QStringLiteral("N/A");
+    bool onDisk = false;
+    if (shipNameProblem(ship).isEmpty() && QFileInfo::exists(platform::nativePath(ShipTGLPath(ship)))) {
+        try {
+            stored = ::LoadShipTGL(ship);
+            onDisk = true;
+        } catch (const std::exception&) {
+            return QString();  // a definition that cannot be read has nothing to compare with
+        }
+    }
+    // Choosing a ship for a new definition puts its name in the long name.
+    const bool sameLongName =
+        txtLongName->text() == stored.longName || (!onDisk && txtLongName->text() == ship);
+    const bool same = sameLongName && txtDescription->text() == stored.description
+                      && txtWeapons->text() == stored.weapons && txtShields->text() == stored.shields
+                      && txtHull->text() == stored.hull && txtTactics->text() == stored.tactics;
+    return same ? QString() : QStringLiteral("The Ship TGL Definition for %1 has not been saved").arg(ship);
 }

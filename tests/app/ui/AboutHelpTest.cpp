@@ -10,6 +10,7 @@
 #include "app/ui/SkinChrome.h"
 #include "app/ui/SkinTestSupport.h"
 #include "app/ui/frmMain.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -101,9 +103,10 @@ TEST_F(BoxesTest, HelpLinksOpenThePagesAndANewMailThroughTheDesktop)
         EXPECT_EQ(link->cursor().shape(), Qt::WhatsThisCursor);
         EXPECT_EQ(link->textFormat(), Qt::PlainText);
     }
-    // The pages' address is long: cut in the middle, whole in the tooltip.
-    const QString web = HelpWebPage().toDisplayString();
-    EXPECT_TRUE(help.lblLinkVantrel->text() == web || help.lblLinkVantrel->toolTip() == web);
+    // The shipped pages by their name, with where they are in the tooltip.
+    EXPECT_EQ(help.lblLinkVantrel->text(), QStringLiteral("Vantrel Help pages"));
+    EXPECT_EQ(help.lblLinkVantrel->toolTip(), platform::windowsPath(kBuilt + "/Help/Pages/index.html"));
+    EXPECT_FALSE(help.lblLinkVantrel->toolTip().contains(QLatin1Char('/')));
 
     skintest::click(help.lblLinkVantrel);
     skintest::click(help.lblEmail);
@@ -112,34 +115,30 @@ TEST_F(BoxesTest, HelpLinksOpenThePagesAndANewMailThroughTheDesktop)
     EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("mailto:") + HelpMailAddress()));
 }
 
-TEST_F(BoxesTest, HelpFileIsBuiltWithItsPagesAndTheHelpKeyOpensIt)
+// A page per screen and box, in the help file and as pages; F1 on the frame
+// with no section open opens the main menu's page.
+TEST_F(BoxesTest, HelpFileIsBuiltWithAPagePerScreenAndTheHelpKeyOpensOne)
 {
     QFile chm(kBuilt + "/Help/Help System.chm");
     ASSERT_TRUE(chm.open(QIODevice::ReadOnly));
     const QByteArray bytes = chm.readAll();
     EXPECT_TRUE(bytes.startsWith("ITSF"));
-    for (const char* page : {"index", "mainmenu", "packager", "make-package", "install-package", "gametools",
-                             "tgltools", "options", "assistant"}) {
+    for (const char* page : {"index", "firststart", "example", "mainmenu", "about", "helpbox", "options", "packager",
+                             "make-package", "install-package", "gametools", "gametools-shipplugin",
+                             "gametools-soundplugin", "gametools-menus", "gametools-checker", "tgltools",
+                             "tgltools-game", "assistant", "keyboard"}) {
         SCOPED_TRACE(page);
         const QString name = QLatin1String(page) + QStringLiteral(".html");
         EXPECT_TRUE(bytes.contains("/" + name.toLatin1()));  // the help file's directory names it
         EXPECT_TRUE(QFile::exists(kBuilt + "/Help/Pages/" + name));
     }
 
-    // The help key on the frame: the desktop here has no program for CHM
-    // files, so the same pages open in the browser.
     UrlCatcher catcher({QStringLiteral("file")});
     frmMain frame;
     frame.setHelpFile(kBuilt + "/Help/Help System.chm");
-    auto* helpKey = frame.findChild<QShortcut*>();
-    ASSERT_NE(helpKey, nullptr);
-    EXPECT_EQ(helpKey->key(), QKeySequence(QKeySequence::HelpContents));
-    emit helpKey->activated();
+    QTest::keyClick(&frame, Qt::Key_F1);
     ASSERT_EQ(catcher.urls.size(), 1u);
-    const QUrl opened = catcher.urls[0];
-    EXPECT_TRUE(opened == QUrl::fromLocalFile(kBuilt + "/Help/Pages/index.html")
-                || opened == QUrl::fromLocalFile(kBuilt + "/Help/Help System.chm"))
-        << opened.toString().toStdString();
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(kBuilt + "/Help/Pages/mainmenu.html"));
 }
 
 }  // namespace

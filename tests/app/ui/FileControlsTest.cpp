@@ -1,11 +1,15 @@
 #include "app/ui/FileControls.h"
 
+#include "app/ui/SkinTestSupport.h"
 #include "platform/PrefixGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -37,19 +41,19 @@ TEST_F(FileControlsTest, DriveListShowsThePrefixDrivesAndReportsEveryOtherChoice
 {
     DriveListBox drives;
     ASSERT_EQ(drives.count(), 2);
-    EXPECT_EQ(drives.itemText(0), "c:");
-    EXPECT_EQ(drives.itemText(1), "d:");
+    EXPECT_EQ(drives.itemText(0), "C:");
+    EXPECT_EQ(drives.itemText(1), "D:");
 
     int changes = 0;
     QObject::connect(&drives, &DriveListBox::Change, [&] { ++changes; });
     ASSERT_TRUE(drives.setDrive("D:\\Mods"));
-    EXPECT_EQ(drives.Drive(), "d:");
+    EXPECT_EQ(drives.Drive(), "D:");
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(drives.setDrive("d:"));
+    EXPECT_TRUE(drives.setDrive("D:"));
     EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(drives.setDrive("q:\\"));
+    EXPECT_FALSE(drives.setDrive("Q:\\"));
     EXPECT_FALSE(drives.setDrive(""));
-    EXPECT_EQ(drives.Drive(), "d:");
+    EXPECT_EQ(drives.Drive(), "D:");
     drives.setCurrentIndex(0);  // the user's choice
     EXPECT_EQ(changes, 2);
 }
@@ -61,7 +65,7 @@ TEST_F(FileControlsTest, FolderListOpensAFolderInTheSpellingOnDisk)
     QObject::connect(&list, &DirListBox::Change, [&] { ++changes; });
 
     ASSERT_TRUE(list.setPath("C:\\GAMES\\"));
-    EXPECT_EQ(list.Path(), "c:\\Games");
+    EXPECT_EQ(list.Path(), "C:\\Games");
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(list.setPath("c:/games"));
     EXPECT_EQ(changes, 1);  // the same folder: no change
@@ -70,11 +74,11 @@ TEST_F(FileControlsTest, FolderListOpensAFolderInTheSpellingOnDisk)
     // sorted without regard to case; files are not listed; names with
     // wildcard characters are names like any other.
     EXPECT_EQ(list.ListIndex(), -1);
-    EXPECT_EQ(list.List(-1), "c:\\Games");
-    EXPECT_EQ(list.List(-2), "c:\\");
+    EXPECT_EQ(list.List(-1), "C:\\Games");
+    EXPECT_EQ(list.List(-2), "C:\\");
     EXPECT_EQ(list.List(-3), "");
-    const QStringList expected = {"c:\\Games\\a", "c:\\Games\\alpha", "c:\\Games\\BC", "c:\\Games\\Zulu",
-                                  "c:\\Games\\[a]*?"};
+    const QStringList expected = {"C:\\Games\\a", "C:\\Games\\alpha", "C:\\Games\\BC", "C:\\Games\\Zulu",
+                                  "C:\\Games\\[a]*?"};
     QStringList listed;
     for (int i = 0; i < list.ListCount(); ++i)
         listed << list.List(i);
@@ -83,22 +87,26 @@ TEST_F(FileControlsTest, FolderListOpensAFolderInTheSpellingOnDisk)
     sortedExpected.sort(Qt::CaseInsensitive);
     EXPECT_EQ(listed, sortedExpected);
     EXPECT_EQ(list.count(), 2 + 5);
+    // Every row's full path is its tooltip: a long name cut at the list's edge can be read.
+    EXPECT_EQ(list.item(0)->toolTip(), "C:\\");
+    for (int i = 0; i < list.ListCount(); ++i)
+        EXPECT_EQ(list.item(2 + i)->toolTip(), list.List(i));
 
-    ASSERT_TRUE(list.setPath("c:\\Games\\[a]*?"));
-    EXPECT_EQ(list.Path(), "c:\\Games\\[a]*?");
+    ASSERT_TRUE(list.setPath("C:\\Games\\[a]*?"));
+    EXPECT_EQ(list.Path(), "C:\\Games\\[a]*?");
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_EQ(changes, 2);
 
-    EXPECT_FALSE(list.setPath("c:\\Games\\notAFolder.txt"));
-    EXPECT_FALSE(list.setPath("c:\\Missing"));
-    EXPECT_FALSE(list.setPath("q:\\"));
-    EXPECT_EQ(list.Path(), "c:\\Games\\[a]*?");
+    EXPECT_FALSE(list.setPath("C:\\Games\\notAFolder.txt"));
+    EXPECT_FALSE(list.setPath("C:\\Missing"));
+    EXPECT_FALSE(list.setPath("Q:\\"));
+    EXPECT_EQ(list.Path(), "C:\\Games\\[a]*?");
     EXPECT_EQ(changes, 2);
 
-    ASSERT_TRUE(list.setPath("c:\\"));
-    EXPECT_EQ(list.Path(), "c:\\");
-    EXPECT_EQ(list.List(-1), "c:\\");
-    EXPECT_EQ(list.List(0), "c:\\Games");
+    ASSERT_TRUE(list.setPath("C:\\"));
+    EXPECT_EQ(list.Path(), "C:\\");
+    EXPECT_EQ(list.List(-1), "C:\\");
+    EXPECT_EQ(list.List(0), "C:\\Games");
 }
 
 TEST_F(FileControlsTest, HighlightIsNotOpeningButDoubleClickIs)
@@ -107,16 +115,16 @@ TEST_F(FileControlsTest, HighlightIsNotOpeningButDoubleClickIs)
     list.resize(300, 400);
     list.show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(list.setPath("c:\\Games\\BC"));
+    ASSERT_TRUE(list.setPath("C:\\Games\\BC"));
     int changes = 0;
     QObject::connect(&list, &DirListBox::Change, [&] { ++changes; });
 
     list.setListIndex(1);
     EXPECT_EQ(list.ListIndex(), 1);
-    EXPECT_EQ(list.List(list.ListIndex()), "c:\\Games\\BC\\scripts");
+    EXPECT_EQ(list.List(list.ListIndex()), "C:\\Games\\BC\\scripts");
     list.setListIndex(-3);
-    EXPECT_EQ(list.List(list.ListIndex()), "c:\\");
-    EXPECT_EQ(list.Path(), "c:\\Games\\BC");
+    EXPECT_EQ(list.List(list.ListIndex()), "C:\\");
+    EXPECT_EQ(list.Path(), "C:\\Games\\BC");
     EXPECT_EQ(changes, 0);
 
     // Double-clicking the parent opens it.
@@ -128,7 +136,7 @@ TEST_F(FileControlsTest, HighlightIsNotOpeningButDoubleClickIs)
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list.viewport(), &twice);
-    EXPECT_EQ(list.Path(), "c:\\Games");
+    EXPECT_EQ(list.Path(), "C:\\Games");
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_EQ(changes, 1);
 }
@@ -137,7 +145,7 @@ TEST_F(FileControlsTest, NativeFoldersAreShownOnTheirDrive)
 {
     DirListBox list;
     ASSERT_TRUE(list.setPath(dir.filePath("ddrive/Mods")));
-    EXPECT_EQ(list.Path(), "d:\\Mods");
+    EXPECT_EQ(list.Path(), "D:\\Mods");
 }
 
 TEST_F(FileControlsTest, FileListShowsTheFolderFilesThatMatchItsPattern)
@@ -157,7 +165,7 @@ TEST_F(FileControlsTest, FileListShowsTheFolderFilesThatMatchItsPattern)
     FileListBox list;
     EXPECT_EQ(list.ListCount(), 0);  // nothing until it is pointed somewhere
     ASSERT_TRUE(list.setPath("C:\\GAMES\\bc\\"));
-    EXPECT_EQ(list.Path(), "c:\\Games\\BC");
+    EXPECT_EQ(list.Path(), "C:\\Games\\BC");
     // "*.*" is every file, also one without a dot; folders and hidden files are not listed.
     EXPECT_EQ(listed(list), (QStringList{"[x]*.Orvix", "A.orvix", "b.Orvix", "c.txt", "README"}));
 
@@ -174,8 +182,8 @@ TEST_F(FileControlsTest, FileListShowsTheFolderFilesThatMatchItsPattern)
     EXPECT_FALSE(list.Selected(0));
     EXPECT_FALSE(list.Selected(2));
 
-    EXPECT_FALSE(list.setPath("c:\\Games\\notAFolder.txt"));
-    EXPECT_EQ(list.Path(), "c:\\Games\\BC");
+    EXPECT_FALSE(list.setPath("C:\\Games\\notAFolder.txt"));
+    EXPECT_EQ(list.Path(), "C:\\Games\\BC");
     EXPECT_EQ(list.ListCount(), 3);
 }
 
@@ -183,7 +191,66 @@ TEST(DriveOfTest, IsTheDriveTheDriveListTakes)
 {
     EXPECT_EQ(driveOf("C:\\Games\\BC"), "C:");
     // With no Wine prefix, "/" is drive z:.
-    EXPECT_EQ(driveOf("/home/x/../y"), "z:");
+    EXPECT_EQ(driveOf("/home/x/../y"), "Z:");
 }
 
 }  // namespace
+
+// An editable combo box keeps the name typed, key by key, whatever the list
+// holds: entries that begin with it only show in a pop-up list of matches.
+TEST(TypedComboBoxTest, TheTextIsWhatWasTypedUnlessAnEntryIsChosen)
+{
+    const struct {
+        const char* typed;
+        std::vector<Qt::Key> then;  // keys after the text; Qt::Key_Tab: a click into another box
+        const char* text;
+        int chosen;  // the entry reported as chosen, -1 none
+    } cases[] = {
+        {"Sovereign", {}, "Sovereign", -1},
+        {"Sovereign", {Qt::Key_Return}, "Sovereign", -1},
+        {"Sovereign", {Qt::Key_Tab}, "Sovereign", -1},
+        {"sovereign refit", {Qt::Key_Return}, "sovereign refit", -1},
+        {"sovereign refit", {Qt::Key_Tab}, "sovereign refit", -1},
+        // Exactly an entry: Enter chooses it, leaving the box does not.
+        {"Galaxy", {Qt::Key_Return}, "Galaxy", 0},
+        {"Galaxy", {Qt::Key_Tab}, "Galaxy", -1},
+        // A match chosen in the pop-up list.
+        {"sov", {Qt::Key_Down, Qt::Key_Return}, "Sovereign Refit", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* box = new QComboBox(&window);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        keepTypedText(box);
+        box->addItems({"Galaxy", "Sovereign Refit", "Sovereign Refit II"});
+        box->setCurrentIndex(-1);
+        auto* other = new QLineEdit(&window);
+        other->move(0, 40);
+        int chosen = -1;
+        QObject::connect(box, &QComboBox::activated, [&](int index) { chosen = index; });
+
+        skintest::typeInto(box, QString::fromLatin1(c.typed));
+        if (c.then.empty()) {
+            // The matches show in a list of their own while the text stays.
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(box->completer()->completionCount(), 2);
+        }
+        for (const Qt::Key key : c.then) {
+            if (key == Qt::Key_Tab) {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                QTest::mouseClick(other, Qt::LeftButton);
+                ASSERT_TRUE(other->hasFocus());
+            } else {
+                skintest::pressKey(key);
+            }
+        }
+        EXPECT_EQ(box->currentText(), c.text);
+        EXPECT_EQ(chosen, c.chosen);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}

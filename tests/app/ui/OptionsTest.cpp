@@ -1,6 +1,7 @@
 #include "app/ui/frmOptions.h"
 
 #include "app/ui/FileControls.h"
+#include "app/Startup.h"
 #include "app/ui/SkinLoaders.h"
 #include "platform/WinPath.h"
 
@@ -235,13 +236,13 @@ TEST_F(OptionsTest, AnotherDriveOpensItsRootForTheNextSave)
     LIB().GamePath = "C:\\Games\\BC";
 
     frmOptions* options = frmOptions::open();
-    ASSERT_EQ(options->lstDir->Path(), "c:\\Games\\BC");
-    ASSERT_EQ(options->lstDrive->Drive(), "c:");
+    ASSERT_EQ(options->lstDir->Path(), "C:\\Games\\BC");
+    ASSERT_EQ(options->lstDrive->Drive(), "C:");
     takeSounds();
 
-    options->lstDrive->setCurrentIndex(options->lstDrive->findText("d:"));
-    EXPECT_EQ(options->lstDir->Path(), "d:\\");
-    EXPECT_EQ(options->lstDir->List(0), "d:\\Other");
+    options->lstDrive->setCurrentIndex(options->lstDrive->findText("D:"));
+    EXPECT_EQ(options->lstDir->Path(), "D:\\");
+    EXPECT_EQ(options->lstDir->List(0), "D:\\Other");
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}, {"Click.wav", 0x20011}}));
 
     options->lstDir->setListIndex(0);
@@ -274,3 +275,86 @@ TEST_F(OptionsTest, SaveSaysSoOnlyWhenTheSettingsWereWritten)
     ASSERT_TRUE(QFile::remove(storeFolder));
     apptest::clearSettings();
 }
+
+namespace {
+
+// A Wine prefix with only the drives given ("c", "d"), each an empty folder;
+// the working folder lies on none of them.
+class DrivesTest : public OptionsTest {
+protected:
+    QTemporaryDir prefix;
+    std::unique_ptr<PrefixGuard> guard;
+
+    void useDrives(const QStringList& letters)
+    {
+        ASSERT_TRUE(prefix.isValid());
+        QDir(prefix.path()).removeRecursively();
+        QDir().mkpath(prefix.filePath("dosdevices"));
+        for (const QString& letter : letters) {
+            QDir().mkpath(prefix.filePath("drive_" + letter + "/Games"));
+            ASSERT_TRUE(QFile::link("../drive_" + letter, prefix.filePath("dosdevices/" + letter + ":")));
+        }
+        guard.reset();  // the old one puts back what was there before it
+        guard = std::make_unique<PrefixGuard>(prefix.path());
+    }
+};
+
+// Options always shows a drive: the game's, else C:, else the first one.
+TEST_F(DrivesTest, OptionsOpensOnADriveWhenTheGameFolderCannotBeShown)
+{
+    struct Case {
+        const char* name;
+        QStringList drives;
+        QString gamePath;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"no game folder, only C:", {"c"}, "", "C:\\"},
+        {"game on a drive that is not there", {"c"}, "D:\\Games\\BC", "C:\\"},
+        {"game folder gone", {"c"}, "C:\\Gone", "C:\\"},
+        {"game folder gone, its drive there", {"c", "d"}, "d:\\Gone", "D:\\"},
+        {"no C:", {"d", "e"}, "", "D:\\"},
+        {"game folder there", {"c", "d"}, "D:\\Games", "D:\\Games"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDrives(c.drives);
+        ASSERT_TRUE(platform::windowsPath(QDir::currentPath()).startsWith(QLatin1Char('/')));  // on no drive
+        LIB().GamePath = c.gamePath;
+        frmOptions* options = frmOptions::open();
+        EXPECT_EQ(options->lstDir->Path(), c.shown);
+        EXPECT_EQ(options->lstDrive->Drive(), c.shown.left(2));
+        EXPECT_GT(options->lstDir->count(), 0);
+        options->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The first start with nothing known (no settings, no registry, a prefix
+// with only C:): the user is told first, then Options opens on C:, the
+// keyboard on the folder list, without a word about Foundation.
+TEST_F(DrivesTest, TheFirstStartSaysToChooseTheGameFolderAndOpensOptionsOnADrive)
+{
+    useDrives({"c"});
+    writeFrames("LCARS_Main", 0, 0);
+    apptest::clearSettings();
+    SetStartupWindows(&windows);
+
+    InitProgram();
+
+    EXPECT_EQ(hooks.pac.said, QStringList{"Information: Vantrel could not find your Bridge Commander folder!!!  "
+                                          "Please choose your game folder (the folder that holds stbc.exe) and click "
+                                          "Save Changes."});
+    EXPECT_TRUE(hooks.pac.questions.isEmpty());
+    frmOptions* options = frmOptions::instance();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->lstDir->Path(), "C:\\");
+    EXPECT_EQ(options->lstDir->List(0), "C:\\Games");
+    EXPECT_EQ(frame->focusWidget(), options->lstDir);
+    frmMainMenu* menu = frmMainMenu::instance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_EQ(menu->lblTitle->text(), "Options");
+}
+
+}  // namespace

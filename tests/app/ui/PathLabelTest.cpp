@@ -6,9 +6,10 @@
 
 namespace {
 
+// Less the chances to wrap, and the word joiners that keep a drive with its path.
 QString withoutBreakChances(QString text)
 {
-    return text.remove(QChar(0x200B));
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060));
 }
 
 int heightOf(const PathLabel& label, const QString& shown)
@@ -24,7 +25,7 @@ TEST(PathLabelTest, APathFittingTheLabelIsShownWholeWrappedAtItsSeparators)
 {
     PathLabel label;
     label.resize(300, 60);
-    const QString caption = "z:\\Games\\BC\\data\\Models\\Ships\\Galaxy\\High\\galaxy_glow.tga";
+    const QString caption = "Z:\\Games\\BC\\data\\Models\\Ships\\Galaxy\\High\\galaxy_glow.tga";
     label.setText(caption);
     const QString shown = label.shownText();
     EXPECT_EQ(withoutBreakChances(shown), caption);
@@ -36,10 +37,10 @@ TEST(PathLabelTest, ATooLongPathKeepsItsDriveAndItsEndAndGivesWayInTheMiddle)
 {
     PathLabel label;
     label.resize(420, 40);
-    const QString caption = "z:\\Games\\BC\\data\\Models\\Ships\\Galaxy\\" + QString(180, 'n') + ".tga...  Please Wait...";
+    const QString caption = "Z:\\Games\\BC\\data\\Models\\Ships\\Galaxy\\" + QString(180, 'n') + ".tga...  Please Wait...";
     label.setText(caption);
     const QString shown = withoutBreakChances(label.shownText());
-    EXPECT_TRUE(shown.startsWith("z:\\Games")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("Z:\\Games")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("nnn.tga...  Please Wait...")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_LE(heightOf(label, label.shownText()), label.contentsRect().height());

@@ -11,11 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -62,12 +69,107 @@ inline void moveOver(QWidget* widget)
 
 inline void click(QWidget* widget)
 {
+    // A click outside an open pop-up (the matches of a typed name) closes it.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != widget && !popup->isAncestorOf(widget))
+        popup->close();
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
+}
+
+// Where a key the user presses goes: to the pop-up open over a box (a combo
+// box's list, the matches of what is typed), or the widget in it that has
+// the focus; else to the widget that has the focus.
+inline QWidget* keyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = keyTarget();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    QTest::keyClick(target, key, modifiers);
+}
+
+// Types text key by key, each key going where the keyboard sends it; a line
+// end (CR LF, or LF) is the Enter key.
+inline void typeKeys(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        QWidget* target = keyTarget();
+        ASSERT_NE(target, nullptr) << "no widget has the focus";
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue;
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            QTest::keyClick(target, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Shows a control's window and makes it the active one, as the window the
+// user works in is, so that a click gives the focus.
+inline void activateWindowOf(QWidget* control)
+{
+    QWidget* window = control->window();
+    if (!window->isVisible())
+        window->show();
+    QApplication::setActiveWindow(window);
+}
+
+// Clicks into a text box (an editable combo box's text too), which takes the
+// focus as the user's click gives it.
+inline void clickInto(QWidget* box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        box = combo->lineEdit();
+    ASSERT_NE(box, nullptr);
+    activateWindowOf(box);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(box))
+        box = area->viewport();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus() || box->parentWidget()->hasFocus()) << "the click gave the box no focus";
+}
+
+// Clicks into a text box, selects what it holds and types over it, as the
+// user does.
+inline void typeInto(QWidget* box, const QString& text)
+{
+    clickInto(box);
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+    typeKeys(text);
+}
+
+// Chooses an entry of a combo box as the user does: a click on its arrow
+// opens the list, the arrow keys go to the entry and Enter takes it.
+inline void pickFromList(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(index, 0) << text.toStdString();
+    activateWindowOf(box);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(view->isVisible()) << "the list did not open";
+    for (int i = 0; i <= box->count() && view->currentIndex().row() != index; ++i)
+        pressKey(view->currentIndex().row() < index ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(view->currentIndex().row(), index);
+    pressKey(Qt::Key_Return);
+    ASSERT_FALSE(view->isVisible());
 }
 
 // The frame's start-up windows, with the ending of the program recorded

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 
 using platform::twipsToPixels;
@@ -64,8 +65,9 @@ protected:
     }
     static QString shownText(const QLabel* label)
     {
+        // Less the invisible chances to wrap (and not to wrap) a path.
         QString text = label->text();
-        return text.remove(QChar(0x200B));
+        return text.remove(QChar(0x200B)).remove(QChar(0x2060));
     }
 };
 
@@ -137,6 +139,49 @@ TEST_F(AssistantWindowTest, LongNamesWrapInsideTheBubble)
     // Clear of the stop button's frame.
     EXPECT_LE(label->x() + room.right(), twipsToPixels(2520));
     EXPECT_EQ(label->toolTip(), text);
+}
+
+// A long message of several lines (the ships a check disabled, one a line):
+// every line the bubble draws beside the stop button's frame ends left of
+// it, and what the bubble cannot hold ends in "..." (whole in the tooltip).
+TEST_F(AssistantWindowTest, LongMessagesOfSeveralLinesWrapClearOfTheStopButton)
+{
+    QString text = QStringLiteral("These Ships have been Disabled:");
+    for (const char* ship : {"Akira", "Galaxy", "Nebula", "Sovereign", "Intrepid", "Defiant", "Excelsior", "Ambassador"})
+        text += QStringLiteral("\r\nShip %1 has Problems with it, Please use the File Checker!").arg(QLatin1String(ship));
+    frmPac_Helper* helper = say(text, QStringLiteral("Warning"));
+    ASSERT_NE(helper, nullptr);
+    tickUntilTalking(helper);
+    const QLabel* label = helper->lblPac_Label;
+    // The lines as the label lays them out: centred in its room.
+    QString shown = label->text();
+    shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    QTextLayout layout(shown, label->font());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const QRect room = label->contentsRect();
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    EXPECT_LE(height, label->height());
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("...")));
+    EXPECT_EQ(label->toolTip(), text);
+    const qreal top = label->y() + (label->height() - height) / 2;
+    const int frameLeft = twipsToPixels(2520);
+    const int frameTop = twipsToPixels(1200);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (top + line.y() + line.height() <= frameTop)
+            continue;
+        const qreal right = label->x() + room.left() + (room.width() + line.naturalTextWidth()) / 2;
+        EXPECT_LE(right, frameLeft) << i;
+    }
 }
 
 TEST_F(AssistantWindowTest, StopButtonClicksAndHidesTheBubble)

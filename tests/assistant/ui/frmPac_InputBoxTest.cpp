@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/LIB_Vantrel.h"
 #include "app/ui/MessageBoxesQt.h"
+#include "app/ui/SkinTestSupport.h"
 #include "assistant/Pac_Helper.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/frmPac_InputBox.h"
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -290,7 +292,8 @@ TEST_F(QuestionBoxTest, ALongNameInTheQuestionIsShownWhole)
         box.setQuestion(c.question);
         const QLabel* label = box.lblInput;
         QString shown = label->text();
-        EXPECT_EQ(shown.remove(QChar(0x200B)), c.question);  // only break chances were added
+        // Only chances to wrap were added (and word joiners keeping a drive with its path).
+        EXPECT_EQ(shown.remove(QChar(0x200B)).remove(QChar(0x2060)), c.question);
         const QRect needed = QFontMetrics(label->font()).boundingRect(
             QRect(0, 0, label->width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
         EXPECT_LE(needed.height(), label->height());
@@ -451,6 +454,21 @@ TEST_F(QuestionBoxTest, ListModeShowsTheItemsAndKeepsTheSelection)
     combo.done(QDialog::Rejected);
 }
 
+// The answer of a box with an editable list is what was typed: an item that
+// begins with it only shows in the pop-up list of matches.
+TEST_F(QuestionBoxTest, AnEditableListAnswersWhatWasTyped)
+{
+    PAC().Pac_ListStyle = QStringLiteral("Combo");
+    PAC().Pac_ListItems[0] = QStringLiteral("Sovereign Refit");
+    PAC().Pac_ListItems[1] = QStringLiteral("Galaxy");
+    whenBoxOpens([](frmPac_InputBox* b) {
+        skintest::typeInto(b->cboPac_Input, QStringLiteral("Sovereign"));
+        EXPECT_EQ(b->cboPac_Input->currentText(), QStringLiteral("Sovereign"));
+        skintest::click(b->cmdOk);
+    });
+    EXPECT_EQ(Pac_InputBox(QStringLiteral("Which Ship?"), QStringLiteral("Question")), QStringLiteral("Sovereign"));
+}
+
 TEST_F(QuestionBoxTest, EscapeClosesAMessageBox)
 {
     MessageBoxesQt boxes;
@@ -502,6 +520,40 @@ TEST_F(QuestionBoxTest, MessageBoxesTakeTheKindsIconAndTheProgramsTitle)
     windows.messageBox(QStringLiteral("x"), QStringLiteral("information"));
     EXPECT_TRUE(boxes.calls.empty());
     AppHooks::setMessageBoxes(nullptr);
+}
+
+// A path wraps after its separators (a long part anywhere) but never right
+// after its drive: no line ends in "Z:" or "Z:\", whatever the width.
+TEST(BreakChancesTest, APathWrapsAfterItsSeparatorsNeverAfterItsDrive)
+{
+    const QString text = QStringLiteral("There is no copy of the Foundation System in Z:\\tmp\\tmp.NPLnzjtXHc\\run\\prog\\"
+                                        "Foundation!!!  Nothing has been changed.");
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    int lines = 0;
+    for (int width = 60; width <= 420; width += 3) {
+        const QString shown = frmPac_InputBox::withBreakChances(text, metrics, width);
+        QString visible = shown;
+        visible.remove(QChar(0x200B)).remove(QChar(0x2060));
+        ASSERT_EQ(visible, text);
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString piece = shown.mid(line.textStart(), line.textLength());
+            piece.remove(QChar(0x200B)).remove(QChar(0x2060));
+            piece = piece.trimmed();
+            EXPECT_FALSE(piece.endsWith(QLatin1String("Z:")) || piece.endsWith(QLatin1String("Z:\\")))
+                << width << ": " << piece.toStdString();
+            EXPECT_FALSE(piece.startsWith(QLatin1Char('\\')) && piece.size() > 1 && width > 200) << piece.toStdString();
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    EXPECT_GT(lines, 200);
 }
 
 }  // namespace

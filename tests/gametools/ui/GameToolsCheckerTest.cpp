@@ -29,7 +29,7 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
     // The paths tested, in Windows form as the rest of the program shows them.
     const QString g = platform::shownPath(game);
-    ASSERT_TRUE(g.startsWith("z:\\")) << g.toStdString();
+    ASSERT_TRUE(g.startsWith("Z:\\")) << g.toStdString();
     const QString sep(27, '=');
     EXPECT_EQ(checker->txtFileDisplay->toPlainText(),
               QStringList({"Checking File Structures...", "", sep, "FileNameHigh:",
@@ -44,19 +44,19 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
 
     clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
     EXPECT_EQ(checker->txtErrorDisplay->toPlainText(),
-              "List of Possible Problems...\n\n2 Critical Error(s):  Please check your File Names and Folder Paths "
+              "List of Possible Problems...\n\n1 Critical Error(s):  Please check your File Names and Folder Paths "
               "for all Failed Items!!!");
-    EXPECT_EQ(LIB().MissingFileCount, 2);
+    EXPECT_EQ(LIB().MissingFileCount, 1);  // the hardpoint script; a Name that names no script is not counted
+    EXPECT_TRUE(checker->txtFileDisplay->toPlainText().contains("--> No Ship Script has this Name."));
 
     // Each click looks at the disk as it is then; a run of checks shares
     // what it listed first.
-    writeGame("/scripts/ships/nothing.PY");
     writeGame("/scripts/ships/Hardpoints/Nothing.py");
     {
         CheckerPage::CheckRun run(checker);
         clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
         EXPECT_EQ(LIB().MissingFileCount, 0);
-        QFile::remove(game + "/scripts/ships/nothing.PY");
+        QFile::remove(game + "/scripts/ships/Hardpoints/Nothing.py");
         clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
         EXPECT_EQ(LIB().MissingFileCount, 0);
     }

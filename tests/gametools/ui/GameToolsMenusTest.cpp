@@ -152,6 +152,14 @@ TEST_F(MenusTabTest, DeleteShipAsksAndDeletesTheChosenAndTheSelected)
     addShip("Old", "Klingon Ships", "Klingon");
     QFile::rename(game + "/scripts/Custom/Ships/Old.py", game + "/scripts/Custom/Ships/Old.Disabled");
     openMenus();
+    hooks.pac.answer = "Yes";
+    click(page->lblDelete);  // nothing chosen yet
+    EXPECT_TRUE(hooks.pac.questions.isEmpty());
+    EXPECT_EQ(takeSaid(), QStringList{"Warning: You did not Select a Ship to Delete!!! Choose a Ship in the QB Menus "
+                                      "or in the Disabled Ships first."});
+    EXPECT_TRUE(exists("Galaxy.py"));
+    EXPECT_TRUE(exists("Old.Disabled"));
+
     clickTree("Federation Ships");
     clickTree("Galaxy", 0);
     clickRow(page->lstDisabled, 0);
@@ -160,7 +168,8 @@ TEST_F(MenusTabTest, DeleteShipAsksAndDeletesTheChosenAndTheSelected)
     EXPECT_TRUE(exists("Galaxy.py"));
     hooks.pac.answer = "Yes";
     click(page->lblDelete);
-    EXPECT_EQ(hooks.pac.questions, QStringList(2, "Are you sure you want to Delete all Selected Ships from Menu???"));
+    EXPECT_EQ(hooks.pac.questions, QStringList(2, "Are you sure you want to Delete these Ships: Galaxy, Old??? Their "
+                                                  "Plugin files are deleted from your Hard Drive!"));
     EXPECT_FALSE(exists("Galaxy.py"));
     EXPECT_FALSE(exists("Old.Disabled"));
     EXPECT_TRUE(disabledShown().isEmpty());
@@ -227,8 +236,8 @@ TEST_F(MenusTabTest, TheMakerLearnsWhenTheCheckDisabledItsShip)
     tools = openFromMenu();
     page = tools->menus();
     ShipPluginPage* ship = tools->shipPlugin();
-    ship->cboShipName->setEditText("Akira");
-    choose(ship->cboSpecies, "Klingon Ships");
+    typeInto(ship->cboShipName, "Akira");
+    pickFromList(ship->cboSpecies, "Klingon Ships");
     hooks.pac.answer = "Yes";
     takeSaid();
     click(ship->lblMakeShipPlugin);

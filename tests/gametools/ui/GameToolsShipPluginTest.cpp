@@ -1,11 +1,14 @@
-// The Ship Plugin page driven through its controls.
+// The Ship Plugin page driven through its controls, typed into and clicked
+// as the user does.
 #include "gametools/ui/GameToolsTestKit.h"
 
 #include "app/ui/FileControls.h"
+#include "gametools/GameFolderKit.h"
 #include "gametools/ShipPlugin.h"
 #include "gametools/ui/frmGameToolsShipPlugin.h"
 #include "platform/CodePage.h"
 #include "platform/ShortDate.h"
+#include "platform/WinPath.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -33,15 +36,16 @@ protected:
         page = tools->shipPlugin();
     }
 
-    QByteArray plugin(const QString& ship) { return apptest::readFile(game + "/scripts/Custom/Ships/" + ship + ".py"); }
+    QString pluginPath(const QString& file) const { return game + "/scripts/Custom/Ships/" + file; }
+    QByteArray plugin(const QString& ship) { return apptest::readFile(pluginPath(ship + ".py")); }
+    QStringList pluginFiles() const { return QDir(game + "/scripts/Custom/Ships").entryList(QDir::Files); }
 
-    // Types into the page as the user would.
     void fill(const QString& ship, const QString& species)
     {
-        page->cboShipName->setEditText(ship);
-        choose(page->cboSpecies, species);
-        page->txtAuthor->setText("J. Smith");
-        page->txtComments->setText("Refit");
+        typeInto(page->cboShipName, ship);
+        pickFromList(page->cboSpecies, species);
+        typeInto(page->txtAuthor, "J. Smith");
+        typeInto(page->txtComments, "Refit");
     }
 };
 
@@ -51,15 +55,15 @@ TEST_F(ShipPluginPageTest, MakesThePluginFromTheFieldsAndResetsThePage)
     open();
     ASSERT_EQ(tools->FileList2->count(), 1);
 
-    page->cboShipName->setEditText("Akira");
+    typeInto(page->cboShipName, "Akira");
     EXPECT_EQ(page->txtIconName->text(), "Akira");  // the icon and mod names follow the ship name
     EXPECT_EQ(page->txtModName->text(), "Akira");
-    choose(page->cboSpecies, "Federation Ships");
+    pickFromList(page->cboSpecies, "Federation Ships");
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
-    page->txtIconName->setText("AkiraIcon");
-    page->txtAuthor->setText("J. Smith");
-    page->txtSources->setText("http://example.org/akira");
-    page->txtComments->setText("Fast escort");
+    typeInto(page->txtIconName, "AkiraIcon");
+    typeInto(page->txtAuthor, "J. Smith");
+    typeInto(page->txtSources, "http://example.org/akira");
+    typeInto(page->txtComments, "Fast escort");
 
     click(page->lblMakeShipPlugin);
 
@@ -92,10 +96,64 @@ TEST_F(ShipPluginPageTest, MakesThePluginFromTheFieldsAndResetsThePage)
     EXPECT_EQ(items(page->cboShipName), QStringList{"Akira"});
 }
 
+// The name used is the name typed: an installed plugin whose name begins
+// with it shows in the pop-up list of matches, and is neither taken in its
+// place nor replaced.
+TEST_F(ShipPluginPageTest, TypingANameThatBeginsAnInstalledOnesMakesAPluginOfTheTypedName)
+{
+    writeGame("/scripts/ships/Sovereign.py");
+    const QByteArray refit = gametest::handMadePlugin("SovereignRefit");
+    writeGame("/scripts/Custom/Ships/Sovereign Refit.py", refit);
+    open();
+    ASSERT_EQ(items(page->cboShipName), QStringList{"Sovereign Refit"});
+
+    fill("Sovereign", "Federation Ships");
+    EXPECT_EQ(page->cboShipName->currentText(), "Sovereign");
+    EXPECT_EQ(page->txtIconName->text(), "Sovereign");
+    click(page->lblMakeShipPlugin);
+
+    EXPECT_TRUE(hooks.pac.questions.isEmpty());
+    EXPECT_EQ(takeSaid(), QStringList{"Information: Your Ship has been added to the Game!!!"});
+    EXPECT_TRUE(plugin("Sovereign").contains("Foundation.ShipDef.Sovereign = Foundation.FedShipDef("));
+    EXPECT_EQ(apptest::readFile(pluginPath("Sovereign Refit.py")), refit);
+    EXPECT_EQ(pluginFiles(), (QStringList{"Sovereign Refit.py", "Sovereign.py"}));
+}
+
+// Replacing an installed plugin, typed in another letter case, asks first
+// and names it; No keeps the mod's plugin byte for byte, and the page.
+TEST_F(ShipPluginPageTest, ATypedNameOfAnInstalledPluginAsksBeforeReplacingIt)
+{
+    writeGame("/scripts/ships/Sovereign Refit.py");
+    const QByteArray refit = gametest::handMadePlugin("SovereignRefit");
+    writeGame("/scripts/Custom/Ships/Sovereign Refit.py", refit);
+    open();
+
+    fill("sovereign refit", "Federation Ships");
+    EXPECT_EQ(page->cboShipName->currentText(), "sovereign refit");
+    hooks.pac.answer = "No";
+    click(page->lblMakeShipPlugin);
+
+    const QString question = "Sovereign Refit.py is already in your Ship Plugin Folder "
+                             + platform::shownPath(game + "\\scripts\\Custom\\Ships")
+                             + "!!! Do you want to Replace it?";
+    EXPECT_EQ(hooks.pac.questions, QStringList{question});
+    EXPECT_EQ(takeSaid(), QStringList{"Information: Sovereign Refit.py has NOT been Replaced!"});
+    EXPECT_EQ(apptest::readFile(pluginPath("Sovereign Refit.py")), refit);
+    EXPECT_EQ(pluginFiles(), QStringList{"Sovereign Refit.py"});
+    EXPECT_EQ(page->cboShipName->currentText(), "sovereign refit");
+    EXPECT_EQ(page->txtAuthor->text(), "J. Smith");
+
+    hooks.pac.answer = "Yes";
+    click(page->lblMakeShipPlugin);
+    EXPECT_EQ(pluginFiles(), QStringList{"Sovereign Refit.py"});
+    EXPECT_TRUE(apptest::readFile(pluginPath("Sovereign Refit.py")).contains("'author': 'J. Smith'"));
+    EXPECT_EQ(takeSaid(), QStringList{"Information: Your Ship has been added to the Game!!!"});
+}
+
 TEST_F(ShipPluginPageTest, AValidationMessageLeavesTheFieldsAsTheyAre)
 {
     open();
-    page->cboShipName->setEditText("Akira");
+    typeInto(page->cboShipName, "Akira");
     click(page->lblMakeShipPlugin);
     EXPECT_EQ(takeSaid(), QStringList{"Critical: You Did not Select a Race!!!"});
     EXPECT_EQ(page->cboShipName->currentText(), "Akira");
@@ -109,6 +167,7 @@ TEST_F(ShipPluginPageTest, TheRaceClassFollowsTheSpeciesChosenLast)
     writeGame("/scripts/ships/Akira.py");
     open();
     page->setSpecies({"Borg Ships"});
+    hooks.pac.answer = "Yes";  // each make replaces the one before
     const struct {
         QStringList choices;
         QByteArray shipDef;
@@ -119,16 +178,17 @@ TEST_F(ShipPluginPageTest, TheRaceClassFollowsTheSpeciesChosenLast)
         {{"Borg Ships", "Bases"}, "= Foundation.StarBaseDef("},
     };
     for (const auto& c : cases) {
-        page->cboShipName->setEditText("Akira");
+        typeInto(page->cboShipName, "Akira");
         for (const QString& species : c.choices)
-            choose(page->cboSpecies, species);
+            pickFromList(page->cboSpecies, species);
         click(page->lblMakeShipPlugin);
         EXPECT_TRUE(plugin("Akira").contains(c.shipDef)) << c.choices.join(", ").toStdString();
     }
     // Typed, not chosen, the custom species' text is a typed species.
-    page->cboShipName->setEditText("Akira");
-    choose(page->cboSpecies, "Borg Ships");
-    page->cboSpecies->setEditText("Borg Ships Mk2");
+    typeInto(page->cboShipName, "Akira");
+    pickFromList(page->cboSpecies, "Borg Ships");
+    typeInto(page->cboSpecies, "Borg Ships Mk2");
+    EXPECT_EQ(page->cboSpecies->currentText(), "Borg Ships Mk2");
     click(page->lblMakeShipPlugin);
     EXPECT_TRUE(plugin("Akira").contains("= Foundation.BorgMk2ShipDef("));
 }
@@ -138,16 +198,16 @@ TEST_F(ShipPluginPageTest, ChoosingAnInstalledPluginReadsItBack)
     writeGame("/scripts/ships/Reman Scimitar.py");
     open();
     fill("Reman Scimitar", "Cardassian Ships");
-    page->txtModName->setText("It's \"big\"");
+    typeInto(page->txtModName, "It's \"big\"");
     click(page->lblMakeShipPlugin);
     // A plugin of another tool, lacking most keys.
     writeGame("/scripts/Custom/Ships/Other.py", "iconName = \"OtherIcon\"\n");
     click(tools->lblShipPlugin);
     EXPECT_EQ(items(page->cboShipName), (QStringList{"Other", "Reman Scimitar"}));
-    page->txtVersion->setText("9");
+    typeInto(page->txtVersion, "9");
     takeSounds();
 
-    choose(page->cboShipName, "Reman Scimitar");
+    pickFromList(page->cboShipName, "Reman Scimitar");
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
     EXPECT_EQ(page->txtIconName->text(), "Reman Scimitar");
     EXPECT_EQ(page->cboSpecies->currentText(), "Cardassian Ships");
@@ -157,11 +217,20 @@ TEST_F(ShipPluginPageTest, ChoosingAnInstalledPluginReadsItBack)
     EXPECT_EQ(page->txtSources->text(), "http://");
     EXPECT_EQ(page->txtComments->text(), "Refit");
 
-    choose(page->cboShipName, "Other");
+    pickFromList(page->cboShipName, "Other");
     EXPECT_EQ(page->txtIconName->text(), "OtherIcon");
     EXPECT_EQ(page->cboSpecies->currentText(), "Select QB Menu!");
     for (QLineEdit* box : {page->txtModName, page->txtAuthor, page->txtVersion, page->txtSources, page->txtComments})
         EXPECT_EQ(box->text(), "");
+
+    // The exact name typed and Enter choose it too; leaving the box does not.
+    typeInto(page->txtAuthor, "Typed");
+    typeInto(page->cboShipName, "Reman Scimitar");
+    click(page->txtComments);
+    EXPECT_EQ(page->txtAuthor->text(), "Typed");
+    typeInto(page->cboShipName, "Reman Scimitar");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(page->txtAuthor->text(), "J. Smith");
 }
 
 TEST_F(ShipPluginPageTest, AShipScriptClickedNamesTheShip)
@@ -181,8 +250,8 @@ TEST_F(ShipPluginPageTest, TheShipListOnlyGrows)
 {
     writeGame("/scripts/Custom/Ships/B.py");
     open();
-    page->cboShipName->setEditText("Typed");
-    page->txtIconName->setText("MyIcon");
+    typeInto(page->cboShipName, "Typed");
+    typeInto(page->txtIconName, "MyIcon");
     writeGame("/scripts/Custom/Ships/A.py");
     QFile::remove(game + "/scripts/Custom/Ships/B.py");
     click(tools->lblShipPlugin);
@@ -214,12 +283,14 @@ TEST_F(ShipPluginPageTest, AMissingShipScriptIsMadeAndTheMenusPageOpens)
                                        "Information: Your Ship has been added to the Game!!!"}));
     EXPECT_EQ(page->cboShipName->currentText(), "");
 
-    // A box closed without an answer makes nothing and keeps the fields.
+    // A box closed without an answer makes nothing, no plugin either, and
+    // keeps the fields.
+    click(tools->lblShipPlugin);
     fill("Defiant", "Klingon Ships");
     hooks.pac.answer = "";
     click(page->lblMakeShipPlugin);
     EXPECT_FALSE(QFile::exists(game + "/scripts/ships/Defiant.py"));
-    EXPECT_FALSE(plugin("Defiant").isEmpty());
+    EXPECT_FALSE(QFile::exists(pluginPath("Defiant.py")));
     EXPECT_EQ(page->cboShipName->currentText(), "Defiant");
 }
 

@@ -44,14 +44,8 @@ protected:
         takeSounds();
     }
 
-    // Typing into the name box, key by key, as the user does.
-    void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(page->cboSoundName->lineEdit(), &key);
-        }
-    }
+    // Types a name over the name box's text, key by key, as the user does.
+    void type(const QString& text) { typeInto(page->cboSoundName, text); }
     QStringList itemsShown() const
     {
         QStringList shown;
@@ -80,7 +74,7 @@ TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
     EXPECT_TRUE(tools->fraProgress->isHidden());
     // The last file read, in Windows form.
     EXPECT_EQ(tools->lblFile->text(), platform::shownPath(LIB().GamePath) + "\\scripts\\ships\\Hardpoints\\galaxy.py");
-    EXPECT_TRUE(tools->lblFile->text().startsWith("z:\\")) << tools->lblFile->text().toStdString();
+    EXPECT_TRUE(tools->lblFile->text().startsWith("Z:\\")) << tools->lblFile->text().toStdString();
     ASSERT_EQ(page->lstWeapons->count(), 2);
     EXPECT_EQ(page->lstWeapons->item(0)->text(), "Galaxy Phaser");
     EXPECT_EQ(page->lstWeapons->item(1)->text(), "Photon");
@@ -92,6 +86,36 @@ TEST_F(SoundTabTest, TheFirstVisitScansAndListsWeaponsAndPlugins)
     takeSounds();
     click(tools->lblSoundPlugin);
     EXPECT_EQ(takeSounds(), (Sounds{{"TabBeep.wav", 0x20010}}));
+}
+
+// A game without weapon sounds: Game Tools opens all the same, and only the
+// Sound Plugin page says what it misses, each time it is opened while the
+// folder is not there.
+TEST_F(SoundTabTest, WithoutWeaponSoundsOnlyTheSoundPageSaysItNeedsThem)
+{
+    ASSERT_TRUE(QDir(game + "/sfx").removeRecursively());
+    tools = openFromMenu();
+    ASSERT_EQ(frmGameTools::instance(), tools);
+    EXPECT_TRUE(takeSaid().isEmpty());
+    click(tools->lblMenus);
+    click(tools->lblChecker);
+    EXPECT_TRUE(takeSaid().isEmpty());
+
+    const QString said = "Warning: The Sound Plugin page needs the folder " + platform::shownPath(game)
+                         + "\\sfx\\Weapons for the weapon sounds, but the Game Folder has none!!!";
+    click(tools->lblSoundPlugin);
+    EXPECT_EQ(takeSaid(), QStringList{said});
+    EXPECT_EQ(tools->sound()->lstWeapons->count(), 2);  // the hardpoints are read all the same
+    click(tools->lblShipPlugin);
+    click(tools->lblSoundPlugin);
+    EXPECT_EQ(takeSaid(), QStringList{said});
+
+    // Once it is there, its sounds are listed.
+    writeGame("/sfx/Weapons/Galaxy.wav", "RIFF");
+    click(tools->lblShipPlugin);
+    click(tools->lblSoundPlugin);
+    EXPECT_TRUE(takeSaid().isEmpty());
+    EXPECT_EQ(tools->sound()->FileListWavs->count(), 1);
 }
 
 TEST_F(SoundTabTest, MakeAPluginAndReadItBack)
@@ -117,14 +141,76 @@ TEST_F(SoundTabTest, MakeAPluginAndReadItBack)
 
     // A name picked from the list reads its plugin back; the pick's own
     // change of the text does not wipe what was read.
-    choose(page->cboSoundName, "Old");
+    pickFromList(page->cboSoundName, "Old");
     EXPECT_EQ(itemsShown(), QStringList{"Torp.wav\", \"Photon\", 0.3"});
-    choose(page->cboSoundName, "Mine");
+    pickFromList(page->cboSoundName, "Mine");
     EXPECT_EQ(itemsShown().size(), 2);
     clickRow(page->lstSoundInfo, 1);
     click(page->lblRemoveSound);
     EXPECT_EQ(itemsShown(), QStringList{"Galaxy.wav\", \"Galaxy Phaser Start\", 1"});
-    type("2");  // an edit of the name empties the items
+    clickInto(page->cboSoundName);
+    pressKey(Qt::Key_End);
+    typeKeys("2");  // an edit of the name empties the items
+    EXPECT_EQ(page->cboSoundName->currentText(), "Mine2");
+    EXPECT_TRUE(itemsShown().isEmpty());
+}
+
+// A sound plugin as a mod ships it: a comment, a note behind a line, a
+// sound that is not a weapon's, CR LF.
+const QByteArray kModSoundPlugin = "# Galaxy Pack sounds by J. Smith\r\n"
+                                   "import Foundation\r\nimport App\r\n\r\n"
+                                   "Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 0.3)   # louder than stock\r\n"
+                                   "Foundation.SoundDef(\"sfx/Engines/warp.wav\", \"Galaxy Warp\", 1)\r\n";
+
+// The name used is the name typed: "Galaxy" with "Galaxy Pack" installed
+// makes Galaxy_SoundPak.py and leaves the other plugin alone.
+TEST_F(SoundTabTest, TypingANameThatBeginsAnInstalledOnesMakesAPluginOfTheTypedName)
+{
+    writeGame("/scripts/Custom/Autoload/Galaxy Pack_SoundPak.py", kModSoundPlugin);
+    openSound();
+    ASSERT_EQ(items(page->cboSoundName), (QStringList{"Galaxy Pack", "Old"}));
+
+    type("Galaxy");
+    EXPECT_EQ(page->cboSoundName->currentText(), "Galaxy");
+    addSound("Photon", "Torp.wav");
+    takeSaid();
+    click(page->lblMakeSoundPlugin);
+
+    EXPECT_TRUE(hooks.pac.questions.isEmpty());
+    EXPECT_EQ(takeSaid(), QStringList{"Information: Custom Sound Plugin Galaxy_SoundPak.py has been Created!!!"});
+    EXPECT_TRUE(apptest::readFile(game + "/scripts/Custom/Autoload/Galaxy_SoundPak.py")
+                    .contains("Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 1)\r\n"));
+    EXPECT_EQ(apptest::readFile(game + "/scripts/Custom/Autoload/Galaxy Pack_SoundPak.py"), kModSoundPlugin);
+}
+
+// A plugin of the name typed, in any letter case, is replaced only after a
+// question that names it; No keeps it byte for byte, and the items.
+TEST_F(SoundTabTest, ASoundPluginIsReplacedOnlyAfterAQuestion)
+{
+    writeGame("/scripts/Custom/Autoload/galaxy_soundpak.py", kModSoundPlugin);
+    openSound();
+    type("Galaxy");
+    addSound("Photon", "Torp.wav");
+    takeSaid();
+    const QString question = "galaxy_soundpak.py is already in your Sound Plugin Folder "
+                             + platform::shownPath(game + "\\scripts\\Custom\\Autoload")
+                             + "!!! Do you want to Replace it?";
+    for (const QString answer : {"No", ""}) {
+        hooks.pac.questions.clear();
+        hooks.pac.answer = answer;
+        click(page->lblMakeSoundPlugin);
+        EXPECT_EQ(hooks.pac.questions, QStringList{question});
+        EXPECT_EQ(takeSaid(), QStringList{"Information: galaxy_soundpak.py has NOT been Replaced!"});
+        EXPECT_EQ(apptest::readFile(game + "/scripts/Custom/Autoload/galaxy_soundpak.py"), kModSoundPlugin);
+        EXPECT_EQ(itemsShown(), QStringList{"Torp.wav\", \"Photon\", 1"});
+    }
+
+    hooks.pac.answer = "Yes";
+    click(page->lblMakeSoundPlugin);
+    EXPECT_EQ(QDir(game + "/scripts/Custom/Autoload").entryList({"*.py"}, QDir::Files, QDir::Name | QDir::IgnoreCase),
+              (QStringList{"galaxy_soundpak.py", "Old_SoundPak.py"}));
+    EXPECT_TRUE(apptest::readFile(game + "/scripts/Custom/Autoload/galaxy_soundpak.py")
+                    .contains("Foundation.SoundDef(\"sfx/Weapons/Torp.wav\", \"Photon\", 1)\r\n"));
     EXPECT_TRUE(itemsShown().isEmpty());
 }
 
@@ -141,7 +227,6 @@ TEST_F(SoundTabTest, WarningsAndAFailedWriteKeepTheItems)
     ASSERT_EQ(takeSaid().size(), 1);  // the name is refused
     EXPECT_EQ(itemsShown().size(), 1);
 
-    page->cboSoundName->setEditText(QString());
     type("Lost");
     addSound("Photon", "Torp.wav");
     QDir(game + "/scripts/Custom/Autoload").removeRecursively();

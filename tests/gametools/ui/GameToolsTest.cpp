@@ -257,14 +257,15 @@ TEST_F(GameToolsTest, TheSkinFillsEveryImageOfTheScreen)
 // which, the screen closes and the start-up looks at the game folder again.
 TEST_F(GameToolsTest, AGameFolderWithoutItsFoldersClosesTheScreenAndRunsTheStartUpAgain)
 {
-    ASSERT_TRUE(QDir(game + "/sfx").removeRecursively());
+    ASSERT_TRUE(QDir(game + "/scripts/ships/Hardpoints").removeRecursively());
     // What the start-up needs to come back to the main menu.
     writeFrames("LCARS_Main", 0, 0);
     writeGame("/scripts/Custom/FoundationConfig.py");
     SaveSetting("GamePath", game);
     ASSERT_EQ(LIB().ReadChunkSize, 0);
     frmGameTools* tools = openFromMenu();
-    EXPECT_EQ(takeSaid(), QStringList{"Critical: Game Tools can't open: the Game Folder has no \\sfx\\Weapons\\ folder!"});
+    EXPECT_EQ(takeSaid(),
+              QStringList{"Critical: Game Tools can't open: the Game Folder has no \\scripts\\ships\\Hardpoints\\ folder!"});
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(frmGameTools::instance(), nullptr);

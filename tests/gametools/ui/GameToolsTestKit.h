@@ -39,15 +39,11 @@ inline int rowOf(const QListWidget* list, const QString& text)
     return -1;
 }
 
-// An entry chosen from a combo box's list, as the user picks it: the text
-// changes, then the choice is reported.
-inline void choose(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+using skintest::clickInto;
+using skintest::pickFromList;
+using skintest::pressKey;
+using skintest::typeInto;
+using skintest::typeKeys;
 
 inline QStringList items(const QComboBox* box)
 {

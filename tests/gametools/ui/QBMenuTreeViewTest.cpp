@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -70,6 +71,66 @@ TEST(QBMenuTreeViewTest, FollowsTheModelAndReportsClicksByRow)
     mouse(&view, QEvent::MouseMove, barMiddle(2, 185));
     EXPECT_EQ(view.litRows(), QSet<int>{2});
     EXPECT_EQ(hooks.sounds.played.size(), 2u);
+}
+
+void press(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// The keyboard walks the rows (never the spare one), keeps the row it is on
+// inside the page by scrolling as the arrows do, and clicks with Enter.
+TEST(QBMenuTreeViewTest, TheKeyboardWalksTheRowsScrollingThemIntoView)
+{
+    apptest::HookScope hooks;
+    QBMenuTree tree;
+    tree.setCustomMenus({QStringLiteral("Borg Ships"), QStringLiteral("Custom")});
+    bool hoverShown = false;
+    QWidget page;
+    page.resize(200, 100);  // six rows of the tree are seen
+    QBMenuTreeView view(tree, &hoverShown, &page);
+    int scrolls = 0;
+    view.setScroller([&](bool up) {
+        ++scrolls;
+        const bool moved = up ? tree.scrollUp() : tree.scrollDown();
+        view.followScroll();
+        return moved;
+    });
+    EXPECT_EQ(view.focusPolicy(), Qt::TabFocus);
+    QList<int> menus;
+    QStringList ships;
+    QObject::connect(&view, &QBMenuTreeView::menuClicked, [&](int m) {
+        menus << m;
+        tree.open(m, {QStringLiteral("Cube"), QStringLiteral("Sphere")});
+        view.refresh();
+    });
+    QObject::connect(&view, &QBMenuTreeView::shipClicked, [&](int m, const QString& s) { ships << QString::number(m) + s; });
+
+    press(&view, Qt::Key_Down);
+    EXPECT_EQ(view.cursorRow(), 0);
+    for (int i = 0; i < 8; ++i)
+        press(&view, Qt::Key_Down);
+    EXPECT_EQ(view.cursorRow(), 8);  // "Borg Ships", below the page at first
+    EXPECT_GT(scrolls, 0);
+    const QRect bar(view.x(), view.y() + 8 * 24, 150, 18);
+    EXPECT_GE(bar.top(), 0);
+    EXPECT_LE(bar.bottom(), page.height());
+
+    press(&view, Qt::Key_Return);
+    EXPECT_EQ(menus, QList<int>{8});
+    press(&view, Qt::Key_Down);
+    press(&view, Qt::Key_Space);
+    EXPECT_EQ(ships, QStringList{QStringLiteral("8Cube")});
+
+    // End: the last menu, past the ships; the spare row below it is never reached.
+    press(&view, Qt::Key_End);
+    EXPECT_EQ(view.rows()[view.cursorRow()].caption, QStringLiteral("Custom"));
+    press(&view, Qt::Key_Down);
+    EXPECT_EQ(view.rows()[view.cursorRow()].caption, QStringLiteral("Custom"));
+    press(&view, Qt::Key_Home);
+    EXPECT_EQ(view.cursorRow(), 0);
+    EXPECT_GE(view.y() + view.rows()[0].barTop / 15, 0);  // scrolled back into view
 }
 
 }  // namespace

@@ -53,13 +53,10 @@ void ctrlDoubleClick(QListWidget* list, int row)
 }
 
 // A package chosen from the name box's list, as the user picks it.
-void choose(QComboBox* box, const QString& name)
-{
-    const int index = box->findText(name);
-    ASSERT_GE(index, 0) << name.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+void choose(QComboBox* box, const QString& name) { skintest::pickFromList(box, name); }
+
+// A package name typed into the name box, key by key.
+void typeName(frmPackager* p, const QString& name) { skintest::typeInto(p->cboFileName, name); }
 
 class PackagerTest : public skintest::SkinScreenTest {
 protected:
@@ -238,7 +235,7 @@ TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
     click(p->lblAddAll);
     click(p->lblTGL);
     click(p->lblAddAll);
-    p->cboFileName->setEditText("Galaxy Mod");
+    typeName(p, "Galaxy Mod");
     takeSounds();
 
     click(p->lblSave);
@@ -267,12 +264,29 @@ TEST_F(PackagerTest, MakeOrvixWritesThePackageAndTheChosenNameLoadsItsListBack)
 
     // The package's path under the bar, in Windows form.
     EXPECT_EQ(p->lblFile->text(), platform::shownPath(orvix("Galaxy Mod")) + "...  Please Wait...");
-    EXPECT_TRUE(p->lblFile->text().startsWith("z:\\")) << p->lblFile->text().toStdString();
+    EXPECT_TRUE(p->lblFile->text().startsWith("Z:\\")) << p->lblFile->text().toStdString();
     EXPECT_EQ(texts(p->lstFile), (QStringList{"Galaxy.py", "Galaxy.TGL"}));
     EXPECT_EQ(p->PackageFileList, (QStringList{"\\scripts\\ships\\Galaxy.py", "\\ShipTGLs\\Galaxy.TGL"}));
     EXPECT_TRUE(p->fraProgress->isHidden());
     EXPECT_TRUE(p->OrvixProgress->isVisibleTo(p->fraUpdateProgress));
     EXPECT_EQ(hooks.pac.said.size(), 1);  // the loader says nothing
+}
+
+// The name typed is the package's name: a package whose name begins with it
+// only shows in the pop-up list of matches.
+TEST_F(PackagerTest, ANameTypedIsNotCompletedToAPackageThatBeginsWithIt)
+{
+    ASSERT_TRUE(writeFile(game + "/scripts/ships/Galaxy.py", "PQ"));
+    ASSERT_TRUE(writeFile(orvix("Galaxy Mod"), "another mod's package"));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    click(p->lblAddAll);
+    typeName(p, "Galaxy");
+    EXPECT_EQ(p->cboFileName->currentText(), "Galaxy");
+    click(p->lblSave);
+    EXPECT_EQ(hooks.pac.said, QStringList{"Information: \"Galaxy.Orvix\" has been Created!"});
+    EXPECT_TRUE(QFileInfo::exists(orvix("Galaxy")));
+    EXPECT_EQ(readFile(orvix("Galaxy Mod")), "another mod's package");
 }
 
 struct FailedSave {
@@ -299,7 +313,7 @@ TEST_P(PackagerFailedSaveTest, KeepsTheListAndTheNameAndSaysWhy)
     if (c.withoutOrvixs) {
         ASSERT_TRUE(QDir(prog("Orvixs")).removeRecursively());
     }
-    p->cboFileName->setEditText(c.packageName);
+    typeName(p, QString::fromUtf8(c.packageName));
     const QStringList entries = p->PackageFileList;
 
     click(p->lblSave);
@@ -357,7 +371,7 @@ TEST_P(PackagerHostileTest, APackageNamingAFileElsewhereNeverLandsInTheLists)
     EXPECT_TRUE(p->PackageFileList.isEmpty());
     EXPECT_TRUE(p->fraProgress->isHidden());
     // And so nothing of it can be packed.
-    p->cboFileName->setEditText("Again");
+    typeName(p, "Again");
     click(p->lblSave);
     EXPECT_FALSE(QFileInfo::exists(orvix("Again")));
     EXPECT_EQ(hooks.pac.said.last(), "Warning: There are no Files Selected to add to the Orvix File!!!");
@@ -373,6 +387,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackagerHostileTest,
                                            HostileEntry{"ThroughALinkOnDisk", "\\data\\link\\secret.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ship's script and its plugin have the same name: each file of the list
+// shows its folder in its tooltip, added by hand or loaded from a package.
+TEST_F(PackagerTest, TwoFilesOfOneNameAreToldApartByTheirFolders)
+{
+    ASSERT_TRUE(writeFile(game + "/scripts/ships/Falcon.py"));
+    ASSERT_TRUE(writeFile(game + "/scripts/Custom/Ships/Falcon.py"));
+    frmPackager* p = openFromMenu();
+    click(p->lblScripts);
+    select(p->lstFileSelect, {"Falcon.py"});
+    click(p->lblAdd);
+    click(p->lblPlugins);
+    select(p->lstFileSelect, {"Falcon.py"});
+    click(p->lblAdd);
+    ASSERT_EQ(texts(p->lstFile), (QStringList{"Falcon.py", "Falcon.py"}));
+    EXPECT_EQ(p->lstFile->item(0)->toolTip(), "\\scripts\\ships\\Falcon.py");
+    EXPECT_EQ(p->lstFile->item(1)->toolTip(), "\\scripts\\Custom\\Ships\\Falcon.py");
+
+    p->cboFileName->setEditText("Falcon");
+    click(p->lblSave);
+    p->cboFileName->setCurrentIndex(p->cboFileName->findText("Falcon"));
+    p->cboFileName_Click();
+    ASSERT_EQ(p->lstFile->count(), 2);
+    EXPECT_EQ(p->lstFile->item(1)->toolTip(), "\\scripts\\Custom\\Ships\\Falcon.py");
+}
+
 TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
 {
     ASSERT_TRUE(writeFile(game + "/scripts/ships/A.py", "old A"));
@@ -387,7 +426,7 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     click(p->lblAdd);
     answers.answers = {"No", "Yes"};
     Pac_SetWindows(&answers);
-    p->cboFileName->setEditText("Ship");  // typed, not chosen: the list stays the user's
+    typeName(p, "Ship");  // typed, not chosen: the list stays the user's
 
     click(p->lblTest);
 
@@ -395,7 +434,9 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     EXPECT_EQ(readFile(game + "/scripts/ships/A.py"), "old A");
     EXPECT_EQ(readFile(game + "/data/Models/Ships/A/A.nif"), "nif");
     EXPECT_EQ(readFile(game + "/scripts/ships/B.py"), "new B");
-    EXPECT_EQ(answers.said, QStringList{"Information: Orvix \"Ship\" has been installed into your Game!"});
+    // What was answered No is said to be left as it was.
+    EXPECT_EQ(answers.said, QStringList{"Information: Orvix \"Ship\" has been installed into your Game!  1 of its 3 "
+                                        "Files was already in your Game and was kept as it was: \\scripts\\ships\\A.py"});
     EXPECT_EQ(texts(p->lstFile), QStringList{"B.py"});
     EXPECT_EQ(p->PackageFileList, QStringList{"\\scripts\\ships\\B.py"});
     EXPECT_TRUE(p->fraProgress->isHidden());
@@ -406,7 +447,7 @@ TEST_F(PackagerTest, UnpakTestInstallsIntoTheGameFolderAskingBeforeItOverwrites)
     EXPECT_EQ(p->lblFile->text(), platform::shownPath(game) + "\\scripts\\ships\\B.py");
 
     // A name that names no package installs nothing.
-    p->cboFileName->setEditText("Nothing");
+    typeName(p, "Nothing");
     click(p->lblTest);
     EXPECT_EQ(answers.said.last(), "Critical: That is not a Valid Orvix File Name!!!");
 }

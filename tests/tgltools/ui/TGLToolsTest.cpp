@@ -66,14 +66,15 @@ Fields fieldsOf(const frmTGLTools* t)
             t->txtShields->text(),  t->txtHull->text(),        t->txtTactics->text()};
 }
 
+// Types the six fields, key by key.
 void type(frmTGLTools* t, const Fields& f)
 {
-    t->txtLongName->setText(f.longName);
-    t->txtDescription->setText(f.description);
-    t->txtWeapons->setText(f.weapons);
-    t->txtShields->setText(f.shields);
-    t->txtHull->setText(f.hull);
-    t->txtTactics->setText(f.tactics);
+    skintest::typeInto(t->txtLongName, f.longName);
+    skintest::typeInto(t->txtDescription, f.description);
+    skintest::typeInto(t->txtWeapons, f.weapons);
+    skintest::typeInto(t->txtShields, f.shields);
+    skintest::typeInto(t->txtHull, f.hull);
+    skintest::typeInto(t->txtTactics, f.tactics);
 }
 
 const Fields kDefaults{"", "", "N/A", "N/A", "N/A", ""};
@@ -189,9 +190,19 @@ TEST_F(TGLToolsTest, TheTabsShowTheirPageAndCommand)
     };
     for (const auto& tab : tabs) {
         SCOPED_TRACE(tab.status);
-        // Whatever the fields held, a ship tab opens on the defaults.
-        type(t, {"x", "y", "z", "1", "2", "t"});
-        t->cboShipNames->setEditText("typed");
+        // Whatever the fields held (typed on the New page, or a definition
+        // shown on the others, where they cannot be typed into), a ship tab
+        // opens on the defaults.
+        if (t->txtLongName->isEnabled()) {
+            type(t, {"x", "y", "z", "1", "2", "t"});
+            skintest::typeInto(t->cboShipNames, "typed");
+        } else {
+            for (QLineEdit* box : {t->txtLongName, t->txtWeapons, t->txtShields, t->txtHull})
+                box->setText(box == t->txtLongName ? "x" : box == t->txtWeapons ? "z" : box == t->txtShields ? "1" : "2");
+            t->txtDescription->setText("y");
+            t->txtTactics->setText("t");
+            t->cboShipNames->setEditText("typed");
+        }
         takeSounds();
 
         click(tab.tab);
@@ -227,9 +238,7 @@ TEST_F(TGLToolsTest, NewEditDeleteRoundTripThroughThePage)
     frmTGLTools* t = openFromMenu();
 
     // New: a ship chosen from the list names the long name after itself.
-    const int galaxy = t->cboShipNames->findText("Galaxy");
-    t->cboShipNames->setCurrentIndex(galaxy);
-    emit t->cboShipNames->activated(galaxy);
+    skintest::pickFromList(t->cboShipNames, "Galaxy");
     EXPECT_EQ(t->txtLongName->text(), "Galaxy");
     EXPECT_EQ(takeSounds(), (Sounds{{"Click.wav", 0x20011}}));
     const Fields written{"USS Galaxy", "Explorer.\r\nSecond line.", "Phasers", "1000", "800", "Stay close"};
@@ -253,7 +262,7 @@ TEST_F(TGLToolsTest, NewEditDeleteRoundTripThroughThePage)
     EXPECT_TRUE(t->lblEdit->isEnabled());
     EXPECT_FALSE(t->cboShipNames->isEnabled());
     EXPECT_TRUE(t->txtHull->isEnabled());
-    t->txtHull->setText("900");
+    skintest::typeInto(t->txtHull, "900");
     const QByteArray before = readFile(definition("Galaxy"));
     for (const QString answer : {"No", ""}) {
         pac.answers = QStringList{answer};
@@ -295,6 +304,80 @@ TEST_F(TGLToolsTest, NewEditDeleteRoundTripThroughThePage)
     EXPECT_EQ(items(t->cboShipNames), (QStringList{"Akira", "Galaxy"}));
 }
 
+// The form never carries one ship's texts into another's definition: after
+// a save, the choice of another ship or a delete it shows that ship's own
+// texts or the defaults.
+TEST_F(TGLToolsTest, TheFormShowsOnlyTheChosenShipsOwnTexts)
+{
+    for (const char* name : {"Galaxy.py", "Akira.py", "Defiant.py"})
+        plugin(name);
+    frmTGLTools* t = openFromMenu();
+    const Fields galaxy{"USS Galaxy", "Explorer.", "Phasers", "1000", "800", "Stay close"};
+    skintest::pickFromList(t->cboShipNames, "Galaxy");
+    type(t, galaxy);
+    click(t->lblNew);
+    ASSERT_EQ(pac.said, QStringList{"Information: Ship TGL Definition has been Saved!"});
+    // Saved: the page is ready for the next ship.
+    EXPECT_EQ(t->cboShipNames->currentText(), "Select your Ship!");
+    EXPECT_EQ(fieldsOf(t), kDefaults);
+
+    // Another ship chosen shows its own (empty) texts, and its definition
+    // gets only what was typed for it.
+    skintest::pickFromList(t->cboShipNames, "Akira");
+    EXPECT_EQ(fieldsOf(t), (Fields{"Akira", "", "N/A", "N/A", "N/A", ""}));
+    skintest::typeInto(t->txtDescription, "Escort.");
+    skintest::pickFromList(t->cboShipNames, "Defiant");  // changed its mind
+    EXPECT_EQ(fieldsOf(t), (Fields{"Defiant", "", "N/A", "N/A", "N/A", ""}));
+    skintest::typeInto(t->txtLongName, "USS Defiant");
+    click(t->lblNew);
+    const ShipTGLFields defiant = LoadShipTGL("Defiant");
+    EXPECT_EQ((Fields{defiant.longName, defiant.description, defiant.weapons, defiant.shields, defiant.hull,
+                      defiant.tactics}),
+              (Fields{"USS Defiant", "", "N/A", "N/A", "N/A", ""}));
+
+    // Texts typed before any ship was chosen are nobody's yet: they stay.
+    skintest::typeInto(t->txtWeapons, "Pulse phasers");
+    skintest::pickFromList(t->cboShipNames, "Akira");
+    EXPECT_EQ(fieldsOf(t), (Fields{"Akira", "", "Pulse phasers", "N/A", "N/A", ""}));
+
+    // Deleted: the Delete page no longer shows the definition that went.
+    click(t->lblDeleteTGL);
+    clickRow(t->FileList, "Galaxy.TGL");
+    ASSERT_EQ(fieldsOf(t), galaxy);
+    pac.answers = QStringList{"Yes"};
+    click(t->lblDelete);
+    ASSERT_FALSE(QFile::exists(definition("Galaxy")));
+    EXPECT_EQ(t->cboShipNames->currentText(), "Select a Ship TGL!");
+    EXPECT_EQ(fieldsOf(t), kDefaults);
+}
+
+// "New ShipTGL" for a ship that has a definition already, in any letter case
+// (a ship listed as Galaxy beside a galaxy.TGL from a package), asks first.
+TEST_F(TGLToolsTest, ANewDefinitionAsksBeforeItReplacesOne)
+{
+    plugin("Galaxy.py");
+    WriteShipTGL("galaxy", {"USS Galaxy", "From the mod's package.", "Phasers", "1000", "800", "Stay close"});
+    const QByteArray before = readFile(definition("galaxy"));
+    frmTGLTools* t = openFromMenu();
+    skintest::pickFromList(t->cboShipNames, "Galaxy");
+    skintest::typeInto(t->txtDescription, "Mine.");
+    const QString question = "galaxy.TGL is already in your ShipTGLs Folder "
+                             + platform::shownPath(prog("ShipTGLs")) + "!!! Do you want to Replace it?";
+    for (const QString answer : {"No", ""}) {
+        pac.said.clear();
+        pac.answers = QStringList{answer};
+        click(t->lblNew);
+        EXPECT_EQ(pac.asked.last(), question);
+        EXPECT_EQ(pac.said, QStringList{"Information: galaxy.TGL has NOT been Replaced!"});
+        EXPECT_EQ(readFile(definition("galaxy")), before);
+        EXPECT_EQ(t->txtDescription->text(), "Mine.");
+    }
+    pac.answers = QStringList{"Yes"};
+    click(t->lblNew);
+    EXPECT_EQ(QDir(prog("ShipTGLs")).entryList(QDir::Files), QStringList{"galaxy.TGL"});
+    EXPECT_EQ(LoadShipTGL("galaxy").description, "Mine.");
+}
+
 TEST_F(TGLToolsTest, ADefinitionThatCannotBeReadIsReportedAndNeverOfferedForDeletion)
 {
     // The description lacks "Hull Rating:".
@@ -328,7 +411,7 @@ TEST_F(TGLToolsTest, ATypedShipNameMustBeOnePlainFileName)
     const auto before = packtest::snapshot(dir.path());
     for (const QString name : {"..\\x", "../x", "a/b", "a\\b", "x.", "CON", "Ship\u4E2D"}) {
         pac.said.clear();
-        t->cboShipNames->setEditText(name);
+        skintest::typeInto(t->cboShipNames, name);
         click(t->lblNew);
         ASSERT_EQ(pac.said.size(), 1) << name.toStdString();
         EXPECT_TRUE(pac.said.first().startsWith("Warning: That is not a Valid Ship Name!!!  (")) << name.toStdString();
@@ -337,7 +420,7 @@ TEST_F(TGLToolsTest, ATypedShipNameMustBeOnePlainFileName)
     EXPECT_TRUE(hooks.boxes.boxes.empty());
 
     pac.said.clear();
-    t->cboShipNames->setEditText("Select your Ship!");
+    skintest::typeInto(t->cboShipNames, "Select your Ship!");
     click(t->lblNew);
     EXPECT_EQ(pac.said, QStringList{"Warning: You didn't select a Ship!!!"});
     EXPECT_EQ(packtest::snapshot(dir.path()), before);
@@ -349,7 +432,7 @@ TEST_F(TGLToolsTest, AFailedWriteNamesItsCauseAndChangesNothingOnThePage)
     frmTGLTools* t = openFromMenu();
     const QString partText = "TGLLib has not been Registered with Windows, Please reinstall Vantrel!!!";
     // An empty ship box, and a definition folder that is gone.
-    t->cboShipNames->setEditText("");
+    skintest::typeInto(t->cboShipNames, "");
     click(t->lblNew);
     ASSERT_EQ(hooks.boxes.boxes.size(), 1u);
     EXPECT_TRUE(hooks.boxes.boxes[0].text.startsWith(partText + "\n\n"));
@@ -357,7 +440,7 @@ TEST_F(TGLToolsTest, AFailedWriteNamesItsCauseAndChangesNothingOnThePage)
     EXPECT_EQ(hooks.boxes.boxes[0].icon, MessageBoxes::Icon::Critical);
 
     ASSERT_TRUE(QDir(prog("ShipTGLs")).removeRecursively());
-    t->cboShipNames->setEditText("Galaxy");
+    skintest::typeInto(t->cboShipNames, "Galaxy");
     click(t->lblNew);
     ASSERT_EQ(hooks.boxes.boxes.size(), 2u);
     const QString text = hooks.boxes.boxes[1].text;
@@ -465,12 +548,16 @@ TEST_F(TGLToolsUpdateTest, UpdateTGLPutsTheSelectedShipsIntoTheGameWithProgress)
     EXPECT_TRUE(t->fraProgress->isHidden());
     EXPECT_TRUE(t->File2->selectedItems().isEmpty());
     EXPECT_EQ(takeSounds(), (Sounds{{"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}}));
-    EXPECT_TRUE(pac.said.isEmpty());
+    // One message at the end says what was done.
+    EXPECT_EQ(pac.said, QStringList{"Information: 2 Ship(s) merged into the Game's TGL files: Bravo, Delta.\n"
+                                    "TGL lines switched on in 2 Ship plugin(s): Bravo.py, Delta.py."});
 
     // With nothing selected the frame comes and goes, and no file changes.
+    pac.said.clear();
     const auto before = packtest::snapshot(game);
     click(t->lblUpdateGame);
     EXPECT_EQ(packtest::snapshot(game), before);
+    EXPECT_EQ(pac.said, QStringList{"Information: No ShipTGL was selected, so the Game has not been Updated!"});
     EXPECT_EQ(takeSounds(), (Sounds{{"Scroll.wav", 0x20009}, {"BackgroundBeep.wav", 0x20001}}));
     EXPECT_TRUE(t->fraProgress->isHidden());
 }
@@ -503,10 +590,12 @@ TEST_F(TGLToolsUpdateTest, UpdateAllAsksGoesOnPastFailuresAndReportsThemInOneMes
     EXPECT_EQ(readFile(game + "/scripts/Custom/Ships/Bravo.py"), tgltest::makerPlugin("Bravo", "Bravo"));
     ASSERT_EQ(pac.said.size(), 1);
     const QStringList lines = pac.said.first().split('\n');
-    ASSERT_EQ(lines.size(), 3) << pac.said.first().toStdString();
-    EXPECT_EQ(lines[0], "Critical: 2 ShipTGLs did not go into the Game whole:");
-    EXPECT_EQ(lines[1], "- Your Bravo.TGL file is not Valid with BETA v4.4, Please make a new one!");
-    EXPECT_TRUE(lines[2].contains("Delta.py")) << lines[2].toStdString();
+    ASSERT_EQ(lines.size(), 5) << pac.said.first().toStdString();
+    EXPECT_EQ(lines[0], "Critical: 4 Ship(s) merged into the Game's TGL files: Alpha, Charlie, Delta, Echo.");
+    EXPECT_EQ(lines[1], "TGL lines switched on in 3 Ship plugin(s): Alpha.py, Charlie.py, Echo.py.");
+    EXPECT_EQ(lines[2], "2 ShipTGL(s) did not go into the Game whole:");
+    EXPECT_EQ(lines[3], "- Your Bravo.TGL file is not Valid with BETA v4.4, Please make a new one!");
+    EXPECT_TRUE(lines[4].contains("Delta.py")) << lines[4].toStdString();
     EXPECT_TRUE(t->fraProgress->isHidden());
     EXPECT_TRUE(t->File2->selectedItems().isEmpty());
     EXPECT_EQ(takeSounds(), (Sounds{{"CommandBeep.wav", 0x20000}, {"Question.wav", 0x20011},

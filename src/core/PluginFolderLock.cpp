@@ -1,0 +1,27 @@
+#include "core/PluginFolderLock.h"
+
+#include "app/LIB_Vantrel.h"
+#include "platform/ReplacingFile.h"
+#include "platform/WinPath.h"
+
+#include <QFileInfo>
+
+namespace core {
+
+PluginFolderLock::PluginFolderLock()
+{
+    if (LIB().GamePath.isEmpty())
+        return;
+    const QString given = LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships");
+    m_path = platform::shownPath(given);
+    const QString folder = platform::nativePath(given);
+    if (!QFileInfo(folder).isDir())
+        return;
+    m_lock = std::make_unique<platform::LockFile>(folder);
+    if (!m_lock->locked())
+        m_reason = m_lock->errorString();
+}
+
+PluginFolderLock::~PluginFolderLock() = default;
+
+}  // namespace core

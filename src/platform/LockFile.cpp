@@ -1,0 +1,122 @@
+#include "platform/ReplacingFile.h"
+
+#include "platform/RootFolders.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+LockWait* g_lockWait = nullptr;
+
+// The waits shorter than this show nothing.
+constexpr qint64 kQuietWaitMs = 300;
+
+qint64 millisecondsSince(const timespec& start)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+int takeLock(int fd)
+{
+    if (faultHooks().lock)
+        return faultHooks().lock(fd, LOCK_EX | LOCK_NB);
+    return ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+// Ends a shown wait however the lock's constructor ends.
+struct WaitShown {
+    LockWait* wait = nullptr;
+    ~WaitShown()
+    {
+        if (wait)
+            wait->finished();
+    }
+};
+
+}  // namespace
+
+void setLockWait(LockWait* wait)
+{
+    g_lockWait = wait;
+}
+
+LockFile::LockFile(const QString& nativePath, int timeoutMs)
+{
+    const qsizetype slash = nativePath.lastIndexOf(QLatin1Char('/'));
+    m_path = nativePath.left(slash + 1) + QLatin1Char('.') + nativePath.mid(slash + 1) + QStringLiteral(".lock");
+    const QString shownLock = shownPath(m_path);
+    const QString shownFile = shownPath(nativePath);
+
+    PlacedPath place(m_path);
+    m_fd = place.open(O_RDWR | O_CREAT | O_NOCTTY, 0666);
+    if (m_fd < 0 && (place.error() == EACCES || place.error() == EROFS)) {
+        // One made by another user may still be opened for reading, which
+        // is enough to lock; otherwise the first reason is the one to give.
+        const int first = place.error();
+        PlacedPath again(m_path);
+        m_fd = again.open(O_RDONLY | O_NOCTTY);
+        if (m_fd < 0) {
+            m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(shownLock, systemReason(first));
+            return;
+        }
+    }
+    if (m_fd < 0) {
+        m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(shownLock, place.problem());
+        return;
+    }
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    WaitShown shown;
+    for (;;) {
+        if (takeLock(m_fd) == 0)
+            return;
+        const int code = errno;
+        if (code == EINTR)
+            continue;
+        if (code != EWOULDBLOCK) {
+            // A lock that does nothing would let two programs lose each
+            // other's changes: the command is refused instead.
+            ::close(m_fd);
+            m_fd = -1;
+            const QString folder = shownLock.left(shownLock.lastIndexOf(QLatin1Char('\\')));
+            m_reason = QStringLiteral("the folder %1 can't be locked (%2)").arg(folder, systemReason(code));
+            return;
+        }
+        const qint64 waited = millisecondsSince(start);
+        if (g_lockWait && waited >= kQuietWaitMs) {
+            shown.wait = g_lockWait;
+            if (!g_lockWait->stillWaiting(shownFile)) {
+                ::close(m_fd);
+                m_fd = -1;
+                m_reason = QStringLiteral("you stopped waiting for another program that is changing %1").arg(shownFile);
+                return;
+            }
+        } else if (!g_lockWait && waited >= timeoutMs) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_reason = QStringLiteral("another program holds %1").arg(shownLock);
+            return;
+        }
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+LockFile::~LockFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing lets the lock go
+}
+
+}  // namespace platform

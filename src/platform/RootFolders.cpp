@@ -1,0 +1,487 @@
+#include "platform/RootFolders.h"
+
+#include "platform/KeptAside.h"
+#include "platform/ReplacingFile.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+
+// A root folder, opened once and kept while its path leads to the same folder.
+struct PlacedPath::Root {
+    QString text;     // as the program gives it
+    QByteArray native;  // its native path, links left in
+    QByteArray real;    // where it really is
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int fd = -1;
+    ~Root()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+namespace {
+
+using Root = PlacedPath::Root;
+
+constinit RootFoldersProvider g_provider = nullptr;
+thread_local std::vector<std::shared_ptr<Root>> tRoots;
+thread_local QString tLeadsOut;
+
+constexpr size_t kKeptRoots = 8;
+
+QByteArray withoutTrailingSlash(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+// True when Resolved (a native path without links) lies in Base or is it.
+bool inside(const QByteArray& resolved, const QByteArray& base)
+{
+    if (base == "/" || resolved == base)
+        return true;
+    return resolved.startsWith(base + '/');
+}
+
+QByteArray joinPath(const QByteArray& base, const QByteArray& rel)
+{
+    if (rel.isEmpty())
+        return base;
+    return base.endsWith('/') ? base + rel : base + '/' + rel;
+}
+
+QByteArray realPathOf(const QByteArray& path, int* code)
+{
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real) {
+        *code = errno;
+        return QByteArray();
+    }
+    QByteArray result(real);
+    std::free(real);
+    return result;
+}
+
+std::shared_ptr<Root> openRoot(const QString& text)
+{
+    const QByteArray native = withoutTrailingSlash(QFile::encodeName(nativePath(text)));
+    struct stat st;
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return nullptr;
+    for (const auto& root : tRoots)
+        if (root->text == text && root->native == native && root->dev == st.st_dev && root->ino == st.st_ino)
+            return root;
+    auto root = std::make_shared<Root>();
+    root->text = text;
+    root->native = native;
+    root->fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root->fd < 0 || ::fstat(root->fd, &st) != 0)
+        return nullptr;
+    root->dev = st.st_dev;
+    root->ino = st.st_ino;
+    root->real = whereIs(root->fd);
+    if (root->real.isEmpty())
+        return nullptr;
+    std::erase_if(tRoots, [&](const std::shared_ptr<Root>& r) { return r->text == text; });
+    if (tRoots.size() >= kKeptRoots)
+        tRoots.erase(tRoots.begin());
+    tRoots.push_back(root);
+    return root;
+}
+
+// The root folder that holds Native (the deepest, where one lies in another)
+// and the path below it; false when none does.
+bool placeInRoot(const QByteArray& native, std::shared_ptr<Root>* found, QByteArray* rel)
+{
+    if (!g_provider)
+        return false;
+    qsizetype best = -1;
+    for (const QString& text : g_provider()) {
+        if (text.isEmpty())
+            continue;
+        const std::shared_ptr<Root> root = openRoot(text);
+        if (!root)
+            continue;
+        for (const QByteArray* base : {&root->native, &root->real}) {
+            QByteArray below;
+            if (native == *base)
+                below.clear();
+            else if (*base == "/" && native.startsWith('/'))
+                below = native.mid(1);
+            else if (native.startsWith(*base + '/'))
+                below = native.mid(base->size() + 1);
+            else
+                continue;
+            if (base->size() > best) {
+                best = base->size();
+                *found = root;
+                *rel = below;
+            }
+        }
+    }
+    return best >= 0;
+}
+
+QString shownEntry(const Root& root, const QByteArray& rel)
+{
+    QString base = root.text;
+    while (base.size() > 1 && (base.endsWith(QLatin1Char('\\')) || base.endsWith(QLatin1Char('/'))))
+        base.chop(1);
+    if (rel.isEmpty())
+        return shownPath(base);
+    QString below = QFile::decodeName(rel);
+    below.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return shownPath(base + QLatin1Char('\\') + below);
+}
+
+// Names the entry by which Rel leaves the root: the first link on the way
+// that leads out or nowhere, else the path itself.
+QString leadsOutText(const Root& root, const QByteArray& rel)
+{
+    const QString shownRoot = shownEntry(root, QByteArray());
+    QByteArray prefix;
+    for (const QByteArray& part : rel.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        prefix = prefix.isEmpty() ? part : prefix + '/' + part;
+        if (part == "..")
+            return QStringLiteral("%1 leads out of %2").arg(shownEntry(root, prefix), shownRoot);
+        const QByteArray full = joinPath(root.real, prefix);
+        struct stat st;
+        if (::lstat(full.constData(), &st) != 0)
+            break;
+        if (!S_ISLNK(st.st_mode))
+            continue;
+        int code = 0;
+        const QByteArray real = realPathOf(full, &code);
+        if (real.isEmpty())
+            return QStringLiteral("%1 is a broken link").arg(shownEntry(root, prefix));
+        if (!inside(real, root.real))
+            return QStringLiteral("%1 is a link that leads out of %2").arg(shownEntry(root, prefix), shownRoot);
+    }
+    return QStringLiteral("%1 leads out of %2").arg(shownEntry(root, rel), shownRoot);
+}
+
+long openat2(int dirFd, const QByteArray& path, int flags, mode_t mode, quint64 resolve)
+{
+    open_how how{};
+    how.flags = quint64(flags | O_CLOEXEC);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+    how.resolve = resolve;
+    return ::syscall(SYS_openat2, dirFd, path.isEmpty() ? "." : path.constData(), &how, sizeof how);
+}
+
+}  // namespace
+
+QByteArray whereIs(int fd)
+{
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
+RootFoldersProvider setRootFoldersProvider(RootFoldersProvider provider)
+{
+    const RootFoldersProvider before = g_provider;
+    g_provider = provider;
+    return before;
+}
+
+QString lastLeadsOutText()
+{
+    return tLeadsOut.isEmpty() ? QStringLiteral("the path leads out of its folder") : tLeadsOut;
+}
+
+int openBeneath(int rootFd, const QByteArray& realRoot, const QByteArray& rel, int flags, mode_t mode, Beneath* why)
+{
+    *why = Beneath::Failed;
+    const long fd = openat2(rootFd, rel, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
+    if (fd >= 0) {
+        *why = Beneath::Opened;
+        return int(fd);
+    }
+    const int code = errno;
+    if (code != EXDEV && code != ENOSYS && code != ELOOP)
+        return -1;
+
+    // Where the path really leads, links and all; names not made yet are
+    // placed where the deepest part that exists leads.
+    const QByteArray full = joinPath(realRoot, rel);
+    int failed = 0;
+    QByteArray resolved = realPathOf(full, &failed);
+    QByteArray head = full, rest;
+    while (resolved.isEmpty() && failed == ENOENT) {
+        const qsizetype slash = head.lastIndexOf('/');
+        if (slash <= 0)
+            break;
+        rest = head.mid(slash) + rest;
+        head = head.left(slash);
+        resolved = realPathOf(head, &failed);
+        if (!resolved.isEmpty())
+            resolved += rest;
+    }
+    if (resolved.isEmpty()) {
+        if (failed == ELOOP) {
+            *why = Beneath::BrokenLink;
+            return -1;
+        }
+        errno = failed;
+        return -1;
+    }
+    if (!inside(resolved, realRoot)) {
+        *why = Beneath::LeadsOut;
+        return -1;
+    }
+    if (code == ENOSYS) {
+        // A system without openat2: the resolved path, checked above.
+        const int plain = ::open(resolved.constData(), flags | O_CLOEXEC, mode);
+        if (plain >= 0)
+            *why = Beneath::Opened;
+        return plain;
+    }
+    QByteArray inner = resolved.mid(realRoot == "/" ? 0 : realRoot.size());
+    while (inner.startsWith('/'))
+        inner.remove(0, 1);
+    // Opened again without following any link: one put in meanwhile is refused.
+    const long again = openat2(rootFd, inner, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
+    if (again >= 0)
+        *why = Beneath::Opened;
+    else if (errno == EXDEV || errno == ELOOP)
+        *why = Beneath::LeadsOut;
+    return int(again);
+}
+
+// ---------------------------------------------------------------------------
+
+PlacedPath::PlacedPath(const QString& path)
+{
+    finishInterruptedWrites();
+    m_native = nativePath(path);
+    if (m_native.isEmpty()) {
+        fail(ENOENT);
+        return;
+    }
+    const QByteArray native = withoutTrailingSlash(QFile::encodeName(m_native));
+    const qsizetype slash = native.lastIndexOf('/');
+    m_name = native.mid(slash + 1);
+    if (m_name.isEmpty()) {
+        fail(ENOENT);
+        return;
+    }
+    if (m_name == "." || m_name == "..") {
+        fail(EINVAL);
+        return;
+    }
+    std::shared_ptr<Root> root;
+    QByteArray rel;
+    if (placeInRoot(native, &root, &rel) && !rel.isEmpty()) {
+        m_root = root;
+        m_rel = rel;
+        const qsizetype cut = rel.lastIndexOf('/');
+        const QByteArray folderRel = cut < 0 ? QByteArray() : rel.left(cut);
+        Beneath why;
+        m_folder = openBeneath(root->fd, root->real, folderRel, O_RDONLY | O_DIRECTORY, 0, &why);
+        if (m_folder < 0 && why != Beneath::Failed)
+            refuse(folderRel);
+        else if (m_folder < 0)
+            fail(errno);
+        return;
+    }
+    const QByteArray folder = slash > 0 ? native.left(slash) : QByteArray("/");
+    m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        fail(errno);
+}
+
+PlacedPath::~PlacedPath()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+bool PlacedPath::fail(int code)
+{
+    m_error = code;
+    m_problem.clear();
+    return false;
+}
+
+bool PlacedPath::refuse(const QByteArray& rel)
+{
+    m_error = kLeadsOut;
+    m_problem = leadsOutText(*m_root, rel);
+    tLeadsOut = m_problem;
+    errno = kLeadsOut;
+    return false;
+}
+
+QString PlacedPath::problem() const
+{
+    return m_error == kLeadsOut ? m_problem : systemReason(m_error);
+}
+
+int PlacedPath::takeFolder()
+{
+    const int fd = m_folder;
+    m_folder = -1;
+    return fd;
+}
+
+int PlacedPath::open(int flags, mode_t mode)
+{
+    if (!ok())
+        return -1;
+    if (!m_root) {
+        const int fd = ::open(QFile::encodeName(m_native).constData(), flags | O_CLOEXEC, mode);
+        if (fd < 0)
+            fail(errno);
+        return fd;
+    }
+    Beneath why;
+    const int fd = openBeneath(m_root->fd, m_root->real, m_rel, flags, mode, &why);
+    if (fd < 0 && why != Beneath::Failed)
+        refuse(m_rel);
+    else if (fd < 0)
+        fail(errno);
+    return fd;
+}
+
+bool PlacedPath::followLastLink()
+{
+    if (!ok())
+        return false;
+    struct stat st;
+    if (::fstatat(m_folder, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return true;
+    QByteArray target;
+    if (!m_root) {
+        int code = 0;
+        target = realPathOf(QFile::encodeName(m_native), &code);
+        if (target.isEmpty())
+            return true;  // a broken link: the entry itself
+    } else {
+        Beneath why;
+        const int fd = openBeneath(m_root->fd, m_root->real, m_rel, O_PATH, 0, &why);
+        if (fd < 0)
+            return why == Beneath::LeadsOut ? refuse(m_rel) : true;
+        target = whereIs(fd);
+        ::close(fd);
+        if (target.isEmpty() || !inside(target, m_root->real))
+            return refuse(m_rel);
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray("/");
+    int fd = -1;
+    if (m_root) {
+        QByteArray inner = folder.mid(m_root->real == "/" ? 0 : m_root->real.size());
+        while (inner.startsWith('/'))
+            inner.remove(0, 1);
+        Beneath why;
+        fd = openBeneath(m_root->fd, m_root->real, inner, O_RDONLY | O_DIRECTORY, 0, &why);
+        if (fd < 0 && why != Beneath::Failed)
+            return refuse(inner);
+        m_rel = joinPath(inner, target.mid(slash + 1));
+    } else {
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return fail(errno);
+    ::close(m_folder);
+    m_folder = fd;
+    m_name = target.mid(slash + 1);
+    m_native = QFile::decodeName(target);
+    return true;
+}
+
+int openPath(const QString& path, int flags, mode_t mode, QString* problem)
+{
+    finishInterruptedWrites();
+    const QString native = nativePath(path);
+    if (native.isEmpty()) {
+        errno = ENOENT;
+        if (problem)
+            *problem = systemReason(ENOENT);
+        return -1;
+    }
+    const QByteArray encoded = withoutTrailingSlash(QFile::encodeName(native));
+    std::shared_ptr<Root> root;
+    QByteArray rel;
+    int fd;
+    if (placeInRoot(encoded, &root, &rel)) {
+        Beneath why;
+        fd = openBeneath(root->fd, root->real, rel, flags, mode, &why);
+        if (fd < 0 && why != Beneath::Failed) {
+            tLeadsOut = leadsOutText(*root, rel);
+            if (problem)
+                *problem = tLeadsOut;
+            errno = kLeadsOut;
+            return -1;
+        }
+    } else {
+        fd = ::open(encoded.constData(), flags | O_CLOEXEC, mode);
+    }
+    if (fd < 0 && problem) {
+        const int code = errno;
+        *problem = systemReason(code);
+        errno = code;
+    }
+    return fd;
+}
+
+bool openFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* problem)
+{
+    int flags = (mode & QIODevice::ReadWrite) == QIODevice::ReadWrite ? O_RDWR
+                : (mode & QIODevice::WriteOnly)                     ? O_WRONLY
+                                                                     : O_RDONLY;
+    if (flags != O_RDONLY && !(mode & QIODevice::ExistingOnly))
+        flags |= O_CREAT;
+    if (mode & QIODevice::NewOnly)
+        flags |= O_CREAT | O_EXCL;
+    if (mode & QIODevice::Truncate)
+        flags |= O_TRUNC;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    QString why;
+    const int fd = openPath(path, flags | O_NOCTTY | (flags == O_RDONLY ? O_NONBLOCK : 0), 0666, &why);
+    struct stat st {};
+    int code = fd < 0 ? errno : 0;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        code = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        why = S_ISDIR(st.st_mode) ? systemReason(EISDIR) : QStringLiteral("it is not a file");
+    } else if (fd >= 0 && flags == O_RDONLY) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    if (fd >= 0 && !code && file.open(fd, mode & ~(QIODevice::NewOnly | QIODevice::ExistingOnly | QIODevice::Truncate),
+                                      QFileDevice::AutoCloseHandle))
+        return true;
+    if (fd >= 0) {
+        if (!code)
+            why = file.errorString();
+        ::close(fd);
+    }
+    if (problem)
+        *problem = why;
+    errno = code ? code : EIO;
+    return false;
+}
+
+}  // namespace platform
