@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
+#include <vector>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -111,12 +111,16 @@ struct FoldedHash {
             const QByteArray folded = foldName(name.toByteArray());
             return qHash(folded);
         }
-        size_t h = 1469598103934665603ull;
+        quint64 h = 1469598103934665603ull;
         for (char c : name) {
             h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
             h *= 1099511628211ull;
         }
-        return h;
+        // Mixed, so that the low bits, which pick a place, depend on every byte.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return size_t(h);
     }
     static bool isAsciiView(QByteArrayView name)
     {
@@ -138,33 +142,81 @@ struct FoldedEqual {
 
 // The names of one folder, found without regard to case. Among names that
 // differ only by case the exact spelling wins, else the first in byte order.
+// The names lie in one array, found through a table of their places probed
+// in turn: a look-up that finds nothing, as nearly every one of an install
+// into new folders, reads one place of the table.
 struct FolderTree::Listing {
+    struct Entry {
+        QByteArray name;
+        unsigned char type = DT_UNKNOWN;
+    };
     bool filled = false;
-    std::unordered_multimap<QByteArray, unsigned char, FoldedHash, FoldedEqual> names;
+    std::vector<Entry> entries;
+    // Per place: the folded name's hash in the high half, the entry's index
+    // + 1 in the low half (0: free); a power of two long.
+    std::vector<quint64> places;
 
     // The name on disk and its type, or null.
-    const std::pair<const QByteArray, unsigned char>* find(QByteArrayView wanted) const
+    const Entry* find(QByteArrayView wanted) const
     {
-        const auto [first, last] = names.equal_range(wanted);
-        const std::pair<const QByteArray, unsigned char>* best = nullptr;
-        for (auto it = first; it != last; ++it) {
-            if (it->first == wanted)
-                return &*it;
-            if (!best || it->first < best->first)
-                best = &*it;
+        if (entries.empty())
+            return nullptr;
+        const quint32 hash = quint32(FoldedHash()(wanted));
+        const Entry* best = nullptr;
+        const size_t mask = places.size() - 1;
+        for (size_t at = hash & mask; places[at] != 0; at = (at + 1) & mask) {
+            if (quint32(places[at] >> 32) != hash)
+                continue;
+            const Entry& e = entries[quint32(places[at]) - 1];
+            if (!FoldedEqual()(e.name, wanted))
+                continue;
+            if (e.name == wanted)
+                return &e;
+            if (!best || e.name < best->name)
+                best = &e;
         }
         return best;
     }
 
     void insert(const QByteArray& name, unsigned char type)
     {
-        const auto [first, last] = names.equal_range(QByteArrayView(name));
-        for (auto it = first; it != last; ++it)
-            if (it->first == name) {
-                it->second = type;
-                return;
-            }
-        names.emplace(name, type);
+        const quint32 hash = quint32(FoldedHash()(name));
+        if (!entries.empty()) {
+            const size_t mask = places.size() - 1;
+            for (size_t at = hash & mask; places[at] != 0; at = (at + 1) & mask)
+                if (Entry& e = entries[quint32(places[at]) - 1]; quint32(places[at] >> 32) == hash && e.name == name) {
+                    e.type = type;
+                    return;
+                }
+        }
+        add(name, hash, type);
+    }
+
+    // A name the folder does not hold yet.
+    void add(const QByteArray& name, unsigned char type) { add(name, quint32(FoldedHash()(name)), type); }
+
+private:
+    void add(const QByteArray& name, quint32 hash, unsigned char type)
+    {
+        entries.push_back({name, type});
+        // At most half the places taken, so that a search ends soon.
+        if (entries.size() * 2 > places.size()) {
+            std::vector<quint64> old = std::move(places);
+            places.assign(std::max<size_t>(4, old.size() * 2), 0);
+            for (quint64 p : old)
+                if (p != 0)
+                    place(p);
+        }
+        place(quint64(hash) << 32 | quint32(entries.size()));
+    }
+
+    void place(quint64 p)
+    {
+        const size_t mask = places.size() - 1;
+        size_t at = quint32(p >> 32) & mask;
+        while (places[at] != 0)
+            at = (at + 1) & mask;
+        places[at] = p;
     }
 };
 
@@ -173,7 +225,6 @@ struct FolderTree::Node {
     int fd = -1;
     bool fresh = false;  // made by this command: known to be empty
     std::shared_ptr<Listing> listing;
-    QHash<QByteArray, int> children;  // by the name on disk
 };
 
 FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_purpose(purpose)
@@ -198,7 +249,7 @@ FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_p
     auto root = std::make_unique<Node>();
     root->fd = m_root;
     m_nodes.push_back(std::move(root));
-    m_nodeByRel.insert(QByteArray(), 0);
+    m_nodeByRel.emplace(QByteArray(), 0);
 }
 
 FolderTree::~FolderTree()
@@ -215,24 +266,36 @@ FolderTree::Node* FolderTree::node(int index)
 
 int FolderTree::childNode(int parent, const QByteArray& name)
 {
-    const auto it = node(parent)->children.constFind(name);
-    if (it != node(parent)->children.constEnd())
-        return *it;
-    const int child = nodeFor(joinRel(node(parent)->rel, name));
-    node(parent)->children.insert(name, child);
-    return child;
+    // Found by its whole path: a table per folder would cost more memory
+    // than all the names of a tree of small folders.
+    return nodeFor(joinRel(node(parent)->rel, name));
+}
+
+size_t FolderTree::RelHash::operator()(const QByteArray& rel) const noexcept
+{
+    // FNV-1a, mixed at the end: cheaper than the general hash for the long
+    // paths of deep trees.
+    quint64 h = 1469598103934665603ull;
+    for (char c : rel) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return size_t(h);
 }
 
 int FolderTree::nodeFor(const QByteArray& diskRel)
 {
-    const auto it = m_nodeByRel.constFind(diskRel);
-    if (it != m_nodeByRel.constEnd())
-        return *it;
+    const auto it = m_nodeByRel.find(diskRel);
+    if (it != m_nodeByRel.end())
+        return it->second;
     auto n = std::make_unique<Node>();
     n->rel = diskRel;
     m_nodes.push_back(std::move(n));
     const int index = int(m_nodes.size() - 1);
-    m_nodeByRel.insert(diskRel, index);
+    m_nodeByRel.emplace(diskRel, index);
     return index;
 }
 
@@ -355,7 +418,7 @@ FolderTree::Listing& FolderTree::listing(int index)
             ::unlinkat(fd, name, 0);
             continue;
         }
-        l.names.emplace(QByteArray(name), e->d_type);  // a folder holds each name once
+        l.add(QByteArray(name), e->d_type);  // a folder holds each name once
     }
     ::closedir(d);
     return l;
@@ -417,7 +480,23 @@ const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
     w.key = folders.toByteArray();
     w.valid = true;
     int current = 0;
-    for (qsizetype from = 0; from < folders.size();) {
+    qsizetype from = 0;
+    // The folders this path shares with the last one walked are taken as
+    // found then, as far as their listings have not changed since.
+    const QByteArrayView last(m_walk.key);
+    qsizetype same = 0;
+    while (same < folders.size() && same < last.size() && folders[same] == last[same])
+        ++same;
+    for (size_t k = m_walk.steps.size(); k-- > 0;) {
+        if (m_walk.steps[k].first > same)
+            continue;
+        w.steps.assign(m_walk.steps.begin(), m_walk.steps.begin() + qsizetype(k) + 1);
+        w.through.assign(m_walk.through.begin(), m_walk.through.begin() + qsizetype(k) + 1);
+        from = m_walk.steps[k].first;
+        current = m_walk.steps[k].second;
+        break;
+    }
+    while (from < folders.size()) {
         qsizetype to = folders.indexOf('/', from);
         if (to < 0)
             to = folders.size();
@@ -435,10 +514,11 @@ const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
             w.missing.push_back(part.toByteArray());
             continue;
         }
-        const QByteArray& name = found->first;
-        unsigned char type = found->second;
+        const QByteArray& name = found->name;
+        unsigned char type = found->type;
         if (type == DT_DIR) {
             current = childNode(current, name);
+            w.steps.emplace_back(std::min(from, folders.size()), current);
             continue;
         }
         const QByteArray rel = joinRel(node(current)->rel, name);
@@ -451,6 +531,7 @@ const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
             break;
         }
         current = nodeFor(target);
+        w.steps.emplace_back(std::min(from, folders.size()), current);
     }
     w.node = current;
     m_walk = std::move(w);
@@ -459,9 +540,16 @@ const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
 
 void FolderTree::listingChanged(int index)
 {
-    // The walk stands while no folder it looked into changed.
-    if (std::find(m_walk.through.begin(), m_walk.through.end(), index) != m_walk.through.end())
-        m_walk.valid = false;
+    // The walk stands while no folder it looked into changed; the steps
+    // before the first look into the changed one still stand.
+    const auto at = std::find(m_walk.through.begin(), m_walk.through.end(), index);
+    if (at == m_walk.through.end())
+        return;
+    const size_t k = size_t(at - m_walk.through.begin());
+    m_walk.valid = false;
+    m_walk.through.resize(k);
+    if (m_walk.steps.size() > k)
+        m_walk.steps.resize(k);
 }
 
 FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
@@ -498,8 +586,8 @@ FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
         item.kind = Item::Kind::Missing;
         return item;
     }
-    const QByteArray& name = found->first;
-    unsigned char type = found->second;
+    const QByteArray& name = found->name;
+    unsigned char type = found->type;
     item.folder = current;
     item.name = name;
     if (type == DT_UNKNOWN || type == DT_LNK) {
@@ -553,8 +641,8 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
     while (!item.missingFolders.empty()) {
         const QByteArray name = item.missingFolders.front();
         // Made meanwhile, maybe spelled otherwise: that one is used.
-        if (const auto* found = listing(item.folder).find(name); found && found->second == DT_DIR) {
-            item.folder = childNode(item.folder, found->first);
+        if (const auto* found = listing(item.folder).find(name); found && found->type == DT_DIR) {
+            item.folder = childNode(item.folder, found->name);
             item.missingFolders.erase(item.missingFolders.begin());
             continue;
         }

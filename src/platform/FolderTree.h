@@ -20,6 +20,8 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -104,6 +106,9 @@ private:
         QString problem;
         bool blocked = false;
         std::vector<int> through;  // the folders whose listings it looked into
+        // The folders found, in order: where each one's name ends in Key
+        // (after its "/"), and its node.
+        std::vector<std::pair<qsizetype, int>> steps;
     };
     const FolderWalk& walk(QByteArrayView folders);
     // Told when the command changed a folder's listing.
@@ -115,7 +120,10 @@ private:
     Purpose m_purpose;
     int m_root = -1;
     std::vector<std::unique_ptr<Node>> m_nodes;
-    QHash<QByteArray, int> m_nodeByRel;
+    struct RelHash {
+        size_t operator()(const QByteArray& rel) const noexcept;
+    };
+    std::unordered_map<QByteArray, int, RelHash> m_nodeByRel;
     QHash<QByteArray, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
     std::vector<int> m_openOrder;  // nodes with an open handle, oldest first
     FolderWalk m_walk;             // the last folder walked

@@ -208,6 +208,10 @@ TEST_F(FolderTreeTest, LookUpsAfterTheCommandMadeSomethingAnswerAsTheDiskDoes)
          "\\data\\models\\ships\\galaxy\\NEW.nif"},  // a file beside it, in the folder walked to
         {"\\data\\models\\ships\\galaxy\\Deeper\\x.nif", "\\data\\models\\ships\\galaxy\\deeper\\a.nif",
          "\\data\\models\\ships\\galaxy\\deeper\\X.NIF"},  // a folder in it
+        {"\\data\\Models\\Ships\\Blocker", "\\data\\models\\ships\\blocker\\a.nif",
+         "\\data\\models\\ships\\blocker\\a.nif"},  // a file in a folder half way along the same path
+        {"\\data\\models\\Mid\\x.nif", "\\data\\models\\mid\\sub\\a.nif",
+         "\\data\\models\\mid\\sub\\b.nif"},  // a folder half way along the same path
     };
     for (const auto& c : cases) {
         const FolderTree::Item item = tree.lookup(QString::fromLatin1(c.written));
@@ -216,6 +220,38 @@ TEST_F(FolderTreeTest, LookUpsAfterTheCommandMadeSomethingAnswerAsTheDiskDoes)
         expectAsTheDisk(c.after);
         expectAsTheDisk(c.written);
     }
+}
+
+// A folder of many names, some differing only by case: each is found by
+// any spelling, the exact one first, else the first in byte order; a name
+// that is not there is missing, also after names were added.
+TEST_F(FolderTreeTest, ManyNamesAreEachFoundAndTwinsByTheirSpelling)
+{
+    const QString many = game + "/scripts/Custom/Many";
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(writeFile(many + QString("/Ship%1.py").arg(i)));
+    ASSERT_TRUE(writeFile(many + "/ship7.py", "lower"));
+    FolderTree tree(game, FolderTree::Purpose::Write);
+    for (int i = 0; i < 300; ++i) {
+        const FolderTree::Item item = tree.lookup(QString("\\scripts\\custom\\many\\SHIP%1.PY").arg(i));
+        ASSERT_EQ(item.kind, Kind::File) << i;
+        EXPECT_EQ(item.name, QString("Ship%1.py").arg(i).toUtf8());
+    }
+    EXPECT_EQ(tree.lookup("\\scripts\\Custom\\Many\\ship7.py").name, "ship7.py");
+    EXPECT_EQ(tree.lookup("\\scripts\\Custom\\Many\\SHIP7.py").name, "Ship7.py");
+
+    // Names the command adds are found among them, and others still miss.
+    for (int i = 300; i < 700; ++i) {
+        FolderTree::Item item = tree.lookup(QString("\\scripts\\Custom\\Many\\Ship%1.py").arg(i));
+        ASSERT_EQ(item.kind, Kind::Missing) << i;
+        ReplacingFile out(tree.folderHandle(item), item.name);
+        ASSERT_TRUE(out.open(true, false) && out.write("x", 1) && out.commit());
+        tree.noteCreated(item);
+    }
+    for (int i = 0; i < 700; ++i)
+        ASSERT_EQ(tree.lookup(QString("\\scripts\\custom\\many\\ship%1.PY").arg(i)).kind, Kind::File) << i;
+    EXPECT_EQ(tree.lookup("\\scripts\\custom\\many\\Ship700.py").kind, Kind::Missing);
+    EXPECT_EQ(tree.lookup("\\scripts\\custom\\many\\Ship7.py ").kind, Kind::Missing);
 }
 
 }  // namespace
