@@ -1,12 +1,19 @@
-// Game Tools over a game with 2,000 ships: the integrity check of every ship
+// Game Tools over a game of N ships: the integrity check of every ship
 // script (models, own script and hardpoint script, named in another letter
-// case than the files on disk), and opening the screen with 2,000 installed
-// plugins. A plain timed run that prints its figures:
+// case than the files on disk), and opening the screen with N installed
+// plugins. A plain timed run that prints its figures, each the median of
+// Runs runs [lowest-highest]:
 //
-//   vantrel_bench_gametools [work folder, default /tmp]
+//   vantrel_bench_gametools [N, default 2000] [runs, default 7] [work folder, default /tmp]
+//
+// The check with a new checker for each script, as single clicks on the
+// Checker page make them, runs over a fixed 200 scripts: each such check
+// reads its folders afresh, so its cost follows the folders' size.
 //
 // The generated game folder lives in a temporary folder under the work folder
 // and is deleted at the end.
+
+#include "BenchUtil.h"
 
 #include "core/LIB_Vantrel.h"
 #include "gametools/IntegrityCheck.h"
@@ -20,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,7 +37,8 @@
 
 namespace {
 
-constexpr int kShips = 2000;
+int g_ships = 2000;
+constexpr int kSingleClicks = 200;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -46,8 +55,8 @@ void makeGame(const QString& game)
     for (const char* folder : {"/scripts/ships/Hardpoints", "/scripts/Custom/Ships", "/sfx/Weapons"})
         QDir().mkpath(game + folder);
     writeFile(game + "/stbc.exe", "");
-    for (int i = 0; i < kShips; ++i) {
-        const QString ship = QString("Ship%1").arg(i, 4, 10, QChar('0'));
+    for (int i = 0; i < g_ships; ++i) {
+        const QString ship = QString("Ship%1").arg(i, 6, 10, QChar('0'));
         const QString lower = ship.toLower();
         const QString models = game + "/data/Models/Ships/" + ship;
         QDir().mkpath(models);
@@ -66,18 +75,11 @@ void makeGame(const QString& game)
     }
 }
 
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
+using bench::seconds;
 
-void report(const char* what, std::vector<double> t)
+void report(const QString& what, const std::vector<double>& t)
 {
-    std::sort(t.begin(), t.end());
-    std::printf("%-58s best %8.4f s   median %8.4f s\n", what, t.front(), t[t.size() / 2]);
+    std::printf("%-62s %s\n", qPrintable(what), bench::ms(t).c_str());
 }
 
 }  // namespace
@@ -86,16 +88,18 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    g_ships = bench::sizeArgument(argc, argv, 1, 2000);
+    const int runs = bench::sizeArgument(argc, argv, 2, 7);
+    const QString work = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/tmp");
     QTemporaryDir dir(work + "/vantrel-bench-gametools-XXXXXX");
     if (!dir.isValid())
         return 1;
     const QString game = dir.path() + "/game";
-    std::printf("generating %d ships in %s ...\n", kShips, qPrintable(game));
+    std::printf("generating %d ships in %s ...\n", g_ships, qPrintable(game));
     makeGame(game);
     LIB().GamePath = game;
     SetProgramFolder(dir.path() + "/prog");
-    constexpr int runs = 7;
+    const QString ships = QLocale(QLocale::English).toString(g_ships);
 
     const QStringList scripts = QDir(game + "/scripts/ships").entryList({"*.py"}, QDir::Files, QDir::Name);
     qint64 missing = 0;
@@ -109,17 +113,20 @@ int main(int argc, char** argv)
         }));
     }
     // A fresh checker per ship, as a single click on the Checker page makes
-    // one: each check lists its folders again (slow, so run once).
-    each.push_back(seconds([&] {
-        for (const QString& script : scripts) {
-            gametools::IntegrityChecker checker;
-            missing += checker.check(script).missing;
-        }
-    }));
+    // one: each check lists its folders again.
+    const QStringList clicked = scripts.mid(0, kSingleClicks);
+    for (int r = 0; r < std::min(runs, 3); ++r) {
+        each.push_back(seconds([&] {
+            for (const QString& script : clicked) {
+                gametools::IntegrityChecker checker;
+                missing += checker.check(script).missing;
+            }
+        }));
+    }
     if (missing != 0)
         std::fprintf(stderr, "the check reported %lld missing files\n", static_cast<long long>(missing));
-    report("check 2,000 ship scripts, one listing per folder", all);
-    report("check 2,000 ship scripts, a new checker for each", each);
+    report("check " + ships + " ship scripts, one listing per folder", all);
+    report(QStringLiteral("check %1 ship scripts, a new checker for each").arg(clicked.size()), each);
 
     std::vector<double> open, first, fill, page_;
     int listed = 0;
@@ -149,10 +156,10 @@ int main(int argc, char** argv)
         tools->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    report("open Game Tools with 2,000 plugins (whole load)", open);
-    report("ship name list, first fill with 2,000 plugins", first);
-    report("ship name list refill on the tab, 2,000 listed", fill);
-    report("Checker page: select and click 2,000 scripts in one run", page_);
+    report("open Game Tools with " + ships + " plugins (whole load)", open);
+    report("ship name list, first fill with " + ships + " plugins", first);
+    report("ship name list refill on the tab, " + ships + " listed", fill);
+    report("Checker page: select and click " + ships + " scripts in one run", page_);
     if (missing != 0)
         std::fprintf(stderr, "the page's check reported %lld missing files\n", static_cast<long long>(missing));
     std::printf("ship name list holds %d names\n", listed);

@@ -1,17 +1,22 @@
-// The Game Tools pages' heavy work on a generated game folder, timed:
-//  - the Menus page with 2,000 enabled plugins: refilling the lists with the
+// The Game Tools pages' heavy work on a generated game folder of N ships,
+// timed:
+//  - the Menus page with N enabled plugins: refilling the lists with the
 //    check of every enabled ship, and opening and closing "Other Ships"
-//    holding 1,000 of them (first open reads every plugin, later ones reuse
+//    holding N/2 of them (first open reads every plugin, later ones reuse
 //    what did not change);
-//  - the same refill when 1,000 of the 2,000 ships fail the check (their
-//    ship scripts are gone), so that it switches 1,000 plugins off;
-//  - the Sound Plugin page's scan of 3,000 hardpoint scripts of about 30 KB;
+//  - the same refill when N/2 of the ships fail the check (their ship
+//    scripts are gone), so that it switches N/2 plugins off;
+//  - the Sound Plugin page's scan of 3N/2 hardpoint scripts of about 30 KB
+//    naming 5N/2 distinct weapons and 7N/20 torpedoes;
 //  - the same through the screen (offscreen): the Menus tab with its check
 //    through the Checker page, "Other Ships" opened and closed by the page,
 //    and the Sound Plugin tab's scan with its progress panel painted.
-// A plain timed run that prints its figures:
+// A plain timed run that prints its figures, each the median of its runs
+// [lowest-highest]:
 //
-//   vantrel_bench_gametools_pages [work folder, default /tmp]
+//   vantrel_bench_gametools_pages [N, default 2000] [runs, default 5] [work folder, default /tmp]
+
+#include "BenchUtil.h"
 
 #include "core/LIB_Vantrel.h"
 #include "gametools/MenusCommands.h"
@@ -26,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,23 +42,8 @@
 
 namespace {
 
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// Best and median of Runs timings.
-std::pair<double, double> timed(int runs, const std::function<void()>& work)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i)
-        t.push_back(seconds(work));
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2]};
-}
+using bench::seconds;
+using bench::timed;
 
 bool put(const QString& path, const QByteArray& bytes)
 {
@@ -92,19 +83,24 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir((argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp")) + QStringLiteral("/vantrel-bench-XXXXXX"));
+    const int n = std::max(2, bench::sizeArgument(argc, argv, 1, 2000));
+    const int runs = bench::sizeArgument(argc, argv, 2, 5);
+    QTemporaryDir dir((argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/tmp")) + QStringLiteral("/vantrel-bench-XXXXXX"));
     if (!dir.isValid())
         return 2;
     const QString game = dir.path() + QStringLiteral("/game");
     LIB().GamePath = game;
     LIB().CurrentTool = QStringLiteral("Game Tools");
     SetProgramFolder(dir.path() + QStringLiteral("/pf"));
+    const QLocale english(QLocale::English);
+    const QString ships = english.toString(n), half = english.toString(n / 2);
+    std::printf("N = %d; medians of %d runs [lowest-highest]\n", n, runs);
 
-    // 2,000 enabled plugins, 1,000 of them under "Other Ships", each ship
-    // with its script, model and hardpoint script.
+    // N enabled plugins, N/2 of them under "Other Ships", each ship with its
+    // script, model and hardpoint script.
     const char* groups[] = {"Fed Ships", "Klingon Ships", "Romulan Ships", "Card Ships"};
     bool ok = true;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QByteArray ship = "Ship" + QByteArray::number(i);
         const QByteArray group = i % 2 ? QByteArray("Other Ships") : QByteArray(groups[(i / 2) % 4]);
         ok = ok && put(game + "/scripts/Custom/Ships/" + ship + ".py", plugin(ship, group));
@@ -126,38 +122,37 @@ int main(int argc, char** argv)
     page.FillSpeciesLists();
     page.LoadCustomQBMenus();
     const double firstFill = seconds(refill);
-    const auto [fillBest, fillMedian] = timed(5, refill);
-    std::printf("Menus page, 2,000 enabled plugins: refill with the check: first %.1f ms, then best %.1f ms, median %.1f ms\n",
-                firstFill * 1e3, fillBest * 1e3, fillMedian * 1e3);
-    if (page.enabled().size() != 2000) {
+    const auto fills = timed(runs, refill);
+    std::printf("Menus page, %s enabled plugins: refill with the check: first %.1f ms, then %s\n", qPrintable(ships),
+                firstFill * 1e3, bench::ms(fills).c_str());
+    if (page.enabled().size() != n) {
         std::printf("the check disabled ships: %lld enabled\n", (long long)page.enabled().size());
         return 1;
     }
     const double firstOpen = seconds([&] { page.clickMenu(6); });
-    if (page.tree().shipsOf(6).size() != 1000)
+    if (page.tree().shipsOf(6).size() != n / 2)
         return 1;
     const double firstClose = seconds([&] { page.clickMenu(6); });
-    const auto [openBest, openMedian] = timed(5, [&] {
+    const auto openClose = timed(runs, [&] {
         page.clickMenu(6);
         page.clickMenu(6);
     });
-    std::printf("\"Other Ships\" holding 1,000: first open %.1f ms, close %.1f ms; open and close again: best %.1f ms, "
-                "median %.1f ms\n",
-                firstOpen * 1e3, firstClose * 1e3, openBest * 1e3, openMedian * 1e3);
+    std::printf("\"Other Ships\" holding %s: first open %.1f ms, close %.1f ms; open and close again: %s\n",
+                qPrintable(half), firstOpen * 1e3, firstClose * 1e3, bench::ms(openClose).c_str());
 
     // Half the ships fail the check: their plugins (each with its compiled
     // copy) are switched off, each switch followed by look-ups of names in
     // the folder it just changed.
     {
         const QString plugins = game + QStringLiteral("/scripts/Custom/Ships/");
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < n; ++i) {
             const QString ship = QStringLiteral("Ship%1").arg(i);
             put(plugins + ship + ".pyc", QByteArray(2000, 'c'));
             if (i % 2)
                 QFile::remove(game + "/scripts/ships/" + ship + ".py");
         }
         std::vector<double> t;
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < runs; ++r) {
             const QStringList disabled = QDir(plugins).entryList({QStringLiteral("*.Disabled")}, QDir::Files);
             for (const QString& file : disabled) {
                 QFile::rename(plugins + file, plugins + file.chopped(9) + ".py");
@@ -168,20 +163,18 @@ int main(int argc, char** argv)
                 checker = std::make_unique<gametools::IntegrityChecker>();
                 failing.FillPluginLists();
             }));
-            if (failing.enabled().size() != 1000 || failing.disabled().size() != 1000) {
+            if (failing.enabled().size() != n - n / 2 || failing.disabled().size() != n / 2) {
                 std::printf("the check left %lld enabled, %lld disabled\n", (long long)failing.enabled().size(),
                             (long long)failing.disabled().size());
                 return 1;
             }
         }
-        std::sort(t.begin(), t.end());
-        std::printf("Menus page, 2,000 enabled plugins, 1,000 failing the check and switched off: best %.1f ms, "
-                    "median %.1f ms\n",
-                    t.front() * 1e3, t[1] * 1e3);
+        std::printf("Menus page, %s enabled plugins, %s failing the check and switched off: %s\n", qPrintable(ships),
+                    qPrintable(half), bench::ms(t).c_str());
         const QStringList disabled = QDir(plugins).entryList({QStringLiteral("*.Disabled")}, QDir::Files);
         for (const QString& file : disabled)
             QFile::rename(plugins + file, plugins + file.chopped(9) + ".py");
-        for (int i = 1; i < 2000; i += 2) {
+        for (int i = 1; i < n; i += 2) {
             const QByteArray ship = "Ship" + QByteArray::number(i);
             put(game + "/scripts/ships/" + ship + ".py", shipScript(ship));
         }
@@ -190,7 +183,7 @@ int main(int argc, char** argv)
     // The Menus page through the screen.
     {
         std::vector<double> tab, openClose;
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < runs; ++r) {
             frmGameTools* tools = frmGameTools::open();
             if (!tools)
                 return 1;
@@ -204,23 +197,24 @@ int main(int argc, char** argv)
             tools->unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        std::sort(tab.begin(), tab.end());
-        std::sort(openClose.begin(), openClose.end());
-        std::printf("screen: Menus tab (the lists and the check of 2,000 ships): best %.1f ms, "
-                    "median %.1f ms; \"Other Ships\" opened and closed by the page: best %.1f ms, median %.1f ms\n",
-                    tab.front() * 1e3, tab[1] * 1e3, openClose.front() * 1e3, openClose[1] * 1e3);
+        std::printf("screen: Menus tab (the lists and the check of %s ships): %s; \"Other Ships\" opened and closed "
+                    "by the page: %s\n",
+                    qPrintable(ships), bench::ms(tab).c_str(), bench::ms(openClose).c_str());
     }
 
-    // 3,000 hardpoint scripts of about 30 KB, 5,000 distinct weapon names.
+    // 3N/2 hardpoint scripts of about 30 KB, 5N/2 distinct weapon names and
+    // 7N/20 torpedoes.
+    const int scripts = 3 * n / 2, weapons = 5 * n / 2, torpedoes = std::max(1, 7 * n / 20);
     const QString hardpoints = game + QStringLiteral("/scripts/ships/Hardpoints");
     QDir(hardpoints).removeRecursively();
     int name = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < scripts; ++i) {
         QByteArray text;
         while (text.size() < 30000) {
             text += "Phaser = App.PhaserProperty_Create(\"Ventral Phaser\")\n";
-            text += "Phaser.SetFireSound(\"Weapon " + QByteArray::number(name++ % 5000) + "\")\n";
-            text += "Torpedo.SetTorpedoScript(\"Tactical.Projectiles.Torpedo" + QByteArray::number(name % 700) + "\")\n";
+            text += "Phaser.SetFireSound(\"Weapon " + QByteArray::number(name++ % weapons) + "\")\n";
+            text += "Torpedo.SetTorpedoScript(\"Tactical.Projectiles.Torpedo" + QByteArray::number(name % torpedoes)
+                    + "\")\n";
             for (int k = 0; k < 10; ++k)
                 text += "Phaser.SetMaxCharge(5.000000)\nPhaser.SetMaxDamage(300.000000)\n";
         }
@@ -228,29 +222,28 @@ int main(int argc, char** argv)
     }
     if (!ok)
         return 2;
-    const auto [scanBest, scanMedian] = timed(5, [&] {
+    const qsizetype names = std::min(weapons, name) + torpedoes;
+    const auto scan = timed(runs, [&] {
         gametools::SoundPluginCommands sound;
         sound.FillSoundLists();
-        if (sound.weapons().size() != 5700)
+        if (sound.weapons().size() != names)
             std::printf("unexpected weapon count %lld\n", (long long)sound.weapons().size());
     });
-    std::printf("hardpoint scan, 3,000 files of 30 KB (90 MB), 5,700 names: best %.1f ms, median %.1f ms\n",
-                scanBest * 1e3, scanMedian * 1e3);
+    std::printf("hardpoint scan, %s files of 30 KB, %s names: %s\n", qPrintable(english.toString(scripts)),
+                qPrintable(english.toString(names)), bench::ms(scan).c_str());
 
     std::vector<double> soundTab;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < runs; ++r) {
         frmGameTools* tools = frmGameTools::open();
         if (!tools)
             return 1;
         soundTab.push_back(seconds([&] { tools->lblSoundPlugin_Click(); }));
-        if (tools->sound()->lstWeapons->count() != 5700)
+        if (tools->sound()->lstWeapons->count() != names)
             return 1;
         tools->unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::sort(soundTab.begin(), soundTab.end());
-    std::printf("screen: Sound Plugin tab's first visit (the scan, its progress panel painted): best %.1f ms, "
-                "median %.1f ms\n",
-                soundTab.front() * 1e3, soundTab[1] * 1e3);
+    std::printf("screen: Sound Plugin tab's first visit (the scan, its progress panel painted): %s\n",
+                bench::ms(soundTab).c_str());
     return 0;
 }

@@ -1,13 +1,20 @@
-// "Update All TGL" of the TGL Tools screen: D ship definitions (each with a
-// plugin from the plugin maker) into a Ships.TGL of 10,000 entries and a
-// QuickBattle.TGL of 1,000, for D = 50, 200 and 500; then the same 500 one
-// by one, whose game files must equal the batch's byte for byte. Then a full
-// plugin folder: 2,000 definitions into scripts\Custom\Ships holding each
-// plugin with its compiled copy (4,000 files), once with the plugins named
-// as the definitions are and once in another letter case (as a Linux copy
-// of a game often has them). A plain timed run that prints its figures:
+// "Update All TGL" of the TGL Tools screen, at a size given on the command
+// line: N, the entries of the game's Ships.TGL (QuickBattle.TGL holds N/10).
 //
-//   vantrel_bench_tgltools [work folder, default /tmp]
+//   vantrel_bench_tgltools [N, default 10000] [runs, default 5] [work folder, default /tmp]
+//
+// D = N/20 ship definitions (each with a plugin from the plugin maker) go
+// in, D/10, 2D/5 and D of them, with a tenth of them in the game already;
+// then all D when every one is in the game already (the usual second run:
+// every entry replaced). Then 50 definitions one by one, whose game files
+// must equal a batch's byte for byte (a fixed number: each update reads and
+// writes both whole tables). Then a full plugin folder: N/5 definitions into
+// scripts\Custom\Ships holding each plugin with its compiled copy, once with
+// the plugins named as the definitions are and once in another letter case
+// (as a Linux copy of a game often has them). Each figure is the median of
+// Runs runs [lowest-highest].
+
+#include "BenchUtil.h"
 
 #include "core/LIB_Vantrel.h"
 #include "library/TGLFile.h"
@@ -29,18 +36,16 @@
 
 namespace {
 
-constexpr int kShips = 10000;
-constexpr int kQuickBattle = 1000;
-constexpr int kMostDefinitions = 500;
-constexpr int kFullFolder = 2000;
+constexpr int kOneByOne = 50;
 
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
+// The sizes of one run.
+struct Sizes {
+    int ships = 10000;
+    int quickBattle = 1000;
+    int definitions = 500;
+    int fullFolder = 2000;
+};
+Sizes g_sizes;
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -69,19 +74,19 @@ QByteArray plugin(const QByteArray& ship)
     return text;
 }
 
-// A game folder afresh with its two tables, holding the first Replaced of
-// the new ships already (every tenth), so that those are replaced.
-void makeTables(const QString& game, int replaced)
+// A game folder afresh with its two tables, holding every Every-th of the
+// first Replaced new ships already, so that those are replaced.
+void makeTables(const QString& game, int replaced, int every = 10)
 {
     QDir(game).removeRecursively();
     TGLFile ships, quickBattle;
-    for (int i = 0; i < kShips; ++i) {
+    for (int i = 0; i < g_sizes.ships; ++i) {
         const QString name = QStringLiteral("Stock%1").arg(i);
         ships.Strings()->Add(name, QStringLiteral("The %1, a ship of the line.").arg(name), name + ".wav");
-        if (i < kQuickBattle)
+        if (i < g_sizes.quickBattle)
             quickBattle.Strings()->Add(name, name, "sfx/QuickBattle/" + name + ".mp3");
     }
-    for (int i = 0; i < replaced; i += 10) {
+    for (int i = 0; i < replaced; i += every) {
         const QString name = QStringLiteral("NewShip%1").arg(i);
         ships.Strings()->Add(name, "Old", name + ".wav");
         ships.Strings()->Add(name + " Description", "Old", name + "Description.wav");
@@ -92,12 +97,12 @@ void makeTables(const QString& game, int replaced)
     quickBattle.Update(game + "/data/TGL/QuickBattle/QuickBattle.TGL", true);
 }
 
-// The game folder at its start: the two tables (a tenth of the new ships
-// already in them) and a plugin per ship.
-void makeGame(const QString& game)
+// The game folder at its start: the two tables (every Every-th of the new
+// ships already in them) and a plugin per ship.
+void makeGame(const QString& game, int every = 10)
 {
-    makeTables(game, kMostDefinitions);
-    for (int i = 0; i < kMostDefinitions; ++i) {
+    makeTables(game, g_sizes.definitions, every);
+    for (int i = 0; i < g_sizes.definitions; ++i) {
         const QByteArray ship = "NewShip" + QByteArray::number(i);
         writeBytes(game + "/scripts/Custom/Ships/" + QString::fromLatin1(ship) + ".py", plugin(ship));
     }
@@ -127,12 +132,39 @@ QMap<QString, QByteArray> gameFiles(const QString& game)
     return all;
 }
 
+// Runs Update All TGL of Files into a fresh game Runs times; false when a
+// definition did not go in.
+bool updateRuns(int runs, const std::function<void()>& fresh, const QStringList& files, std::vector<double>& times)
+{
+    bool ok = true;
+    for (int run = 0; run < runs; ++run) {
+        fresh();
+        std::vector<tgltools::ShipUpdate> updates;
+        times.push_back(bench::seconds([&] { updates = tgltools::UpdateGameTGLs(files); }));
+        for (const tgltools::ShipUpdate& u : updates)
+            ok = ok && u.ok() && u.plugin == tgltools::ShipUpdate::Plugin::SwitchedOn;
+    }
+    return ok;
+}
+
+void writeDefinitions(QStringList& files, int upTo)
+{
+    for (int i = int(files.size()); i < upTo; ++i) {
+        const QString ship = QStringLiteral("NewShip%1").arg(i);
+        WriteShipTGL(ship, {"USS " + ship, "A ship made for the benchmark", "Phasers", "1000", "800", "Stay close"});
+        files << ship + ".TGL";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir work((argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp")) + "/vantrel-bench-XXXXXX");
+    const int n = bench::sizeArgument(argc, argv, 1, 10000);
+    const int runs = bench::sizeArgument(argc, argv, 2, 5);
+    g_sizes = {n, std::max(1, n / 10), std::max(10, n / 20), std::max(1, n / 5)};
+    QTemporaryDir work((argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/tmp")) + "/vantrel-bench-XXXXXX");
     if (!work.isValid()) {
         std::fprintf(stderr, "no work folder\n");
         return 1;
@@ -145,58 +177,49 @@ int main(int argc, char** argv)
     LIB().CurrentTool = QStringLiteral("TGL Tools");
 
     QStringList files;
-    for (int i = 0; i < kMostDefinitions; ++i) {
-        const QString ship = QStringLiteral("NewShip%1").arg(i);
-        WriteShipTGL(ship, {"USS " + ship, "A ship made for the benchmark", "Phasers", "1000", "800", "Stay close"});
-        files << ship + ".TGL";
-    }
+    writeDefinitions(files, g_sizes.definitions);
 
     bool ok = true;
-    std::printf("Update All TGL into Ships.TGL of %d entries and QuickBattle.TGL of %d:\n", kShips, kQuickBattle);
-    double perDefinition[3] = {};
-    const int counts[3] = {50, 200, kMostDefinitions};
-    QMap<QString, QByteArray> batch;
-    for (int c = 0; c < 3; ++c) {
-        const QStringList chosen = files.mid(0, counts[c]);
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            makeGame(game);
-            std::vector<tgltools::ShipUpdate> updates;
-            best = std::min(best, seconds([&] { updates = tgltools::UpdateGameTGLs(chosen); }));
-            for (const tgltools::ShipUpdate& u : updates)
-                ok = ok && u.ok() && u.plugin == tgltools::ShipUpdate::Plugin::SwitchedOn;
-        }
-        perDefinition[c] = best / counts[c];
-        std::printf("  %3d definitions: %7.3f s   %6.2f ms a definition\n", counts[c], best, perDefinition[c] * 1e3);
+    std::printf("Update All TGL into Ships.TGL of %d entries and QuickBattle.TGL of %d; medians of %d runs "
+                "[lowest-highest]:\n",
+                g_sizes.ships, g_sizes.quickBattle, runs);
+    const int d = g_sizes.definitions;
+    for (const int count : {d / 10, 2 * d / 5, d}) {
+        std::vector<double> t;
+        ok = updateRuns(runs, [&] { makeGame(game); }, files.mid(0, count), t) && ok;
+        std::printf("  %5d definitions, a tenth in the game:  %-28s %6.3f ms a definition\n", count,
+                    bench::ms(t).c_str(), bench::spread(t).median / count * 1e3);
     }
-    batch = gameFiles(game);
+    {
+        std::vector<double> t;
+        ok = updateRuns(runs, [&] { makeGame(game, 1); }, files, t) && ok;
+        std::printf("  %5d definitions, all in the game:      %-28s %6.3f ms a definition\n", d,
+                    bench::ms(t).c_str(), bench::spread(t).median / d * 1e3);
+    }
 
+    const QStringList few = files.mid(0, kOneByOne);
     makeGame(game);
-    const double oneByOne = seconds([&] {
-        for (const QString& f : files)
+    tgltools::UpdateGameTGLs(few);
+    const QMap<QString, QByteArray> batch = gameFiles(game);
+    makeGame(game);
+    const double oneByOne = bench::seconds([&] {
+        for (const QString& f : few)
             tgltools::UpdateGameTGLs({f});
     });
     const bool same = gameFiles(game) == batch;
-    std::printf("  %3d one by one:  %7.3f s   game files %s\n", kMostDefinitions, oneByOne,
+    std::printf("  %5d one by one:  %.3f s   game files %s\n", int(few.size()), oneByOne,
                 same ? "equal to the batch's, byte for byte" : "DIFFER FROM THE BATCH'S");
 
-    std::printf("Update All TGL of %d definitions into a plugin folder of %d files:\n", kFullFolder, 2 * kFullFolder);
-    for (int i = kMostDefinitions; i < kFullFolder; ++i) {
-        const QString ship = QStringLiteral("NewShip%1").arg(i);
-        WriteShipTGL(ship, {"USS " + ship, "A ship made for the benchmark", "Phasers", "1000", "800", "Stay close"});
-        files << ship + ".TGL";
-    }
+    std::printf("Update All TGL of %d definitions into a plugin folder of %d files:\n", g_sizes.fullFolder,
+                2 * g_sizes.fullFolder);
+    writeDefinitions(files, g_sizes.fullFolder);
+    const QStringList all = files.mid(0, g_sizes.fullFolder);
     for (const bool lower : {false, true}) {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            makeFullFolder(game, kFullFolder, lower);
-            std::vector<tgltools::ShipUpdate> updates;
-            best = std::min(best, seconds([&] { updates = tgltools::UpdateGameTGLs(files); }));
-            for (const tgltools::ShipUpdate& u : updates)
-                ok = ok && u.ok() && u.plugin == tgltools::ShipUpdate::Plugin::SwitchedOn;
-        }
-        std::printf("  plugins named %-22s %7.3f s   %6.2f ms a definition\n",
-                    lower ? "in another letter case:" : "as the definitions:", best, best / kFullFolder * 1e3);
+        std::vector<double> t;
+        ok = updateRuns(runs, [&] { makeFullFolder(game, g_sizes.fullFolder, lower); }, all, t) && ok;
+        std::printf("  plugins named %-22s %-28s %6.3f ms a definition\n",
+                    lower ? "in another letter case:" : "as the definitions:", bench::ms(t).c_str(),
+                    bench::spread(t).median / g_sizes.fullFolder * 1e3);
     }
     if (!ok)
         std::printf("SOME DEFINITIONS DID NOT GO IN\n");

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace core {
 namespace {
@@ -15,45 +18,69 @@ namespace {
 const QString kShipTGLs = QStringLiteral("\\ShipTGLs\\");
 const QString kTglExtension = QStringLiteral(".TGL");
 
-bool isDeviceName(QStringView name)
+// The device check of a stem of 3 or 4 characters not all in ASCII, with
+// the system's upper case.
+bool isDeviceNameBeyondAscii(QStringView stem)
 {
-    // Windows opens the device whatever follows the first dot, and ignores
-    // blanks before it.
-    qsizetype stem = name.indexOf(QLatin1Char('.'));
-    if (stem < 0)
-        stem = name.size();
-    while (stem > 0 && name[stem - 1] == QLatin1Char(' '))
-        --stem;
-    if (stem != 3 && stem != 4)
-        return false;
-    const QString upper = name.left(stem).toString().toUpper();
+    const QString upper = stem.toString().toUpper();
     if (upper == u"CON" || upper == u"PRN" || upper == u"AUX" || upper == u"NUL")
         return true;
-    if (stem == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
+    if (stem.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
         const QChar d = upper[3];
         return (d >= u'1' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';
     }
     return false;
 }
 
+bool isDeviceName(QStringView name)
+{
+    // Windows opens the device whatever follows the first dot, and ignores
+    // blanks before it.
+    qsizetype stem = 0;
+    while (stem < name.size() && name[stem] != u'.')
+        ++stem;
+    while (stem > 0 && name[stem - 1] == u' ')
+        --stem;
+    if (stem != 3 && stem != 4)
+        return false;
+    // Nearly every name of that length is in ASCII: compared in place.
+    char16_t upper[4];
+    for (qsizetype i = 0; i < stem; ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80)
+            return isDeviceNameBeyondAscii(name.left(stem));
+        upper[i] = u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    }
+    const std::u16string_view head(upper, 3);
+    if (stem == 3)
+        return head == u"CON" || head == u"PRN" || head == u"AUX" || head == u"NUL";
+    return (head == u"COM" || head == u"LPT") && upper[3] >= u'1' && upper[3] <= u'9';
+}
+
 QString componentProblem(QStringView name)
 {
     if (name.isEmpty())
         return QStringLiteral("it holds an empty name");
-    if (name == u"." || name == u"..")
+    if ((name.size() == 1 && name[0] == u'.') || (name.size() == 2 && name[0] == u'.' && name[1] == u'.'))
         return QStringLiteral("it holds \"%1\"").arg(name);
+    // The characters a name may not hold, below 128 (every other one may).
+    static constexpr auto kRefused = [] {
+        std::array<bool, 128> refused{};
+        for (int u = 0; u < 0x20; ++u)
+            refused[size_t(u)] = true;
+        for (char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|', '\x7F'})
+            refused[size_t(c)] = true;
+        return refused;
+    }();
     for (QChar c : name) {
         const char16_t u = c.unicode();
+        if (u >= 0x80 || !kRefused[u])
+            continue;
         if (u < 0x20 || u == 0x7F)
             return QStringLiteral("it holds a control character");
-        switch (u) {
-        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
-            return QStringLiteral("it holds the character \"%1\"").arg(c);
-        default:
-            break;
-        }
+        return QStringLiteral("it holds the character \"%1\"").arg(c);
     }
-    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+    if (name.back() == u'.' || name.back() == u' ')
         return QStringLiteral("a name in it ends with a dot or a blank");
     if (isDeviceName(name))
         return QStringLiteral("it names the device \"%1\"").arg(name);
@@ -63,12 +90,15 @@ QString componentProblem(QStringView name)
 // Checks "\a\b\c" component by component; the leading "\" is checked by the caller.
 QString componentsProblem(QStringView rest)
 {
-    for (QStringView part : rest.split(QLatin1Char('\\'))) {
-        const QString problem = componentProblem(part);
-        if (!problem.isEmpty())
+    for (qsizetype from = 0;;) {
+        qsizetype to = from;
+        while (to < rest.size() && rest[to] != u'\\')
+            ++to;
+        const QString problem = componentProblem(rest.sliced(from, to - from));
+        if (!problem.isEmpty() || to == rest.size())
             return problem;
+        from = to + 1;
     }
-    return QString();
 }
 
 QString leadProblem(const QString& path)
@@ -79,7 +109,9 @@ QString leadProblem(const QString& path)
         return QStringLiteral("it does not begin with \"\\\"");
     if (path.startsWith(QStringLiteral("\\\\")))
         return QStringLiteral("it names a network path");
-    if (!platform::ansiCanHold(path))
+    // The code page holds every ASCII character.
+    const bool ascii = std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii && !platform::ansiCanHold(path))
         return QStringLiteral("it holds a character that the Windows code page cannot hold");
     return QString();
 }
@@ -114,15 +146,29 @@ QString plainFileNameProblem(const QString& name)
 
 QString entryProblem(const QString& entry)
 {
+    return entryProblem(entry, QString());
+}
+
+QString entryProblem(const QString& entry, const QString& validBefore)
+{
     QString problem = leadProblem(entry);
-    if (problem.isEmpty())
-        problem = componentsProblem(QStringView(entry).mid(1));
+    if (problem.isEmpty()) {
+        // The folders it shares with the valid entry before it are valid.
+        const QChar* a = entry.constData();
+        const QChar* b = validBefore.constData();
+        const qsizetype common = std::min(entry.size(), validBefore.size());
+        qsizetype from = 1;
+        for (qsizetype i = 1; i < common && a[i] == b[i]; ++i)
+            if (a[i] == u'\\')
+                from = i + 1;
+        problem = componentsProblem(QStringView(entry).mid(from));
+    }
     if (!problem.isEmpty())
         return problem;
     // A program-folder entry may only carry a ship TGL definition: anything
     // else there (the species list, the program's own files) is not a
     // package's to replace.
-    if (entry.endsWith(QStringLiteral("TGL"))) {
+    if (entry.endsWith(u"TGL")) {
         // The merge takes the ship name by removing every ".TGL", so a name
         // holding one more (or "." before it) would merge another file than
         // the one written, or none.

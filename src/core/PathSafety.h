@@ -34,6 +34,9 @@ inline constexpr qsizetype kMaxEntryLength = 259;
 // name S and ".TGL", where S is also the ship name the merge takes from the
 // entry (shipNameOfEntry), so that the definition written is the one merged.
 QString entryProblem(const QString& entry);
+// The same, for an entry that follows a valid one in a list: the folders the
+// two share are not checked again.
+QString entryProblem(const QString& entry, const QString& validBefore);
 
 // A native path with every link resolved, or the empty text when the system
 // cannot resolve it (missing, a link loop, too long): never the path with its

@@ -6,6 +6,7 @@
 #include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
+#include "platform/FoldedText.h"
 #include "platform/WinPath.h"
 
 #include <QSet>
@@ -263,16 +264,31 @@ QStringList InstalledPluginNames()
 {
     if (LIB().GamePath.isEmpty())
         return {};
-    QStringList names;
+    const QStringList files =
+        platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*.py"), false, platform::Order::AsStored);
+    // The ship name box fills again on every visit of its tab: a folder
+    // listed as it was the last time gives the names it gave then, without
+    // sorting and sifting them again.
+    struct Last {
+        QString folder;
+        QStringList files, names;
+    };
+    static Last last;
+    const QString folder = ShipPluginFolder();
+    if (folder == last.folder && files == last.files)
+        return last.names;
+    last = {folder, files, {}};
+    QStringList sorted = files;
+    platform::sortNameOrder(sorted);
     QSet<QString> seen;
-    for (QString name : platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*.py"))) {
+    for (QString name : sorted) {
         name.remove(QStringLiteral(".py"));
         if (name == QLatin1String("Custom") || name == QLatin1String("__init__") || seen.contains(name))
             continue;
         seen.insert(name);
-        names.append(name);
+        last.names.append(name);
     }
-    return names;
+    return last.names;
 }
 
 QString ShipScriptTemplatePath() { return ProgramFolder() + QStringLiteral("\\Backup\\Galaxy.py"); }

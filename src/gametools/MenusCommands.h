@@ -91,6 +91,9 @@ private:
     // Disables one ship and moves its entry as its files moved; what went
     // wrong, or the empty text.
     QString disableOne(const QString& ship);
+    // The same for several ships, the lists and the tree changed once: what
+    // went wrong with each, in order.
+    QStringList disableMany(const QStringList& ships);
     void report(int done, int total);
     void changed();
 

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace gametools {
@@ -125,11 +127,15 @@ void MenusCommands::CheckEnabledShips()
                 return;
             // Many plugins of one folder are switched off: its listing is read once.
             const platform::CommandScope scope;
-            for (const Failure& f : failures) {
+            QStringList ships;
+            for (const Failure& f : failures)
+                ships << f.ship;
+            const QStringList problems = disableMany(ships);
+            for (qsizetype i = 0; i < failures.size(); ++i) {
+                const Failure& f = failures[i];
                 lines << (f.notFound ? notFoundText(f.ship) : problemsText(f.ship));
-                const QString problem = disableOne(f.ship);
-                if (!problem.isEmpty())
-                    lines << problem;
+                if (!problems[i].isEmpty())
+                    lines << problems[i];
                 anyNotFound = anyNotFound || f.notFound;
             }
         }
@@ -143,18 +149,47 @@ void MenusCommands::CheckEnabledShips()
 
 QString MenusCommands::disableOne(const QString& ship)
 {
-    FindShipMenu(ship);
-    const SwitchResult result = disablePlugin(ship);
-    // The lists and the tree follow the disk: an entry moves only when its file did.
+    return disableMany({ship}).constFirst();
+}
+
+QStringList MenusCommands::disableMany(const QStringList& ships)
+{
+    QStringList problems;
+    QSet<QString> gone;
+    QStringList nowDisabled;
     const QString folder = core::ShipPluginFolder();
-    if (!QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".py")))) {
-        removeFromTree(ship);
-        m_enabled.removeAll(ship);
+    for (const QString& ship : ships) {
+        FindShipMenu(ship);
+        problems << disablePlugin(ship).problem;
+        // The lists and the tree follow the disk: an entry moves only when its file did.
+        if (!QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".py"))))
+            gone.insert(ship);
+        if (QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".Disabled"))))
+            nowDisabled << ship;
     }
-    if (QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".Disabled"))) && !m_disabled.contains(ship))
-        insertSorted(m_disabled, ship);
+    // The lists change once for all of them, each in one pass.
+    if (!gone.isEmpty()) {
+        m_tree.removeShips(gone);
+        m_enabled.removeIf([&](const QString& name) { return gone.contains(name); });
+    }
+    QSet<QString> listed(m_disabled.cbegin(), m_disabled.cend());
+    QStringList added;
+    for (const QString& ship : nowDisabled) {
+        if (listed.contains(ship))
+            continue;
+        listed.insert(ship);
+        added << ship;
+    }
+    if (!added.isEmpty()) {
+        sortListOrder(added);
+        QStringList merged;
+        merged.reserve(m_disabled.size() + added.size());
+        std::merge(m_disabled.cbegin(), m_disabled.cend(), added.cbegin(), added.cend(), std::back_inserter(merged),
+                   [](const QString& a, const QString& b) { return listOrderLess(a, b); });
+        m_disabled = std::move(merged);
+    }
     changed();
-    return result.problem;
+    return problems;
 }
 
 void MenusCommands::EnableShips()

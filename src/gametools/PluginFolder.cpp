@@ -3,11 +3,11 @@
 #include "core/LIB_Vantrel.h"
 #include "core/ShipPlugin.h"
 #include "platform/FileOps.h"
+#include "platform/FoldedText.h"
 #include "platform/WinPath.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace gametools {
@@ -80,13 +80,12 @@ SwitchResult renamePlugin(const QString& name, const QString& from, const QStrin
 
 bool listOrderLess(const QString& a, const QString& b)
 {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    return platform::nameOrderLess(a, b);
 }
 
 void sortListOrder(QStringList& names)
 {
-    std::sort(names.begin(), names.end(), listOrderLess);
+    platform::sortNameOrder(names);
 }
 
 QStringList pluginFolderFiles(const QString& suffix)

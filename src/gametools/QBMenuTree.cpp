@@ -84,6 +84,30 @@ bool QBMenuTree::removeShip(int menu, const QString& ship)
     return true;
 }
 
+void QBMenuTree::removeShips(const QSet<QString>& ships)
+{
+    const int bottom = m_panelTop + panelHeight();
+    for (Menu& menu : m_menus) {
+        if (!menu.open)
+            continue;
+        // The first row of each ship goes, as removeShip takes it.
+        QSet<QString> gone;
+        const auto kept = std::remove_if(menu.ships.begin(), menu.ships.end(), [&](const QString& ship) {
+            if (!ships.contains(ship) || gone.contains(ship))
+                return false;
+            gone.insert(ship);
+            return true;
+        });
+        menu.ships.erase(kept, menu.ships.end());
+        if (menu.ships.isEmpty())
+            menu.open = false;
+    }
+    // The panel comes down as far as removals one by one would bring it:
+    // each keeps the bottom where it was, or at the page's bottom.
+    settleScroll(bottom);
+    dropChoiceIfGone();
+}
+
 void QBMenuTree::choose(int menu, const QString& ship)
 {
     if (shipBarTop(menu, ship) >= 0)
@@ -123,7 +147,8 @@ int QBMenuTree::panelHeight() const
 void QBMenuTree::settleScroll(int bottomBefore)
 {
     const int bound = std::min(bottomBefore, int(kPageHeight));
-    while (m_panelTop < kPanelTopStart && m_panelTop + panelHeight() < bound)
+    const int height = panelHeight();
+    while (m_panelTop < kPanelTopStart && m_panelTop + height < bound)
         m_panelTop += kScrollStep;
 }
 

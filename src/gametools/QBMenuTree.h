@@ -13,6 +13,7 @@
 // row the tree adds (the custom menus, the spare row, the ship rows).
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ public:
     void close(int menu);
     // Takes one ship's row out of an open menu; false when it is not listed there.
     bool removeShip(int menu, const QString& ship);
+    // Takes each ship's row out of every open menu listing it, in one pass:
+    // the tree ends as removeShip for each ship and open menu would leave it.
+    void removeShips(const QSet<QString>& ships);
 
     // The chosen ship (the one Disable and Delete act on): kept by menu and
     // name, and cleared whenever its row goes away.

@@ -71,37 +71,31 @@ std::shared_ptr<TGLStrings> TGLFileRep::ReadFile(const QString& filename)
         m_mediaBlockSize = m_stream->ReadLong();
         Read_StringMedia();
 
+        m_strings->reserve(m_stringCount);
         for (qint32 i = 0; i < m_stringCount; ++i) {
-            if (i == 0 && m_names[i].isEmpty()) {
+            const TGLStrings::Entry& entry = m_read[size_t(i)];
+            if (i == 0 && entry->Name().isEmpty()) {
                 // Large mod packs ship tables whose first entry has an empty
                 // name, and the game takes them; keep it so that writing the
                 // table back gives the same file. Its hash (00000000) puts it
                 // first; an empty name anywhere else fails like any blank one.
-                auto entry = std::make_shared<TGLString>();
-                entry->setData(m_texts[i]);
-                entry->setMediaFilename(m_media[i]);
                 m_strings->insertUnchecked(entry, QString());
                 continue;
             }
-            // A name already taken (without regard to case) is dropped by
-            // Add, and its text and media name with it.
-            const TGLStrings::Entry entry = m_strings->Add(m_names[i], " ", " ");
-            entry->setData(m_texts[i]);
-            entry->setMediaFilename(m_media[i]);
+            // As Add takes it: a name already taken (without regard to case)
+            // is dropped, and its text and media name with it.
+            TGLStrings::checkName(entry->Name());
+            m_strings->insertUnchecked(entry, entry->Name());
         }
 
         m_stream->CloseFile();
         m_stream.reset();
-        m_names.clear();
-        m_texts.clear();
-        m_media.clear();
+        m_read = {};
         return std::exchange(m_strings, nullptr);
     } catch (const ErrorObject& e) {
         closeStreamQuietly();
         m_strings.reset();
-        m_names.clear();
-        m_texts.clear();
-        m_media.clear();
+        m_read = {};
         m_majorVersion = 0;
         m_minorVersion = 0;
         throw ErrorObject("TGLFileRep.ReadFile",
@@ -132,29 +126,22 @@ void TGLFileRep::Read_FileOffsetBlocks()
         // cannot hold is damage, and must not turn into a huge allocation.
         if (kHeaderSize + kOffsetBlockSize * m_stringCount > m_stream->FileSize())
             failRead("The file is too short for " + QString::number(m_stringCount) + " strings.");
-        m_offsetBlocks.clear();
-        m_offsetBlocks.reserve(m_stringCount);
-        for (qint32 i = 0; i < m_stringCount; ++i) {
-            OffsetBlock block;
-            block.NameOffset = m_stream->ReadLong();
-            block.DataOffset = m_stream->ReadLong();
-            block.MediaOffset = m_stream->ReadLong();
-            m_offsetBlocks.append(block);
-        }
+        // Strings are found by their terminators alone: the offsets are
+        // read past, not kept.
+        for (qint32 i = 0; i < 3 * m_stringCount; ++i)
+            m_stream->ReadLong();
     } catch (const ErrorObject& e) {
         failRead("An error occurred while reading in the file offset blocks!  Error: " + e.description());
     }
 }
 
 // Strings are found by their terminators alone; the block sizes and the
-// offsets are not consulted.
-void TGLFileRep::readStrings(QList<QString>& into, qint32 stringType)
+// offsets are not consulted. Each string goes straight into its entry.
+void TGLFileRep::readStrings(qint32 stringType, void (TGLString::*store)(const QString&))
 {
-    into.clear();
-    into.reserve(m_stringCount);
     const qint64 fileSize = m_stream->FileSize();
     for (qint32 i = 0; i < m_stringCount; ++i) {
-        into.append(m_stream->ReadString(stringType, -1));
+        (*m_read[size_t(i)].*store)(m_stream->ReadString(stringType, -1));
         // The stream reads zeros past the end; a terminator that came from
         // there means the file was cut short.
         if (qint64(m_stream->CurrentFilePos()) - 1 > fileSize)
@@ -164,17 +151,21 @@ void TGLFileRep::readStrings(QList<QString>& into, qint32 stringType)
 
 void TGLFileRep::Read_StringNames()
 {
-    readStrings(m_names, VBFileStream::Ansi);
+    // The offset blocks were there: the count is no larger than the file.
+    m_read.resize(size_t(m_stringCount));
+    for (TGLStrings::Entry& entry : m_read)
+        entry = std::make_shared<TGLString>();
+    readStrings(VBFileStream::Ansi, &TGLString::setName);
 }
 
 void TGLFileRep::Read_StringData()
 {
-    readStrings(m_texts, VBFileStream::Unicode);
+    readStrings(VBFileStream::Unicode, &TGLString::setData);
 }
 
 void TGLFileRep::Read_StringMedia()
 {
-    readStrings(m_media, VBFileStream::Ansi);
+    readStrings(VBFileStream::Ansi, &TGLString::setMediaFilename);
 }
 
 // ---------------------------------------------------------------- writing
@@ -198,7 +189,6 @@ void TGLFileRep::WriteFile(const QString& filename, const std::shared_ptr<TGLStr
         Write_FileHeader();
         Write_SortString();
         checkWritable();
-        Write_CalcFileOffsets();
         Write_FileOffsetBlocks();
         m_stream->WriteLong(m_nameBlockSize);
         Write_StringNames();
@@ -232,7 +222,7 @@ void TGLFileRep::Write_SortString()
     m_hashed.clear();
     m_hashed.reserve(size_t(m_strings->Count()));
     for (const TGLStrings::Entry& entry : *m_strings)
-        m_hashed.emplace_back(TGLStringHasher::HashValue(entry->Name()), entry);
+        m_hashed.emplace_back(TGLStringHasher::HashValue(entry->Name()), entry.get());
     Write_Sort();
     // Two names with one hash cannot both be found by the game.
     const auto repeated = std::adjacent_find(m_hashed.begin(), m_hashed.end(),
@@ -259,30 +249,23 @@ void TGLFileRep::checkWritable() const
     }
 }
 
-void TGLFileRep::Write_CalcFileOffsets()
-{
-    m_stringCount = qint32(m_hashed.size());
-    m_offsetBlocks.clear();
-    m_offsetBlocks.reserve(m_stringCount);
-    OffsetBlock next;
-    for (const auto& [hash, entry] : m_hashed) {
-        m_offsetBlocks.append(next);
-        next.NameOffset += qint32(entry->Name().size()) + 1;
-        next.DataOffset += qint32(entry->Data().size()) + 1;
-        next.MediaOffset += qint32(entry->MediaFilename().size()) + 1;
-    }
-    m_nameBlockSize = next.NameOffset;
-    m_dataBlockSize = next.DataOffset;
-    m_mediaBlockSize = next.MediaOffset;
-}
-
+// Each entry's offsets into the three string blocks (in characters), and
+// the blocks' sizes.
 void TGLFileRep::Write_FileOffsetBlocks()
 {
-    for (const OffsetBlock& block : m_offsetBlocks) {
-        m_stream->WriteLong(block.NameOffset);
-        m_stream->WriteLong(block.DataOffset);
-        m_stream->WriteLong(block.MediaOffset);
+    m_stringCount = qint32(m_hashed.size());
+    qint32 name = 0, data = 0, media = 0;
+    for (const auto& [hash, entry] : m_hashed) {
+        m_stream->WriteLong(name);
+        m_stream->WriteLong(data);
+        m_stream->WriteLong(media);
+        name += qint32(entry->Name().size()) + 1;
+        data += qint32(entry->Data().size()) + 1;
+        media += qint32(entry->MediaFilename().size()) + 1;
     }
+    m_nameBlockSize = name;
+    m_dataBlockSize = data;
+    m_mediaBlockSize = media;
 }
 
 void TGLFileRep::Write_StringNames()

@@ -42,17 +42,10 @@ public:
     void WriteFile(const QString& filename, const std::shared_ptr<TGLStrings>& strings, bool overwrite);
 
 private:
-    struct OffsetBlock {
-        qint32 NameOffset = 0;
-        qint32 DataOffset = 0;
-        qint32 MediaOffset = 0;
-    };
-
     void Read_FileHeader();
     void Write_FileHeader();
     void Write_SortString();
     void Write_Sort();
-    void Write_CalcFileOffsets();
     void Write_FileOffsetBlocks();
     void Write_StringNames();
     void Write_StringData();
@@ -62,7 +55,7 @@ private:
     void Read_StringData();
     void Read_StringMedia();
 
-    void readStrings(QList<QString>& into, qint32 stringType);
+    void readStrings(qint32 stringType, void (TGLString::*store)(const QString&));
     void checkWritable() const;
     void closeStreamQuietly();
 
@@ -72,14 +65,13 @@ private:
     qint32 m_majorVersion = 0;
     qint32 m_minorVersion = 0;
     qint32 m_stringCount = 0;
-    QList<OffsetBlock> m_offsetBlocks;
     qint32 m_nameBlockSize = 0;
     qint32 m_dataBlockSize = 0;
     qint32 m_mediaBlockSize = 0;
-    // The entries in hash order (writer), with their hashes.
-    std::vector<std::pair<std::uint32_t, TGLStrings::Entry>> m_hashed;
-    // The strings as read, in file order (reader).
-    QList<QString> m_names;
-    QList<QString> m_texts;
-    QList<QString> m_media;
+    // The entries in hash order (writer), with their hashes; the table
+    // holds them while it is written.
+    std::vector<std::pair<std::uint32_t, const TGLString*>> m_hashed;
+    // The entries as read, in file order, before they go into the table
+    // (reader).
+    std::vector<TGLStrings::Entry> m_read;
 };

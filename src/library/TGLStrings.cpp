@@ -2,12 +2,22 @@
 
 #include "library/Blanks.h"
 #include "library/ErrorObject.h"
+#include "platform/FoldedText.h"
+
+// A key as the table compares it: by its full Unicode case folding, the
+// one rule for every operation (FoldedText.h).
+struct TGLStrings::FoldedKey {
+    explicit FoldedKey(const QString& key) : given(key), hash(std::uint32_t(platform::foldedHash(key))) {}
+    bool matches(const QString& other) const { return platform::foldedEqual(given, other); }
+
+    const QString& given;
+    std::uint32_t hash;
+};
 
 TGLStrings::Entry TGLStrings::Add(const QString& name, const QString& data, const QString& mediaFilename,
                                   const std::optional<QString>& key)
 {
-    if (library::isBlank(name))
-        throw ErrorObject("TGLStrings.Add", "The TGL string's Name parameter cannot be blank.  Add failed.");
+    checkName(name);
     auto entry = std::make_shared<TGLString>();
     entry->setName(name);
     entry->setData(library::isBlank(data) ? QStringLiteral(" ") : data);
@@ -18,36 +28,73 @@ TGLStrings::Entry TGLStrings::Add(const QString& name, const QString& data, cons
     return entry;
 }
 
+void TGLStrings::checkName(const QString& name)
+{
+    if (library::isBlank(name))
+        throw ErrorObject("TGLStrings.Add", "The TGL string's Name parameter cannot be blank.  Add failed.");
+}
+
 bool TGLStrings::insertUnchecked(const Entry& entry, const QString& key)
 {
-    QString folded = fold(key);
-    const qsizetype before = m_positions.size();
-    qsizetype& slot = m_positions[folded];  // one lookup: finds or makes the slot
-    if (m_positions.size() == before)
+    const FoldedKey wanted(key);
+    if (find(wanted) >= 0)
         return false;
-    slot = m_entries.size();
+    if ((qsizetype(m_index.size()) * 7) / 10 <= m_count)
+        growIndex();
+    const size_t mask = m_index.size() - 1;
+    size_t cell = wanted.hash & mask;
+    while (m_index[cell].slot != 0)
+        cell = (cell + 1) & mask;
+    m_index[cell] = {std::uint32_t(m_entries.size() + 1), wanted.hash};
     m_entries.append(entry);
-    m_keys.append(std::move(folded));
+    m_keys.append(key);
+    ++m_count;
     return true;
+}
+
+void TGLStrings::reserve(qsizetype count)
+{
+    m_entries.reserve(count);
+    m_keys.reserve(count);
+    while ((qsizetype(m_index.size()) * 7) / 10 <= count)
+        growIndex();
+}
+
+void TGLStrings::growIndex()
+{
+    std::vector<Cell> old = std::move(m_index);
+    m_index.assign(old.empty() ? 16 : old.size() * 2, Cell{});
+    const size_t mask = m_index.size() - 1;
+    for (const Cell& c : old) {
+        if (c.slot == 0)
+            continue;
+        size_t cell = c.hash & mask;
+        while (m_index[cell].slot != 0)
+            cell = (cell + 1) & mask;
+        m_index[cell] = c;
+    }
 }
 
 void TGLStrings::Clear()
 {
     m_entries.clear();
     m_keys.clear();
-    m_positions.clear();
+    m_index.clear();
+    m_count = 0;
+    m_holes = 0;
 }
 
 TGLStrings::Entry TGLStrings::Lookup(const QString& key) const
 {
-    const qsizetype i = indexOf(key);
-    return i < 0 ? nullptr : m_entries[i];
+    const qsizetype slot = find(FoldedKey(key));
+    return slot < 0 ? nullptr : m_entries[slot];
 }
 
 TGLStrings::Entry TGLStrings::Item(qint32 index) const
 {
-    if (index < 1 || index > m_entries.size())
+    if (index < 1 || index > m_count)
         return nullptr;
+    compact();
     return m_entries[index - 1];
 }
 
@@ -58,35 +105,74 @@ TGLStrings::Entry TGLStrings::Item(const QString& key) const
 
 void TGLStrings::Remove(qint32 index)
 {
-    if (index < 1 || index > m_entries.size())
+    if (index < 1 || index > m_count)
         throw ErrorObject("TGLStrings.Remove", "Subscript out of range", ErrorObject::SubscriptOutOfRange);
-    removeAt(index - 1);
+    compact();
+    eraseSlot(index - 1);
 }
 
 void TGLStrings::Remove(const QString& key)
 {
-    const qsizetype i = indexOf(key);
-    if (i < 0)
+    const qsizetype slot = find(FoldedKey(key));
+    if (slot < 0)
         throw ErrorObject("TGLStrings.Remove", "Invalid procedure call or argument", ErrorObject::InvalidArgument);
-    removeAt(i);
+    eraseSlot(slot);
 }
 
-// Full Unicode case folding, the one rule for every key comparison.
-QString TGLStrings::fold(const QString& key)
+qsizetype TGLStrings::find(const FoldedKey& wanted) const
 {
-    return key.toCaseFolded();
+    if (m_index.empty())
+        return -1;
+    const size_t mask = m_index.size() - 1;
+    for (size_t cell = wanted.hash & mask; m_index[cell].slot != 0; cell = (cell + 1) & mask) {
+        const Cell& c = m_index[cell];
+        if (c.hash == wanted.hash && wanted.matches(m_keys[c.slot - 1]))
+            return c.slot - 1;
+    }
+    return -1;
 }
 
-qsizetype TGLStrings::indexOf(const QString& key) const
+void TGLStrings::eraseSlot(qsizetype slot)
 {
-    return m_positions.value(fold(key), -1);
+    const size_t mask = m_index.size() - 1;
+    size_t cell = FoldedKey(m_keys[slot]).hash & mask;
+    while (m_index[cell].slot != std::uint32_t(slot + 1))
+        cell = (cell + 1) & mask;
+    // Backward shift: each later cell of the run that may sit in the freed
+    // one moves up, so that no look-up stops short at a gap.
+    for (size_t next = (cell + 1) & mask; m_index[next].slot != 0; next = (next + 1) & mask) {
+        const size_t home = m_index[next].hash & mask;
+        if (((next - home) & mask) >= ((next - cell) & mask)) {
+            m_index[cell] = m_index[next];
+            cell = next;
+        }
+    }
+    m_index[cell] = Cell{};
+    m_entries[slot].reset();
+    m_keys[slot] = QString();
+    --m_count;
+    ++m_holes;
 }
 
-void TGLStrings::removeAt(qsizetype position)
+void TGLStrings::compact() const
 {
-    m_positions.remove(m_keys[position]);
-    m_entries.removeAt(position);
-    m_keys.removeAt(position);
-    for (qsizetype i = position; i < m_keys.size(); ++i)
-        m_positions[m_keys[i]] = i;
+    if (m_holes == 0)
+        return;
+    std::vector<std::uint32_t> moved(size_t(m_entries.size()), 0);
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < m_entries.size(); ++from) {
+        if (!m_entries[from])
+            continue;
+        if (to != from) {
+            m_entries[to] = std::move(m_entries[from]);
+            m_keys[to] = std::move(m_keys[from]);
+        }
+        moved[size_t(from)] = std::uint32_t(++to);
+    }
+    m_entries.resize(to);
+    m_keys.resize(to);
+    for (Cell& c : m_index)
+        if (c.slot != 0)
+            c.slot = moved[c.slot - 1];
+    m_holes = 0;
 }

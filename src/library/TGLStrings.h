@@ -4,12 +4,13 @@
 
 #include "library/TGLString.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TGLFileRep;
 
@@ -31,7 +32,7 @@ public:
     // there is none.
     Entry Item(qint32 index) const;
     Entry Item(const QString& key) const;
-    qint32 Count() const { return qint32(m_entries.size()); }
+    qint32 Count() const { return m_count; }
     // Throws ErrorObject with the collection's numbers: subscript out of
     // range for a bad position, invalid argument for an unknown key.
     void Remove(qint32 index);
@@ -39,20 +40,45 @@ public:
 
     // Iteration over the entries in table order (the collection's NewEnum).
     using const_iterator = QList<Entry>::const_iterator;
-    const_iterator begin() const { return m_entries.cbegin(); }
-    const_iterator end() const { return m_entries.cend(); }
+    const_iterator begin() const
+    {
+        compact();
+        return m_entries.cbegin();
+    }
+    const_iterator end() const
+    {
+        compact();
+        return m_entries.cend();
+    }
 
 private:
     friend class TGLFileRep;
     // The reader's route for an entry that Add refuses (an empty name, which
     // some of the game's tables carry). False when the key is already taken.
     bool insertUnchecked(const Entry& entry, const QString& key);
+    void reserve(qsizetype count);
+    // Add's refusal of a blank name.
+    static void checkName(const QString& name);
 
-    static QString fold(const QString& key);
-    qsizetype indexOf(const QString& key) const;
-    void removeAt(qsizetype position);
+    // Removal by key leaves its slot empty and costs no move of the later
+    // entries; the slots close up in one pass when positions are next
+    // needed, so that a merge taking out many entries stays linear.
+    void compact() const;
+    struct FoldedKey;
+    // The slot (from 0) of the entry under Key, or -1.
+    qsizetype find(const FoldedKey& key) const;
+    void eraseSlot(qsizetype slot);
+    void growIndex();
 
-    QList<Entry> m_entries;
-    QList<QString> m_keys;                  // folded key of each entry
-    QHash<QString, qsizetype> m_positions;  // folded key -> position from 0
+    mutable QList<Entry> m_entries;  // slots in table order; null: removed, not yet closed up
+    mutable QList<QString> m_keys;   // each slot's key as given (the name's text, shared)
+    qint32 m_count = 0;
+    mutable qsizetype m_holes = 0;
+    // Open addressing over the slots, by the hash of the case-folded key:
+    // 0 is a free cell, else slot + 1 with the key's hash beside it.
+    struct Cell {
+        std::uint32_t slot = 0;
+        std::uint32_t hash = 0;
+    };
+    mutable std::vector<Cell> m_index;  // a power of two cells, at most 70 % used
 };

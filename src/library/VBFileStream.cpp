@@ -318,6 +318,17 @@ QString VBFileStream::ReadString(qint32 stringType, qint32 count)
             qint64 i = 0;
             while (i < units && (p[2 * i] != 0 || p[2 * i + 1] != 0))
                 ++i;
+            if (text.isEmpty() && i < units) {
+                // The usual case: the whole text is in the buffer. Made at
+                // its exact size, as a growing text would take room to spare
+                // in every entry of a large table.
+                QString whole(i, Qt::Uninitialized);
+                char16_t* out = reinterpret_cast<char16_t*>(whole.data());
+                for (qint64 k = 0; k < i; ++k)
+                    out[k] = qFromLittleEndian<quint16>(p + 2 * k);
+                m_pos += 2 * i + 2;
+                return whole;
+            }
             const qsizetype start = text.size();
             text.resize(start + i);
             char16_t* out = reinterpret_cast<char16_t*>(text.data()) + start;

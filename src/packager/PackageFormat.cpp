@@ -58,7 +58,7 @@ QString packageDateText()
 
 bool isProgramFolderEntry(const QString& entry)
 {
-    return entry.endsWith(QStringLiteral("TGL"));
+    return entry.endsWith(u"TGL");
 }
 
 QString entryBase(const QString& entry)
@@ -159,9 +159,18 @@ PackageList readPackageList(const QString& nativePath)
     list.blocksStart = blank + 4 + end + 3;
 
     for (qsizetype from = 0; from < end;) {
-        const qsizetype lineEnd = text.indexOf(kCrLf, from);
+        // The line ends at the next CR LF (the list's last line ends before ";").
+        qsizetype lineEnd = from;
+        for (;;) {
+            const auto* cr = static_cast<const char*>(std::memchr(text.constData() + lineEnd, '\r', size_t(end - lineEnd)));
+            lineEnd = cr ? cr - text.constData() : -1;
+            if (lineEnd < 0 || text[lineEnd + 1] == '\n')
+                break;
+            ++lineEnd;
+        }
         const QString entry = platform::fromAnsi(text.constData() + from, lineEnd - from);
-        const QString problem = core::entryProblem(entry);
+        const QString problem =
+            core::entryProblem(entry, list.entries.isEmpty() ? QString() : list.entries.constLast());
         if (!problem.isEmpty()) {
             list.problem = problem;
             list.badEntry = entry;

@@ -7,6 +7,7 @@
 #include "core/PluginFolderLock.h"
 #include "packager/PackageWriter.h"
 #include "core/PathSafety.h"
+#include "platform/FoldedText.h"
 #include "platform/FolderTree.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -148,29 +150,48 @@ Written writeBlock(platform::FolderTree& tree, platform::FolderTree::Item& item,
 }
 
 // The entries' files and the folders on their way, without regard to case:
-// a package may not need a folder where it also puts a file.
+// a package may not need a folder where it also puts a file. The folders
+// are found first, each with the first entry inside it; an entry adds only
+// the folders it does not share with the entry before, as entries of one
+// folder follow each other. Then each entry's path is looked for among them.
 QString collision(const QList<PackageBlock>& blocks, QString* entry)
 {
-    // Each entry folded once, its base marked in front; the folders on its
-    // way are the parts of that text before each "\".
-    std::vector<QByteArray> folded(size_t(blocks.size()));
-    QHash<QByteArrayView, qsizetype> folders;  // -> the first entry inside it
+    using Folders = std::unordered_map<QStringView, qsizetype, platform::FoldedTextHash, platform::FoldedTextEqual>;
+    Folders folders[2];  // of the game's entries and of the program folder's
+    QStringView previous[2];
+    // The lengths of the folders: while all are in ASCII, a path in ASCII
+    // of another length names none of them (beyond ASCII a folded text may
+    // differ in length from its name).
+    std::vector<bool> lengths(size_t(core::kMaxEntryLength) + 1, false);
+    bool foldersInAscii = true;
+    auto isAscii = [](QStringView text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& e = blocks[i].entry;
-        QByteArray& f = folded[size_t(i)];
-        f = (isProgramFolderEntry(e) ? "p" : "g") + platform::foldName(e.toUtf8());
-        for (qsizetype at = f.indexOf('\\', 2); at > 0; at = f.indexOf('\\', at + 1)) {
-            const QByteArrayView folder(f.constData(), at);
-            if (!folders.contains(folder))
-                folders.insert(folder, i);
-        }
+        const int base = isProgramFolderEntry(e) ? 1 : 0;
+        // The folders this entry shares with the one before (those ending
+        // inside the text both begin with) are there already.
+        const QStringView before = previous[base];
+        qsizetype same = 0;
+        while (same < e.size() && same < before.size() && e[same] == before[same])
+            ++same;
+        for (qsizetype at = e.indexOf(u'\\', std::max<qsizetype>(same, 1)); at > 0; at = e.indexOf(u'\\', at + 1))
+            if (folders[base].emplace(QStringView(e).left(at), i).second) {
+                lengths[size_t(std::min<qsizetype>(at, core::kMaxEntryLength))] = true;
+                foldersInAscii = foldersInAscii && isAscii(QStringView(e).left(at));
+            }
+        previous[base] = e;
     }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const auto it = folders.constFind(QByteArrayView(folded[size_t(i)]));
-        if (it != folders.constEnd()) {
-            *entry = blocks[i].entry;
-            return QStringLiteral("the package also holds %1, which needs a folder in its place")
-                .arg(blocks[*it].entry);
+        const QString& e = blocks[i].entry;
+        if (foldersInAscii && isAscii(e) && (e.size() > core::kMaxEntryLength || !lengths[size_t(e.size())]))
+            continue;
+        const Folders& inBase = folders[isProgramFolderEntry(e) ? 1 : 0];
+        const auto it = inBase.find(QStringView(e));
+        if (it != inBase.end()) {
+            *entry = e;
+            return QStringLiteral("the package also holds %1, which needs a folder in its place").arg(blocks[it->second].entry);
         }
     }
     return QString();
@@ -267,7 +288,7 @@ bool checkEntries(PackageLayout& layout, InstallFolders& folders)
     }
     for (qsizetype i = 0; layout.ok() && i < layout.blocks.size(); ++i) {
         const QString& entry = layout.blocks[i].entry;
-        const platform::FolderTree::Item item = folders.of(entry).lookup(entry);
+        const platform::FolderTree::Item item = folders.of(entry).check(entry);
         QString problem = item.problem;
         blocked = item.blocked;
         if (problem.isEmpty() && item.kind != platform::FolderTree::Item::Kind::Missing
@@ -437,8 +458,9 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
 
     // The whole package is read and checked before the first write, so a
     // damaged or hostile package never half-installs. The two folders are
-    // resolved once; every entry is looked up in them once, and again (from
-    // memory) when it is written.
+    // read once; the folders of an entry are walked once for all the entries
+    // of that folder that follow each other, so that checking an entry, and
+    // again writing it, costs a look-up of its own name.
     const QString nativePackage = platform::nativePath(packagePath);
     PackageLayout layout = readPackageLayout(nativePackage, platform::shownPath(packagePath), progress);
     InstallFolders folders(gamePath);

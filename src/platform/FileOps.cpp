@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/FoldedText.h"
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
 #include "platform/WinPath.h"
@@ -217,7 +218,7 @@ int addOwnerWrite(const QString& path)
     return code ? fail(code) : 0;
 }
 
-QStringList listFolder(const QString& path, Listed kinds, const QString& pattern, bool hidden)
+QStringList listFolder(const QString& path, Listed kinds, const QString& pattern, bool hidden, Order order)
 {
     const QString native = nativePath(path);
     const int fd = native.isEmpty() ? -1 : openPath(native, O_RDONLY | O_DIRECTORY);
@@ -256,10 +257,8 @@ QStringList listFolder(const QString& path, Listed kinds, const QString& pattern
             names << name;
     }
     ::closedir(d);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    if (order == Order::ByName)
+        sortNameOrder(names);
     return names;
 }
 

@@ -37,9 +37,13 @@ int addOwnerWrite(const QString& path);
 // leads out of it counts as a file, whose every open is refused), folders,
 // or both; names beginning with "." only
 // when asked; Pattern (empty for all) with '*' and '?', matched without
-// regard to case. A folder that cannot be read gives none.
+// regard to case. A folder that cannot be read gives none. AsStored gives
+// them unsorted, in the folder's own order, for a caller that sorts later or
+// compares a listing with the one before.
 enum class Listed { Files = 1, Folders = 2, Both = 3 };
-QStringList listFolder(const QString& path, Listed kinds, const QString& pattern = QString(), bool hidden = false);
+enum class Order { ByName, AsStored };
+QStringList listFolder(const QString& path, Listed kinds, const QString& pattern = QString(), bool hidden = false,
+                       Order order = Order::ByName);
 
 // Copies Source to Destination. When failIfExists is true and Destination
 // exists, nothing is changed and an error code is returned. The copy is

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
+#include <vector>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -42,14 +42,31 @@ unsigned char typeOf(mode_t mode)
 }
 
 // A relative path in Windows or native form as the bytes of a native one.
+void diskPath(const QString& rel, QByteArray& path)
+{
+    qsizetype lead = 0;
+    while (lead < rel.size() && (rel[lead] == u'\\' || rel[lead] == u'/'))
+        ++lead;
+    // A path in ASCII, nearly every one, is the same in every encoding.
+    path.resize(rel.size() - lead);
+    char* out = path.data();
+    const QChar* in = rel.constData() + lead;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t u = in[i].unicode();
+        if (u >= 0x80) {
+            path = QFile::encodeName(rel.mid(lead));
+            path.replace('\\', '/');
+            return;
+        }
+        out[i] = u == u'\\' ? '/' : char(u);
+    }
+}
+
 QByteArray diskPath(const QString& rel)
 {
-    QByteArray path = QFile::encodeName(rel);
-    path.replace('\\', '/');
-    qsizetype lead = 0;
-    while (lead < path.size() && path[lead] == '/')
-        ++lead;
-    return path.mid(lead);
+    QByteArray path;
+    diskPath(rel, path);
+    return path;
 }
 
 QByteArray joinRel(const QByteArray& folder, const QByteArray& name)
@@ -94,12 +111,16 @@ struct FoldedHash {
             const QByteArray folded = foldName(name.toByteArray());
             return qHash(folded);
         }
-        size_t h = 1469598103934665603ull;
+        quint64 h = 1469598103934665603ull;
         for (char c : name) {
             h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
             h *= 1099511628211ull;
         }
-        return h;
+        // Mixed, so that the low bits, which pick a place, depend on every byte.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return size_t(h);
     }
     static bool isAsciiView(QByteArrayView name)
     {
@@ -121,33 +142,81 @@ struct FoldedEqual {
 
 // The names of one folder, found without regard to case. Among names that
 // differ only by case the exact spelling wins, else the first in byte order.
+// The names lie in one array, found through a table of their places probed
+// in turn: a look-up that finds nothing, as nearly every one of an install
+// into new folders, reads one place of the table.
 struct FolderTree::Listing {
+    struct Entry {
+        QByteArray name;
+        unsigned char type = DT_UNKNOWN;
+    };
     bool filled = false;
-    std::unordered_multimap<QByteArray, unsigned char, FoldedHash, FoldedEqual> names;
+    std::vector<Entry> entries;
+    // Per place: the folded name's hash in the high half, the entry's index
+    // + 1 in the low half (0: free); a power of two long.
+    std::vector<quint64> places;
 
     // The name on disk and its type, or null.
-    const std::pair<const QByteArray, unsigned char>* find(QByteArrayView wanted) const
+    const Entry* find(QByteArrayView wanted) const
     {
-        const auto [first, last] = names.equal_range(wanted);
-        const std::pair<const QByteArray, unsigned char>* best = nullptr;
-        for (auto it = first; it != last; ++it) {
-            if (it->first == wanted)
-                return &*it;
-            if (!best || it->first < best->first)
-                best = &*it;
+        if (entries.empty())
+            return nullptr;
+        const quint32 hash = quint32(FoldedHash()(wanted));
+        const Entry* best = nullptr;
+        const size_t mask = places.size() - 1;
+        for (size_t at = hash & mask; places[at] != 0; at = (at + 1) & mask) {
+            if (quint32(places[at] >> 32) != hash)
+                continue;
+            const Entry& e = entries[quint32(places[at]) - 1];
+            if (!FoldedEqual()(e.name, wanted))
+                continue;
+            if (e.name == wanted)
+                return &e;
+            if (!best || e.name < best->name)
+                best = &e;
         }
         return best;
     }
 
     void insert(const QByteArray& name, unsigned char type)
     {
-        const auto [first, last] = names.equal_range(QByteArrayView(name));
-        for (auto it = first; it != last; ++it)
-            if (it->first == name) {
-                it->second = type;
-                return;
-            }
-        names.emplace(name, type);
+        const quint32 hash = quint32(FoldedHash()(name));
+        if (!entries.empty()) {
+            const size_t mask = places.size() - 1;
+            for (size_t at = hash & mask; places[at] != 0; at = (at + 1) & mask)
+                if (Entry& e = entries[quint32(places[at]) - 1]; quint32(places[at] >> 32) == hash && e.name == name) {
+                    e.type = type;
+                    return;
+                }
+        }
+        add(name, hash, type);
+    }
+
+    // A name the folder does not hold yet.
+    void add(const QByteArray& name, unsigned char type) { add(name, quint32(FoldedHash()(name)), type); }
+
+private:
+    void add(const QByteArray& name, quint32 hash, unsigned char type)
+    {
+        entries.push_back({name, type});
+        // At most half the places taken, so that a search ends soon.
+        if (entries.size() * 2 > places.size()) {
+            std::vector<quint64> old = std::move(places);
+            places.assign(std::max<size_t>(4, old.size() * 2), 0);
+            for (quint64 p : old)
+                if (p != 0)
+                    place(p);
+        }
+        place(quint64(hash) << 32 | quint32(entries.size()));
+    }
+
+    void place(quint64 p)
+    {
+        const size_t mask = places.size() - 1;
+        size_t at = quint32(p >> 32) & mask;
+        while (places[at] != 0)
+            at = (at + 1) & mask;
+        places[at] = p;
     }
 };
 
@@ -156,7 +225,6 @@ struct FolderTree::Node {
     int fd = -1;
     bool fresh = false;  // made by this command: known to be empty
     std::shared_ptr<Listing> listing;
-    QHash<QByteArray, int> children;  // by the name on disk
 };
 
 FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_purpose(purpose)
@@ -181,7 +249,7 @@ FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_p
     auto root = std::make_unique<Node>();
     root->fd = m_root;
     m_nodes.push_back(std::move(root));
-    m_nodeByRel.insert(QByteArray(), 0);
+    m_nodeByRel.emplace(QByteArray(), 0);
 }
 
 FolderTree::~FolderTree()
@@ -198,24 +266,36 @@ FolderTree::Node* FolderTree::node(int index)
 
 int FolderTree::childNode(int parent, const QByteArray& name)
 {
-    const auto it = node(parent)->children.constFind(name);
-    if (it != node(parent)->children.constEnd())
-        return *it;
-    const int child = nodeFor(joinRel(node(parent)->rel, name));
-    node(parent)->children.insert(name, child);
-    return child;
+    // Found by its whole path: a table per folder would cost more memory
+    // than all the names of a tree of small folders.
+    return nodeFor(joinRel(node(parent)->rel, name));
+}
+
+size_t FolderTree::RelHash::operator()(const QByteArray& rel) const noexcept
+{
+    // FNV-1a, mixed at the end: cheaper than the general hash for the long
+    // paths of deep trees.
+    quint64 h = 1469598103934665603ull;
+    for (char c : rel) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return size_t(h);
 }
 
 int FolderTree::nodeFor(const QByteArray& diskRel)
 {
-    const auto it = m_nodeByRel.constFind(diskRel);
-    if (it != m_nodeByRel.constEnd())
-        return *it;
+    const auto it = m_nodeByRel.find(diskRel);
+    if (it != m_nodeByRel.end())
+        return it->second;
     auto n = std::make_unique<Node>();
     n->rel = diskRel;
     m_nodes.push_back(std::move(n));
     const int index = int(m_nodes.size() - 1);
-    m_nodeByRel.insert(diskRel, index);
+    m_nodeByRel.emplace(diskRel, index);
     return index;
 }
 
@@ -295,6 +375,13 @@ FolderTree::Listing& FolderTree::listing(int index)
     Node* n = node(index);
     if (n->listing && n->listing->filled)
         return *n->listing;
+    if (n->fresh && !n->listing) {
+        // Made by this command: empty, and no other path leads to it yet;
+        // nothing to open or to read.
+        n->listing = std::make_shared<Listing>();
+        n->listing->filled = true;
+        return *n->listing;
+    }
     const int fd = ensureOpen(index);
     if (!n->listing) {
         struct stat st;
@@ -331,106 +418,205 @@ FolderTree::Listing& FolderTree::listing(int index)
             ::unlinkat(fd, name, 0);
             continue;
         }
-        l.names.emplace(QByteArray(name), e->d_type);  // a folder holds each name once
+        l.add(QByteArray(name), e->d_type);  // a folder holds each name once
     }
     ::closedir(d);
     return l;
 }
 
-FolderTree::Item FolderTree::resolve(const QByteArray& path)
+// What Name in the folder Current really is when readdir did not say, or
+// it is a link: its type, and where it leads below the base (a link is
+// followed only while it stays below it). False with Problem set when it
+// cannot be used. Rel is the name's path below the base.
+bool FolderTree::inspect(int current, const QByteArray& name, const QByteArray& rel, unsigned char& type,
+                         QByteArray& target, QString& problem)
+{
+    target = rel;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+        struct stat st;
+        const int fd = ensureOpen(current);
+        if (fd < 0 || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            problem = QStringLiteral("%1 can't be read (%2)").arg(shownRel(rel), systemReason(errno));
+            return false;
+        }
+        type = typeOf(st.st_mode);
+    }
+    if (type != DT_LNK)
+        return true;
+    // Followed only while it stays below the base.
+    QString refusal;
+    const int fd = openBeneath(rel, O_PATH, &refusal);
+    if (fd < 0) {
+        problem = refusal.isEmpty() ? QStringLiteral("it leads through a broken link") : refusal;
+        return false;
+    }
+    struct stat st;
+    char proc[64], real[PATH_MAX];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(proc, real, sizeof real - 1);
+    const bool known = ::fstat(fd, &st) == 0 && n > 0;
+    ::close(fd);
+    const QByteArray base = QFile::encodeName(m_canonical);
+    const QByteArray resolved(real, known ? n : 0);
+    if (!known || !inside(resolved, base)) {
+        problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
+        return false;
+    }
+    target = resolved.mid(base.size());
+    while (target.startsWith('/'))
+        target.remove(0, 1);
+    type = typeOf(st.st_mode);
+    return true;
+}
+
+// Where a path's folders lead: the folder part of the last path walked is
+// kept, so that the next entry of the same folder costs one look-up of its
+// own name, not one of every folder on its way again.
+const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
+{
+    if (m_walk.valid && QByteArrayView(m_walk.key) == folders)
+        return m_walk;
+    FolderWalk w;
+    w.key = folders.toByteArray();
+    w.valid = true;
+    int current = 0;
+    qsizetype from = 0;
+    // The folders this path shares with the last one walked are taken as
+    // found then, as far as their listings have not changed since.
+    const QByteArrayView last(m_walk.key);
+    qsizetype same = 0;
+    while (same < folders.size() && same < last.size() && folders[same] == last[same])
+        ++same;
+    for (size_t k = m_walk.steps.size(); k-- > 0;) {
+        if (m_walk.steps[k].first > same)
+            continue;
+        w.steps.assign(m_walk.steps.begin(), m_walk.steps.begin() + qsizetype(k) + 1);
+        w.through.assign(m_walk.through.begin(), m_walk.through.begin() + qsizetype(k) + 1);
+        from = m_walk.steps[k].first;
+        current = m_walk.steps[k].second;
+        break;
+    }
+    while (from < folders.size()) {
+        qsizetype to = folders.indexOf('/', from);
+        if (to < 0)
+            to = folders.size();
+        const QByteArrayView part = folders.sliced(from, to - from);
+        from = to + 1;
+        if (part.isEmpty())
+            continue;
+        if (!w.missing.empty()) {
+            w.missing.push_back(part.toByteArray());
+            continue;
+        }
+        w.through.push_back(current);
+        const auto* found = listing(current).find(part);
+        if (!found) {
+            w.missing.push_back(part.toByteArray());
+            continue;
+        }
+        const QByteArray& name = found->name;
+        unsigned char type = found->type;
+        if (type == DT_DIR) {
+            current = childNode(current, name);
+            w.steps.emplace_back(std::min(from, folders.size()), current);
+            continue;
+        }
+        const QByteArray rel = joinRel(node(current)->rel, name);
+        QByteArray target;
+        if (!inspect(current, name, rel, type, target, w.problem))
+            break;
+        if (type != DT_DIR) {
+            w.problem = QStringLiteral("%1 is a file, where a folder is needed").arg(shownRel(rel));
+            w.blocked = true;
+            break;
+        }
+        current = nodeFor(target);
+        w.steps.emplace_back(std::min(from, folders.size()), current);
+    }
+    w.node = current;
+    m_walk = std::move(w);
+    return m_walk;
+}
+
+void FolderTree::listingChanged(int index)
+{
+    // The walk stands while no folder it looked into changed; the steps
+    // before the first look into the changed one still stand.
+    const auto at = std::find(m_walk.through.begin(), m_walk.through.end(), index);
+    if (at == m_walk.through.end())
+        return;
+    const size_t k = size_t(at - m_walk.through.begin());
+    m_walk.valid = false;
+    m_walk.through.resize(k);
+    if (m_walk.steps.size() > k)
+        m_walk.steps.resize(k);
+}
+
+FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
 {
     Item item;
     if (!isOpen()) {
         item.problem = m_error;
         return item;
     }
-    std::vector<QByteArrayView> parts;
-    for (qsizetype from = 0; from < path.size();) {
-        qsizetype to = path.indexOf('/', from);
-        if (to < 0)
-            to = path.size();
-        if (to > from)
-            parts.emplace_back(path.constData() + from, to - from);
-        from = to + 1;
-    }
-    if (parts.empty()) {
+    // The last part names the item, the parts before it its folder.
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    if (end == 0) {
         item.problem = QStringLiteral("it names no file");
         return item;
     }
-    int current = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const auto* found = listing(current).find(parts[i]);
-        if (!found) {
-            item.folder = current;
-            for (size_t k = i; k + 1 < parts.size(); ++k)
-                item.missingFolders.push_back(parts[k].toByteArray());
-            item.name = parts.back().toByteArray();
-            item.kind = Item::Kind::Missing;
+    const qsizetype slash = QByteArrayView(path.constData(), end).lastIndexOf('/');
+    const QByteArrayView wanted(path.constData() + slash + 1, end - slash - 1);
+    const FolderWalk& folder = walk(QByteArrayView(path.constData(), slash + 1));
+    if (!folder.problem.isEmpty()) {
+        item.problem = folder.problem;
+        item.blocked = folder.blocked;
+        return item;
+    }
+    const int current = folder.node;
+    const auto* found = folder.missing.empty() ? listing(current).find(wanted) : nullptr;
+    if (!found) {
+        item.folder = current;
+        if (names) {
+            item.missingFolders = folder.missing;
+            item.name = wanted.toByteArray();
+        }
+        item.kind = Item::Kind::Missing;
+        return item;
+    }
+    const QByteArray& name = found->name;
+    unsigned char type = found->type;
+    item.folder = current;
+    item.name = name;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+        const QByteArray rel = joinRel(node(current)->rel, name);
+        QByteArray target;
+        if (!inspect(current, name, rel, type, target, item.problem)) {
+            item.folder = -1;
+            item.name.clear();
             return item;
         }
-        const QByteArray& name = found->first;
-        unsigned char type = found->second;
-        if (type == DT_DIR && !last) {
-            current = childNode(current, name);
-            continue;
-        }
-        const QByteArray rel = joinRel(node(current)->rel, name);
-        QByteArray target = rel;  // where the name really leads, below the base
-        if (type == DT_UNKNOWN || type == DT_LNK) {
-            struct stat st;
-            const int fd = ensureOpen(current);
-            if (fd < 0 || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                item.problem = QStringLiteral("%1 can't be read (%2)").arg(shownRel(rel), systemReason(errno));
-                return item;
-            }
-            type = typeOf(st.st_mode);
-        }
-        if (type == DT_LNK) {
-            // Followed only while it stays below the base.
-            QString problem;
-            const int fd = openBeneath(rel, O_PATH, &problem);
-            if (fd < 0) {
-                item.problem = problem.isEmpty() ? QStringLiteral("it leads through a broken link") : problem;
-                return item;
-            }
-            struct stat st;
-            char proc[64], real[PATH_MAX];
-            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-            const ssize_t n = ::readlink(proc, real, sizeof real - 1);
-            const bool known = ::fstat(fd, &st) == 0 && n > 0;
-            ::close(fd);
-            const QByteArray base = QFile::encodeName(m_canonical);
-            const QByteArray resolved(real, known ? n : 0);
-            if (!known || !inside(resolved, base)) {
-                item.problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
-                return item;
-            }
-            target = resolved.mid(base.size());
-            while (target.startsWith('/'))
-                target.remove(0, 1);
-            type = typeOf(st.st_mode);
-        }
-        if (!last) {
-            if (type != DT_DIR) {
-                item.problem = QStringLiteral("%1 is a file, where a folder is needed").arg(shownRel(rel));
-                item.blocked = true;
-                return item;
-            }
-            current = nodeFor(target);
-            continue;
-        }
-        const qsizetype slash = target.lastIndexOf('/');
-        item.folder = target == rel ? current : nodeFor(slash < 0 ? QByteArray() : target.left(slash));
-        item.name = target.mid(slash + 1);
-        item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
+        const qsizetype targetSlash = target.lastIndexOf('/');
+        if (target != rel)
+            item.folder = nodeFor(targetSlash < 0 ? QByteArray() : target.left(targetSlash));
+        item.name = target.mid(targetSlash + 1);
     }
+    item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
     return item;
 }
 
 FolderTree::Item FolderTree::lookup(const QString& rel)
 {
-    return resolve(diskPath(rel));
+    diskPath(rel, m_path);
+    return resolve(m_path, true);
+}
+
+FolderTree::Item FolderTree::check(const QString& rel)
+{
+    diskPath(rel, m_path);
+    return resolve(m_path, false);
 }
 
 QString FolderTree::nativePath(const Item& item) const
@@ -455,8 +641,8 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
     while (!item.missingFolders.empty()) {
         const QByteArray name = item.missingFolders.front();
         // Made meanwhile, maybe spelled otherwise: that one is used.
-        if (const auto* found = listing(item.folder).find(name); found && found->second == DT_DIR) {
-            item.folder = childNode(item.folder, found->first);
+        if (const auto* found = listing(item.folder).find(name); found && found->type == DT_DIR) {
+            item.folder = childNode(item.folder, found->name);
             item.missingFolders.erase(item.missingFolders.begin());
             continue;
         }
@@ -467,6 +653,7 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
             return false;
         }
         listing(item.folder).insert(name, DT_DIR);
+        listingChanged(item.folder);
         const int child = childNode(item.folder, name);
         if (made == 0)
             node(child)->fresh = true;
@@ -485,8 +672,10 @@ int FolderTree::folderHandle(const Item& item)
 
 void FolderTree::noteCreated(const Item& item)
 {
-    if (item.ok() && item.folder >= 0 && item.missingFolders.empty())
+    if (item.ok() && item.folder >= 0 && item.missingFolders.empty()) {
         listing(item.folder).insert(item.name, DT_REG);
+        listingChanged(item.folder);
+    }
 }
 
 int FolderTree::openForRead(const QString& rel, QString* problem)
@@ -500,7 +689,7 @@ int FolderTree::openForRead(const QString& rel, QString* problem)
     // Nearly every file is named as it is spelled on disk.
     int fd = openBeneath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, problem);
     if (fd < 0 && problem->isEmpty() && (errno == ENOENT || errno == ENOTDIR)) {
-        const Item item = resolve(path);
+        const Item item = resolve(path, true);
         if (!item.ok()) {
             *problem = item.problem;
             return -1;

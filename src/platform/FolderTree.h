@@ -20,6 +20,8 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -59,6 +61,9 @@ public:
     // Rel: "\a\b\c" or "a/b/c", each part one plain name (callers check
     // that outside text holds no "." or ".." parts).
     Item lookup(const QString& rel);
+    // What lookup answers of the path's kind and problem, without the names
+    // (missingFolders and name stay empty): for a check before any write.
+    Item check(const QString& rel);
 
     // The native path of an item, for other calls and for messages; empty
     // when the item has a problem.
@@ -88,7 +93,26 @@ private:
     int openBeneath(const QByteArray& rel, int flags, QString* problem);
     Listing& listing(int index);
     int ensureOpen(int index);
-    Item resolve(const QByteArray& path);
+    Item resolve(const QByteArray& path, bool names);
+    bool inspect(int current, const QByteArray& name, const QByteArray& rel, unsigned char& type, QByteArray& target,
+                 QString& problem);
+    // Where the folder part of a path leads: its deepest existing folder and
+    // the folders still missing below it, or why it cannot be used.
+    struct FolderWalk {
+        QByteArray key;  // the folder part, as given
+        bool valid = false;
+        int node = 0;
+        std::vector<QByteArray> missing;
+        QString problem;
+        bool blocked = false;
+        std::vector<int> through;  // the folders whose listings it looked into
+        // The folders found, in order: where each one's name ends in Key
+        // (after its "/"), and its node.
+        std::vector<std::pair<qsizetype, int>> steps;
+    };
+    const FolderWalk& walk(QByteArrayView folders);
+    // Told when the command changed a folder's listing.
+    void listingChanged(int index);
 
     QString m_base;
     QString m_canonical;
@@ -96,9 +120,14 @@ private:
     Purpose m_purpose;
     int m_root = -1;
     std::vector<std::unique_ptr<Node>> m_nodes;
-    QHash<QByteArray, int> m_nodeByRel;
+    struct RelHash {
+        size_t operator()(const QByteArray& rel) const noexcept;
+    };
+    std::unordered_map<QByteArray, int, RelHash> m_nodeByRel;
     QHash<QByteArray, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
     std::vector<int> m_openOrder;  // nodes with an open handle, oldest first
+    FolderWalk m_walk;             // the last folder walked
+    QByteArray m_path;             // the path being looked up, as bytes
 };
 
 // Case folding of one name as the listings use it.

@@ -96,19 +96,43 @@ bool putBack(int folder, const char* name)
     return done;
 }
 
-}  // namespace
-
-QString keptAsideFolder()
+QString keptAsideFolderOf(const QByteArray& dataHome)
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    QString data = QFile::decodeName(dataHome);
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share");
     return data + QStringLiteral("/Vantrel/Kept aside");
 }
 
+// The folder as bytes for the system, made again only when the variables it
+// comes from change: every file written looks at it once.
+QByteArray keptAsideFolderBytes()
+{
+    static std::mutex mutex;
+    static QByteArray dataHome, home, folder;
+    static bool made = false;
+    const QByteArray nowDataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray nowHome = qgetenv("HOME");
+    std::lock_guard lock(mutex);
+    if (!made || nowDataHome != dataHome || nowHome != home) {
+        dataHome = nowDataHome;
+        home = nowHome;
+        folder = QFile::encodeName(keptAsideFolderOf(dataHome));
+        made = true;
+    }
+    return folder;
+}
+
+}  // namespace
+
+QString keptAsideFolder()
+{
+    return keptAsideFolderOf(qgetenv("XDG_DATA_HOME"));
+}
+
 int openKeptAsideFolder(QString* problem)
 {
-    const QByteArray folder = QFile::encodeName(keptAsideFolder());
+    const QByteArray folder = keptAsideFolderBytes();
     int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         return fd;
@@ -140,7 +164,7 @@ void finishInterruptedWrites()
     static timespec seen{};
     static ino_t seenFolder = 0;
     static QByteArray seenPath;
-    const QByteArray folder = QFile::encodeName(keptAsideFolder());
+    const QByteArray folder = keptAsideFolderBytes();
     struct stat st;
     if (::stat(folder.constData(), &st) != 0)
         return;

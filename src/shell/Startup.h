@@ -12,8 +12,9 @@ public:
     virtual ~StartupWindows() = default;
     // Ends the program at once: no window's unload handling, nothing stored.
     virtual void endProgram() = 0;
-    // Loads the assistant's window without showing it (it places itself).
-    // False when there is no such window to load.
+    // Loads the assistant's window without showing it (it places itself),
+    // when the assistant is on; while it is off the window waits until it
+    // is needed. False when there is no such window to load.
     virtual bool loadAssistantWindow() = 0;
     // Shows the main menu as a child window (loading it when needed).
     virtual void showMainMenu() = 0;

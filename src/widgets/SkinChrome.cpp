@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,17 +18,65 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+// The program's own bitmaps are uncompressed 24-bit BMP files, read here
+// directly: QImageReader loads every image plugin on its first read, which
+// the first window should not wait for. Any other file, or one damaged,
+// gives a null image and goes to QImageReader.
+QImage readPlainBitmap(const QString& nativePath)
+{
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(54);
+    if (head.size() < 54 || !head.startsWith("BM"))
+        return {};
+    const char* h = head.constData();
+    const quint32 offset = qFromLittleEndian<quint32>(h + 10);
+    const qint32 width = qFromLittleEndian<qint32>(h + 18);
+    const qint32 height = qFromLittleEndian<qint32>(h + 22);
+    if (qFromLittleEndian<quint32>(h + 14) != 40 || qFromLittleEndian<quint16>(h + 26) != 1
+        || qFromLittleEndian<quint16>(h + 28) != 24 || qFromLittleEndian<quint32>(h + 30) != 0 || width <= 0
+        || width > 32767 || height == 0 || height < -32767 || height > 32767)
+        return {};
+    const qint64 rows = std::abs(height);
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    if (!file.seek(offset))
+        return {};
+    const QByteArray pixels = file.read(stride * rows);
+    if (pixels.size() != stride * rows)
+        return {};
+    QImage image(width, int(rows), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (qint64 y = 0; y < rows; ++y) {
+        // Bottom row first, unless the height is negative.
+        const auto* in = reinterpret_cast<const uchar*>(pixels.constData()) + stride * (height > 0 ? rows - 1 - y : y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (qint32 x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    image.setDotsPerMeterX(qFromLittleEndian<qint32>(h + 38));
+    image.setDotsPerMeterY(qFromLittleEndian<qint32>(h + 42));
+    return image;
+}
 
 // Reads a picture file; a null pixmap when it is missing or no picture.
 QPixmap readPicture(const QString& path)
 {
-    QImageReader reader(platform::nativePath(path));
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QString native = platform::nativePath(path);
+    QImage image = readPlainBitmap(native);
+    if (image.isNull()) {
+        QImageReader reader(native);
+        reader.setDecideFormatFromContent(true);
+        image = reader.read();
+    }
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
@@ -208,7 +258,43 @@ SkinImage::SkinImage(QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
 }
 
-bool SkinImage::setPicture(const QString& gfxName) { return loadPicture(skin::gfxPath(gfxName)); }
+namespace {
+
+// The bitmaps read within the open picture scopes, by path.
+int g_pictureScopes = 0;
+QHash<QString, QPixmap>& scopedPictures()
+{
+    static QHash<QString, QPixmap> pictures;
+    return pictures;
+}
+
+}  // namespace
+
+skin::PictureScope::PictureScope()
+{
+    ++g_pictureScopes;
+}
+
+skin::PictureScope::~PictureScope()
+{
+    if (--g_pictureScopes == 0)
+        scopedPictures().clear();
+}
+
+bool SkinImage::setPicture(const QString& gfxName)
+{
+    const QString path = skin::gfxPath(gfxName);
+    if (g_pictureScopes == 0)
+        return loadPicture(path);
+    QPixmap& pixmap = scopedPictures()[path];
+    if (pixmap.isNull())
+        pixmap = readPicture(path);
+    if (pixmap.isNull())
+        return false;
+    setPixmap(pixmap);
+    m_file = path;
+    return true;
+}
 
 void SkinImage::setKeyboardButton(const QString& name)
 {

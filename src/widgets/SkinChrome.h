@@ -49,6 +49,17 @@ QFont readoutFont(double pointSize = 9);    // the number readouts: monospaced
 
 // Full path (Windows form) of a skin bitmap: program folder & "\Gfx\" & name.
 QString gfxPath(const QString& name);
+// While one lives, each skin bitmap is read from its file once, as the
+// folder listings are within a command: the start-up skins the main menu as
+// it appears and again as it ends, and six buttons share one bitmap.
+// Outside it every skin loader reads its files again.
+class PictureScope {
+public:
+    PictureScope();
+    ~PictureScope();
+    PictureScope(const PictureScope&) = delete;
+    PictureScope& operator=(const PictureScope&) = delete;
+};
 // The name of a button's picture under the pointer: "X.bmp" gives "X_Over.bmp".
 QString overPicture(const QString& picture);
 

@@ -44,6 +44,14 @@ TEST(PathSafety, EntriesAcceptedAndRefused)
         {u"\\lpt9", false},
         {u"\\COM10", true},
         {u"\\CONSOLE.py", true},
+        {u"\\aux .txt", false},                 // blanks before the dot are dropped
+        {u"\\com\u00B9.txt", false},              // a superscript digit names the device too
+        {u"\\LPT0", true},
+        {u"\\COMa", true},
+        {u"\\Nu.py", true},
+        {u"\\scripts\\ships\\CON", false},             // a bad name after folders a valid entry has
+        {u"\\scripts\\ships", true},
+        {u"\\scripts\\ships\\.\\x.py", false},
         {u"\\x\u4E2D.py", false},                 // not in the code page
         {u"\\QBMenus\\Species.TGL", false},       // a TGL entry outside "\ShipTGLs\"
         {u"\\ShipTGLs\\sub\\x.TGL", false},
@@ -66,6 +74,18 @@ TEST(PathSafety, EntriesAcceptedAndRefused)
         const QString entry = QString::fromUtf16(c.entry);
         EXPECT_EQ(core::entryProblem(entry).isEmpty(), c.valid) << entry.toStdString() << ": "
                                                           << core::entryProblem(entry).toStdString();
+    }
+    // In a list, an entry is checked without the folders it shares with the
+    // valid entry before it: the answer is the same as checked alone.
+    for (const Case& before : cases) {
+        const QString valid = QString::fromUtf16(before.entry);
+        if (!before.valid)
+            continue;
+        for (const Case& c : cases) {
+            const QString entry = QString::fromUtf16(c.entry);
+            EXPECT_EQ(entryProblem(entry, valid), entryProblem(entry)) << entry.toStdString() << " after "
+                                                                      << valid.toStdString();
+        }
     }
 
     // No Windows path is longer than 259 characters; nothing longer is taken.

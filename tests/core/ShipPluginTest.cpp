@@ -422,6 +422,12 @@ TEST_F(InstalledPluginsTest, AreListedByNameWithoutTheirExtension)
     for (const char* name : {"b.py", "A.py", "Custom.py", "__init__.py", "C.PY", "d.py.py", "e.Disabled", "f.pyc"})
         ASSERT_TRUE(packtest::writeFile(gameFile(QString("/scripts/Custom/Ships/") + name), "x"));
     EXPECT_EQ(core::InstalledPluginNames(), (QStringList{"A", "b", "C.PY", "d"}));
+    // Listed again, the folder as it was or changed (the box fills again on
+    // every visit of its tab).
+    EXPECT_EQ(core::InstalledPluginNames(), (QStringList{"A", "b", "C.PY", "d"}));
+    ASSERT_TRUE(packtest::writeFile(gameFile("/scripts/Custom/Ships/a2.py"), "x"));
+    ASSERT_TRUE(QFile::remove(gameFile("/scripts/Custom/Ships/b.py")));
+    EXPECT_EQ(core::InstalledPluginNames(), (QStringList{"A", "a2", "C.PY", "d"}));
     LIB().GamePath.clear();
     EXPECT_EQ(core::InstalledPluginNames(), QStringList());
 }

@@ -245,6 +245,10 @@ TEST_F(MenusCommandsTest, CheckDisablesOnlyFailingShipsWithOneSummary)
 {
     page.clickMenu(0);
     page.clickShip(0, QStringLiteral("akira"));  // chosen by the user before the check
+    page.FindShipMenu(QStringLiteral("Keldon"));
+    const int keldonsMenu = page.MenuIndex();
+    page.clickMenu(keldonsMenu);
+    ASSERT_TRUE(shipsUnder(keldonsMenu).contains(QStringLiteral("Keldon")));
     QFile::remove(f.game(QStringLiteral("scripts/ships/Keldon.py")));
     QFile::remove(f.game(QStringLiteral("data/Models/Ships/Station/Station.nif")));
     f.hooks.pac.said.clear();
@@ -255,6 +259,10 @@ TEST_F(MenusCommandsTest, CheckDisablesOnlyFailingShipsWithOneSummary)
                                                    "Ship Station has Problems with it, Please use the File Checker!\r\n"
                                                    "Ship Keldon is not found!!! Please Reinstall this Ship!")});
     EXPECT_EQ(page.disabled(), (QStringList{QStringLiteral("Keldon"), QStringLiteral("Old"), QStringLiteral("Station")}));
+    EXPECT_EQ(page.enabled(), (QStringList{QStringLiteral("akira"), QStringLiteral("Bird"), QStringLiteral("Galaxy"),
+                                           QStringLiteral("Wrong")}));
+    EXPECT_FALSE(shipsUnder(keldonsMenu).contains(QStringLiteral("Keldon")));
+    EXPECT_TRUE(shipsUnder(0).contains(QStringLiteral("akira")));
     EXPECT_TRUE(exists(QStringLiteral("akira.py")));
     EXPECT_TRUE(exists(QStringLiteral("Galaxy.py")));
     EXPECT_TRUE(exists(QStringLiteral("Keldon.Disabled")));

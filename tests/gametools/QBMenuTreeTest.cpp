@@ -203,4 +203,57 @@ TEST(QBMenuTreeTest, ScrollingStopsAtItsBounds)
     EXPECT_EQ(tree.panelTop(), top);
 }
 
+// Many ships switched off at once leave the tree as taking them out one by
+// one does: the same rows, the same scroll position, the same choice.
+TEST(QBMenuTreeTest, RemovingShipsTogetherEqualsOneByOne)
+{
+    QRandomGenerator random(20250301);
+    for (int round = 0; round < 200; ++round) {
+        QBMenuTree one, together;
+        QStringList custom;
+        for (int i = random.bounded(4); i > 0; --i)
+            custom << QStringLiteral("C%1 Ships").arg(i);
+        for (QBMenuTree* tree : {&one, &together})
+            tree->setCustomMenus(custom);
+        // Open menus sharing ships, some listing one twice.
+        for (int menu = 0; menu < one.menuCount(); ++menu) {
+            if (random.bounded(3) == 0)
+                continue;
+            QStringList ships;
+            for (int i = random.bounded(12); i > 0; --i)
+                ships << QStringLiteral("S%1").arg(random.bounded(15));
+            one.open(menu, ships);
+            together.open(menu, ships);
+        }
+        const int down = random.bounded(60);
+        const QList<QBMenuTree::Row> rows = one.rows();
+        const QBMenuTree::Row& chosen = rows[random.bounded(int(rows.size()))];
+        for (QBMenuTree* tree : {&one, &together}) {
+            for (int i = 0; i < down; ++i)
+                tree->scrollDown();
+            tree->choose(chosen.menu, chosen.caption);
+        }
+        QStringList gone;  // each ship once, as the page switches each off once
+        for (int i = random.bounded(10); i > 0; --i)
+            gone << QStringLiteral("S%1").arg(random.bounded(15));
+        gone.removeDuplicates();
+        for (const QString& ship : gone)
+            for (int menu : one.openMenus())
+                one.removeShip(menu, ship);
+        together.removeShips(QSet<QString>(gone.cbegin(), gone.cend()));
+
+        const std::string where = "round " + std::to_string(round);
+        ASSERT_EQ(together.openMenus(), one.openMenus()) << where;
+        for (int menu = 0; menu < one.menuCount(); ++menu)
+            ASSERT_EQ(together.shipsOf(menu), one.shipsOf(menu)) << where << ", menu " << menu;
+        EXPECT_EQ(together.panelTop(), one.panelTop()) << where;
+        EXPECT_EQ(together.panelHeight(), one.panelHeight()) << where;
+        ASSERT_EQ(bool(together.choice()), bool(one.choice())) << where;
+        if (one.choice()) {
+            EXPECT_EQ(together.choice()->menu, one.choice()->menu) << where;
+            EXPECT_EQ(together.choice()->ship, one.choice()->ship) << where;
+        }
+    }
+}
+
 }  // namespace

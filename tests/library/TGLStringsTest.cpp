@@ -156,3 +156,127 @@ TEST(TGLStrings, ClearEmptiesTheTable)
     t.Add("a", "", "");
     EXPECT_EQ(t.Count(), 1);
 }
+
+// Removals leave their slots empty until positions are needed; whatever the
+// order of adds, removals, look-ups and reads by position, the table must
+// answer as a plain list searched from the front would.
+namespace {
+
+struct Model {
+    QList<QPair<QString, QString>> rows;  // case-folded key, text
+
+    qsizetype find(const QString& key) const
+    {
+        const QString folded = key.toCaseFolded();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].first == folded)
+                return i;
+        return -1;
+    }
+    void add(const QString& key, const QString& text)
+    {
+        if (find(key) < 0)
+            rows.append({key.toCaseFolded(), text});
+    }
+};
+
+// Compares every answer the table gives with the model's.
+void expectSame(const TGLStrings& t, const Model& m, const QStringList& probes, const std::string& where)
+{
+    ASSERT_EQ(t.Count(), m.rows.size()) << where;
+    for (const QString& key : probes) {
+        const qsizetype i = m.find(key);
+        const auto e = t.Lookup(key);
+        ASSERT_EQ(bool(e), i >= 0) << where << " key " << u8(key);
+        if (e) {
+            EXPECT_EQ(u8(e->Data()), u8(m.rows[i].second)) << where << " key " << u8(key);
+        }
+    }
+    QStringList seen, wanted;
+    for (const auto& e : t)
+        seen << e->Data();
+    for (qsizetype i = 0; i < m.rows.size(); ++i) {
+        wanted << m.rows[i].second;
+        EXPECT_EQ(u8(t.Item(qint32(i + 1))->Data()), u8(m.rows[i].second)) << where;
+    }
+    EXPECT_EQ(u8(seen.join(',')), u8(wanted.join(','))) << where;
+}
+
+}  // namespace
+
+TEST(TGLStrings, RemovalsInAnyOrderAnswerAsAPlainList)
+{
+    // "+k" adds k (its text: k and the step), "-k" removes by key, "#n"
+    // removes position n, "?" compares everything with the model.
+    const QString kelvin = QString(QChar(0x212A)) + "elvin";  // folds to "kelvin"
+    const struct {
+        const char* name;
+        QStringList steps;
+    } cases[] = {
+        {"remove the last, then add it again", {"+a", "+b", "+c", "-C", "?", "+c", "?"}},
+        {"remove every other, then read by position", {"+a", "+b", "+c", "+d", "+e", "-b", "-d", "?", "#2", "?"}},
+        {"remove the first, read, remove again", {"+a", "+b", "+c", "-a", "?", "-b", "?", "+A", "+a", "?"}},
+        {"a duplicate after a removal", {"+Galaxy", "-GALAXY", "+galaxy", "+GALAXY", "?"}},
+        {"remove all, then add", {"+x", "+y", "-y", "-x", "?", "+y", "?"}},
+        {"folding beyond ASCII", {"+kelvin", "-" + kelvin, "?", "+" + kelvin, "+KELVIN", "?", "+Ärger", "-äRGER", "?"}},
+        {"positions after look-ups only", {"+a", "+b", "+c", "-b", "+d", "-a", "#1", "?"}},
+    };
+    for (const auto& c : cases) {
+        TGLStrings t;
+        Model m;
+        QStringList probes;
+        int step = 0;
+        for (const QString& s : c.steps) {
+            const QString key = s.mid(1);
+            const std::string where = std::string(c.name) + ", step " + std::to_string(++step);
+            if (!key.isEmpty())
+                probes << key << key.toUpper();
+            if (s[0] == '+') {
+                const QString text = key + QString::number(step);
+                t.Add(key, text, "m.wav");
+                m.add(key, text);
+            } else if (s[0] == '-') {
+                t.Remove(key);
+                m.rows.removeAt(m.find(key));
+            } else if (s[0] == '#') {
+                t.Remove(key.toInt());
+                m.rows.removeAt(key.toInt() - 1);
+            } else {
+                expectSame(t, m, probes, where);
+            }
+        }
+        expectSame(t, m, probes, c.name);
+    }
+}
+
+TEST(TGLStrings, ManyRemovalsAmongManyEntriesAnswerAsAPlainList)
+{
+    // Enough entries that the index grows and its runs of cells cross,
+    // removed in a scattered order with adds between, as a merge does.
+    TGLStrings t;
+    Model m;
+    QStringList probes;
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const QString key = QString("Ship%1%2").arg(next(600)).arg(next(2) ? " Description" : "");
+        if (round % 500 == 0)
+            probes << key;
+        if (next(3) == 0 && m.find(key) >= 0) {
+            t.Remove(key.toLower());
+            m.rows.removeAt(m.find(key));
+        } else {
+            t.Add(key, QString::number(round), "");
+            m.add(key, QString::number(round));
+        }
+        if (round % 1000 == 999) {
+            for (const auto& row : m.rows)
+                probes << row.first;
+            expectSame(t, m, probes, "round " + std::to_string(round));
+            probes.clear();
+        }
+    }
+}

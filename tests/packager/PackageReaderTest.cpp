@@ -268,6 +268,12 @@ TEST_F(PackageReaderTest, EntriesThatCannotAllBeFilesRefuseThePackage)
         {{"\\a", "\\a\\b"}, nullptr, "\\a (the package also holds \\a\\b, which needs a folder in its place)"},
         {{"\\Data\\X\\y.tga", "\\data\\x"}, nullptr,
          "\\data\\x (the package also holds \\Data\\X\\y.tga, which needs a folder in its place)"},
+        // Entries of one folder in a row, the folder's name taken by a later file.
+        {{"\\a\\b\\c.py", "\\a\\b\\d.py", "\\a\\B"}, nullptr,
+         "\\a\\B (the package also holds \\a\\b\\c.py, which needs a folder in its place)"},
+        // A file, then an entry whose folder is that file's whole path.
+        {{"\\a\\x.py", "\\a\\b", "\\a\\b\\c.py"}, nullptr,
+         "\\a\\b (the package also holds \\a\\b\\c.py, which needs a folder in its place)"},
         {{"\\scripts\\ok.py", "\\data\\Models\\Ships\\x.nif"}, "data/models",
          "\\data\\Models\\Ships\\x.nif (\\data\\models is a file, where a folder is needed)"},
         {{"\\scripts\\ok.py", "\\scripts\\ships\\G.py"}, "scripts/Ships/g.py/",

@@ -167,4 +167,91 @@ TEST_F(FolderTreeTest, AWritingCommandTakesAwayStaleTemporaryFiles)
     EXPECT_FALSE(QFile::exists(stale));
 }
 
+// Entries of one folder follow each other; what the command makes between
+// two look-ups (a folder, or a file where a later path needs a folder) is
+// seen by the next one, as a tree that reads the disk afresh sees it, also
+// when the item written was looked up before.
+TEST_F(FolderTreeTest, LookUpsAfterTheCommandMadeSomethingAnswerAsTheDiskDoes)
+{
+    FolderTree tree(game, FolderTree::Purpose::Write);
+    auto write = [&](FolderTree::Item item) {
+        QString reason;
+        ASSERT_TRUE(tree.makeFolders(item, &reason)) << reason.toStdString();
+        ReplacingFile out(tree.folderHandle(item), item.name);
+        ASSERT_TRUE(out.open(item.kind == Kind::Missing, false) && out.write("x", 1) && out.commit());
+        tree.noteCreated(item);
+    };
+    auto expectAsTheDisk = [&](const char* rel) {
+        const FolderTree::Item item = tree.lookup(QString::fromLatin1(rel));
+        FolderTree disk(game);
+        const FolderTree::Item fresh = disk.lookup(QString::fromLatin1(rel));
+        EXPECT_EQ(item.kind, fresh.kind) << rel;
+        EXPECT_EQ(item.problem, fresh.problem) << rel;
+        EXPECT_EQ(item.blocked, fresh.blocked) << rel;
+        EXPECT_EQ(item.missingFolders, fresh.missingFolders) << rel;
+        if (fresh.ok()) {
+            EXPECT_EQ(tree.nativePath(item), disk.nativePath(fresh)) << rel;
+        }
+    };
+    // Each case: an item looked up first, a path of another folder looked
+    // up, the item written, then a path of that other folder again.
+    const struct {
+        const char* written;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"\\NEW", "\\new\\sub\\a.py", "\\new\\sub\\b.py"},  // a file where a folder is needed
+        {"\\Fresh\\One\\a.py", "\\fresh\\one\\two\\a.py", "\\fresh\\one\\two\\b.py"},  // folders made
+        {"\\Data\\Models\\x.nif", "\\data\\models\\ships\\galaxy\\a.nif",
+         "\\data\\models\\ships\\galaxy\\galaxy.nif"},  // a file on the way
+        {"\\data\\models\\ships\\galaxy\\new.nif", "\\data\\models\\ships\\galaxy\\b.nif",
+         "\\data\\models\\ships\\galaxy\\NEW.nif"},  // a file beside it, in the folder walked to
+        {"\\data\\models\\ships\\galaxy\\Deeper\\x.nif", "\\data\\models\\ships\\galaxy\\deeper\\a.nif",
+         "\\data\\models\\ships\\galaxy\\deeper\\X.NIF"},  // a folder in it
+        {"\\data\\Models\\Ships\\Blocker", "\\data\\models\\ships\\blocker\\a.nif",
+         "\\data\\models\\ships\\blocker\\a.nif"},  // a file in a folder half way along the same path
+        {"\\data\\models\\Mid\\x.nif", "\\data\\models\\mid\\sub\\a.nif",
+         "\\data\\models\\mid\\sub\\b.nif"},  // a folder half way along the same path
+    };
+    for (const auto& c : cases) {
+        const FolderTree::Item item = tree.lookup(QString::fromLatin1(c.written));
+        expectAsTheDisk(c.before);
+        write(item);
+        expectAsTheDisk(c.after);
+        expectAsTheDisk(c.written);
+    }
+}
+
+// A folder of many names, some differing only by case: each is found by
+// any spelling, the exact one first, else the first in byte order; a name
+// that is not there is missing, also after names were added.
+TEST_F(FolderTreeTest, ManyNamesAreEachFoundAndTwinsByTheirSpelling)
+{
+    const QString many = game + "/scripts/Custom/Many";
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(writeFile(many + QString("/Ship%1.py").arg(i)));
+    ASSERT_TRUE(writeFile(many + "/ship7.py", "lower"));
+    FolderTree tree(game, FolderTree::Purpose::Write);
+    for (int i = 0; i < 300; ++i) {
+        const FolderTree::Item item = tree.lookup(QString("\\scripts\\custom\\many\\SHIP%1.PY").arg(i));
+        ASSERT_EQ(item.kind, Kind::File) << i;
+        EXPECT_EQ(item.name, QString("Ship%1.py").arg(i).toUtf8());
+    }
+    EXPECT_EQ(tree.lookup("\\scripts\\Custom\\Many\\ship7.py").name, "ship7.py");
+    EXPECT_EQ(tree.lookup("\\scripts\\Custom\\Many\\SHIP7.py").name, "Ship7.py");
+
+    // Names the command adds are found among them, and others still miss.
+    for (int i = 300; i < 700; ++i) {
+        FolderTree::Item item = tree.lookup(QString("\\scripts\\Custom\\Many\\Ship%1.py").arg(i));
+        ASSERT_EQ(item.kind, Kind::Missing) << i;
+        ReplacingFile out(tree.folderHandle(item), item.name);
+        ASSERT_TRUE(out.open(true, false) && out.write("x", 1) && out.commit());
+        tree.noteCreated(item);
+    }
+    for (int i = 0; i < 700; ++i)
+        ASSERT_EQ(tree.lookup(QString("\\scripts\\custom\\many\\ship%1.PY").arg(i)).kind, Kind::File) << i;
+    EXPECT_EQ(tree.lookup("\\scripts\\custom\\many\\Ship700.py").kind, Kind::Missing);
+    EXPECT_EQ(tree.lookup("\\scripts\\custom\\many\\Ship7.py ").kind, Kind::Missing);
+}
+
 }  // namespace

@@ -166,6 +166,9 @@ void frmMain::MDIForm_Load()
     centre();
     m_centreWhenFramed = true;
 
+    // The menu is skinned as it appears and again after the start-up: its
+    // bitmaps are read once for both.
+    const skin::PictureScope pictures;
     m_loading = true;
     InitProgram();
     m_loading = false;
@@ -224,6 +227,10 @@ void frmMain::endProgram()
 
 bool frmMain::loadAssistantWindow()
 {
+    // While the assistant is off its window is not built: the assistant
+    // builds it when it first shows it.
+    if (!PAC().PacHelperOn)
+        return true;
     return frmPac_Helper::load() != nullptr;
 }
 

@@ -316,6 +316,10 @@ void frmOptions::lblSave_Click()
     PAC().PacHelperOn = chkPacHelper->isChecked();
     LIB().SoundFXOn = chkSoundFX->isChecked();
     LIB().VideoFXOn = chkVideoFX->isChecked();
+    // Switched on, the assistant says it: its window is built now, if the
+    // start had no need of it.
+    if (StartupWindows* windows = GetStartupWindows())
+        windows->loadAssistantWindow();
     Pac_Say(QStringLiteral("Your Settings have been saved!"), QStringLiteral("Information"));
 
     // A fresh start: the menu unfolds anew and the start-up runs again.

@@ -94,10 +94,12 @@ TEST_F(FrameTest, LoadRunsTheStartUpAndShowsTheMenuInItsCentredFrame)
     ASSERT_NE(frmMainMenu::instance(), nullptr);
     EXPECT_EQ(frmMainMenu::instance()->parentWidget(), frame->clientArea());
     EXPECT_TRUE(frame->isVisible());
-    // The assistant's window is loaded hidden, left of the centred frame;
-    // where the screen is too narrow for both, the frame makes room as far as
-    // it can, keeping to the screen.
-    frmPac_Helper* assistant = frmPac_Helper::instance();
+    // The assistant is off: its window is not built at the start. Built
+    // when it is needed, it loads hidden, left of the centred frame; where
+    // the screen is too narrow for both, the frame makes room as far as it
+    // can, keeping to the screen.
+    EXPECT_EQ(frmPac_Helper::instance(), nullptr);
+    frmPac_Helper* assistant = frmPac_Helper::load();
     ASSERT_NE(assistant, nullptr);
     EXPECT_FALSE(assistant->isVisible());
     const QRect screen = frame->screen()->availableGeometry();
