@@ -260,12 +260,24 @@ QString ShipScriptPath(const QString& shipName)
     return LIB().GamePath + QStringLiteral("\\scripts\\ships\\") + shipName + QStringLiteral(".py");
 }
 
-QStringList InstalledPluginNames()
+QStringList PluginFolderFiles(const QString& suffix, platform::Order order)
 {
     if (LIB().GamePath.isEmpty())
         return {};
     const QStringList files =
-        platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*.py"), false, platform::Order::AsStored);
+        platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix, false, order);
+    QStringList matching;
+    for (const QString& file : files)
+        if (file.endsWith(suffix, Qt::CaseInsensitive))
+            matching << file;
+    return matching;
+}
+
+QStringList InstalledPluginNames()
+{
+    if (LIB().GamePath.isEmpty())
+        return {};
+    const QStringList files = PluginFolderFiles(QStringLiteral(".py"), platform::Order::AsStored);
     // The ship name box fills again on every visit of its tab: a folder
     // listed as it was the last time gives the names it gave then, without
     // sorting and sifting them again.

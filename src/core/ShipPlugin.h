@@ -19,6 +19,8 @@
 //
 // Text is Windows-1252, every line ends in CR LF, 62 lines.
 
+#include "platform/FileOps.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -104,6 +106,12 @@ QString ShipPluginPath(const QString& shipName);
 QString ShipScriptPath(const QString& shipName);
 // The game's plugin folder, "\scripts\Custom\Ships\".
 QString ShipPluginFolder();
+
+// The file names of the plugin folder that end in Suffix (compared without
+// regard to case, as Windows' patterns do), in name order or as the folder
+// stores them; none without a game folder. Every lister of the plugin folder
+// goes through here.
+QStringList PluginFolderFiles(const QString& suffix, platform::Order order = platform::Order::ByName);
 
 // The names of the installed ship plugins, as the ship name box lists them:
 // the "*.py" files of the plugin folder in name order (letter case ignored),

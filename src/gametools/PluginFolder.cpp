@@ -88,27 +88,15 @@ void sortListOrder(QStringList& names)
     platform::sortNameOrder(names);
 }
 
-QStringList pluginFolderFiles(const QString& suffix)
-{
-    if (LIB().GamePath.isEmpty())
-        return {};
-    const QStringList files = platform::listFolder(core::ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix);
-    QStringList matching;
-    for (const QString& file : files)
-        if (file.endsWith(suffix, Qt::CaseInsensitive))
-            matching << file;
-    return matching;
-}
-
 PluginLists readPluginLists()
 {
     PluginLists lists;
-    for (const QString& file : pluginFolderFiles(kPy)) {
+    for (const QString& file : core::PluginFolderFiles(kPy)) {
         const QString name = file.chopped(kPy.size());
         if (!name.isEmpty() && name != QLatin1String("__init__"))
             lists.enabled << name;
     }
-    for (const QString& file : pluginFolderFiles(kDisabled)) {
+    for (const QString& file : core::PluginFolderFiles(kDisabled)) {
         const QString name = file.chopped(kDisabled.size());
         if (!name.isEmpty())
             lists.disabled << name;

@@ -71,7 +71,7 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
     RefileReport report;
     // Many plugins of one folder are rewritten: its listing is read once.
     const platform::CommandScope scope;
-    QStringList files = pluginFolderFiles(QStringLiteral(".py"));
+    QStringList files = core::PluginFolderFiles(QStringLiteral(".py"));
     for (auto it = files.crbegin(); it != files.crend(); ++it) {
         const QString& file = *it;
         if (kSkipped.contains(file))
