@@ -15,12 +15,12 @@
 
 #include "BenchUtil.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "gametools/IntegrityCheck.h"
 #include "gametools/ui/frmGameTools.h"
-#include "app/ui/FileControls.h"
-#include "gametools/ui/frmGameToolsChecker.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "widgets/FileControls.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         open.push_back(seconds([&] { tools = frmGameTools::open(); }));
         if (!tools)
             return 1;
-        ShipPluginPage* page = tools->shipPlugin();
+        frmGameToolsShipPluginPage* page = tools->shipPlugin();
         listed = page->cboShipName->count();
         // The first fill of the name list, alone.
         page->cboShipName->clear();
@@ -144,9 +144,9 @@ int main(int argc, char** argv)
         fill.push_back(seconds([&] { page->FillShipList(); }));
         // Every script through the Checker page, selected and clicked in
         // one run, as the check of the enabled ships does.
-        CheckerPage* checker = tools->checker();
+        frmGameToolsCheckerPage* checker = tools->checker();
         page_.push_back(seconds([&] {
-            CheckerPage::CheckRun run(checker);
+            frmGameToolsCheckerPage::CheckRun run(checker);
             for (int i = 0; i < tools->FileList3->count(); ++i) {
                 tools->FileList3->setCurrentRow(i);
                 checker->FileList3_Click();

@@ -18,13 +18,13 @@
 
 #include "BenchUtil.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/MenusPage.h"
+#include "core/LIB_Vantrel.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/IntegrityCheck.h"
-#include "gametools/SoundPluginPage.h"
+#include "gametools/SoundPluginCommands.h"
 #include "gametools/ui/frmGameTools.h"
-#include "gametools/ui/frmGameToolsMenus.h"
-#include "gametools/ui/frmGameToolsSound.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
+#include "gametools/ui/frmGameToolsSoundPage.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     // One checker per check of the enabled ships, as the screen shares its
     // folder listings for one command.
     std::unique_ptr<gametools::IntegrityChecker> checker;
-    gametools::MenusPage page([&](const QString& script) { return checker->check(script).missing; });
+    gametools::MenusCommands page([&](const QString& script) { return checker->check(script).missing; });
     const auto refill = [&] {
         checker = std::make_unique<gametools::IntegrityChecker>();
         page.FillPluginLists();
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
                 QFile::rename(plugins + file, plugins + file.chopped(9) + ".py");
                 put(plugins + file.chopped(9) + ".pyc", QByteArray(2000, 'c'));
             }
-            gametools::MenusPage failing([&](const QString& script) { return checker->check(script).missing; });
+            gametools::MenusCommands failing([&](const QString& script) { return checker->check(script).missing; });
             t.push_back(seconds([&] {
                 checker = std::make_unique<gametools::IntegrityChecker>();
                 failing.FillPluginLists();
@@ -224,7 +224,7 @@ int main(int argc, char** argv)
         return 2;
     const qsizetype names = std::min(weapons, name) + torpedoes;
     const auto scan = timed(runs, [&] {
-        gametools::SoundPluginPage sound;
+        gametools::SoundPluginCommands sound;
         sound.FillSoundLists();
         if (sound.weapons().size() != names)
             std::printf("unexpected weapon count %lld\n", (long long)sound.weapons().size());

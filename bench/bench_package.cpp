@@ -28,8 +28,8 @@
 
 #include "BenchUtil.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "library/TGLFile.h"
 #include "packager/PackageFormat.h"
 #include "packager/PackageReader.h"

@@ -17,8 +17,8 @@
 #include "BenchUtil.h"
 #include "FirstExpose.h"
 
-#include "app/Settings.h"
-#include "app/ui/RunProgram.h"
+#include "core/Settings.h"
+#include "shell/ui/RunProgram.h"
 
 #include <QApplication>
 #include <QDir>

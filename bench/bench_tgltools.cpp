@@ -16,7 +16,7 @@
 
 #include "BenchUtil.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "library/TGLFile.h"
 #include "tgltools/GameTGLUpdate.h"
 #include "tgltools/ShipTGLDefinition.h"

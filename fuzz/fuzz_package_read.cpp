@@ -5,7 +5,7 @@
 // its blocks lie inside the file, in order, one separator line after each and
 // nothing after the last.
 #include "packager/PackageFormat.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,13 +52,13 @@ void checkList(const packager::PackageList& list, std::size_t size)
     if (list.blocksStart <= 0 || list.blocksStart > qint64(size))
         broken("the blocks start outside the file");
     for (const QString& entry : list.entries) {
-        if (!packager::entryProblem(entry).isEmpty() || entry.size() > packager::kMaxEntryLength)
+        if (!core::entryProblem(entry).isEmpty() || entry.size() > core::kMaxEntryLength)
             broken("an accepted entry is not a valid entry");
         // A ship definition is merged under the name it is written as.
         if (packager::isProgramFolderEntry(entry)) {
             const QString ship = packager::shipNameOfEntry(entry);
             const QString written = QStringLiteral("\\ShipTGLs\\") + ship + QStringLiteral(".TGL");
-            if (!packager::isPlainFileName(ship) || written != entry)
+            if (!core::isPlainFileName(ship) || written != entry)
                 broken("an accepted TGL entry is merged under another name");
         }
     }

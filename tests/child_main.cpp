@@ -33,8 +33,8 @@
 //   VANTREL_TEST_KILL_IN_PLACE=<bytes>  killed once that many bytes are written
 //                                       into a file in place
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "core/PluginFolderLock.h"
 #include "core/TablePairCommit.h"
 #include "gametools/PluginRefile.h"

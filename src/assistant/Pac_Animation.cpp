@@ -1,7 +1,7 @@
 #include "assistant/Pac_Animation.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
 
 #include <algorithm>
 
@@ -145,7 +145,7 @@ void Pacman_Animation_Timer_Timer(PacCharacterView& view)
 void cmdStop_Talk_Click()
 {
     PacHelperState& s = PAC();
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\Click.wav"), 0, 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     s.Pac_TalkTicks = 999;
     s.Pac_IsQuestion[0] = false;
     Pac_HideBubble();

@@ -1,6 +1,6 @@
 #include "core/PluginFolderLock.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 

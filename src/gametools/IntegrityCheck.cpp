@@ -1,7 +1,8 @@
 #include "gametools/IntegrityCheck.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipScriptValues.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipScriptValues.h"
+#include "platform/FolderTree.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
@@ -41,6 +42,18 @@ QString readFailure(const QString& path)
 }
 
 }  // namespace
+
+IntegrityChecker::IntegrityChecker() = default;
+IntegrityChecker::~IntegrityChecker() = default;
+
+bool IntegrityChecker::isGameFile(const QString& game, const QString& rel)
+{
+    if (!m_game || m_game->base() != game)
+        m_game = std::make_unique<platform::FolderTree>(game);
+    // "." and ".." are no names in a listing: the look-up never leaves the game folder.
+    const platform::FolderTree::Item item = m_game->lookup(rel);
+    return item.ok() && item.kind == platform::FolderTree::Item::Kind::File;
+}
 
 IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
 {
@@ -100,15 +113,15 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
             }
         } else if (!block.script) {
             line(shownGame + QLatin1Char('\\') + *value);
-            const bool found = m_files.isFile(game, *value);
+            const bool found = isGameFile(game, *value);
             line(found ? kOk : kMissing);
             result.missing += found ? 0 : 1;
         } else {
             const QString rel = block.folder + *value + QStringLiteral(".py");
             line(shownGame + rel);
             const QString compiled = rel + QLatin1Char('c');
-            const bool present = m_files.isFile(game, rel);
-            const bool found = !present && m_files.isFile(game, compiled);
+            const bool present = isGameFile(game, rel);
+            const bool found = !present && isGameFile(game, compiled);
             if (present) {
                 line(kOk);
             } else if (!counted && !found) {
@@ -134,16 +147,6 @@ IntegrityReport IntegrityChecker::check(const QString& scriptFileName)
                             : QStringLiteral("None:  All Ship files were found!"));
     LIB().MissingFileCount = result.missing;
     return result;
-}
-
-QString ShipScriptFileName(const QString& shipName)
-{
-    const QString game = LIB().GamePath;
-    if (game.isEmpty())
-        return QString();
-    FolderListings files;
-    const QString found = files.fileOnDisk(game, QStringLiteral("\\scripts\\ships\\") + shipName + QStringLiteral(".py"));
-    return found.section(QLatin1Char('\\'), -1);
 }
 
 }  // namespace gametools

@@ -30,9 +30,13 @@
 // "<n> Critical Error(s):  Please check your File Names and Folder Paths for
 // all Failed Items!!!" or "None:  All Ship files were found!".
 
-#include "gametools/FolderListings.h"
-
 #include <QString>
+
+#include <memory>
+
+namespace platform {
+class FolderTree;
+}
 
 namespace gametools {
 
@@ -46,19 +50,23 @@ struct IntegrityReport {
 // lists each folder once: use one for a command, a new one for the next.
 class IntegrityChecker {
 public:
+    IntegrityChecker();
+    ~IntegrityChecker();
+    IntegrityChecker(const IntegrityChecker&) = delete;
+    IntegrityChecker& operator=(const IntegrityChecker&) = delete;
+
     // Checks "\scripts\ships\<scriptFileName>" (the name with its ".py").
     // MissingFileCount is set to the number of missing files.
     IntegrityReport check(const QString& scriptFileName);
 
 private:
-    FolderListings m_files;
+    // Whether Rel (below the game folder, "\" or "/" between its parts) is
+    // a file, each part matched without regard to case.
+    bool isGameFile(const QString& game, const QString& rel);
+
+    std::unique_ptr<platform::FolderTree> m_game;  // the game folder, listed once per folder
     QString m_shownGameOf;  // the game folder m_shownGame shows
     QString m_shownGame;
 };
-
-// The file name of the ship script "\scripts\ships\<ship>.py" as the disk
-// spells it (letter case ignored, as the game finds it), or the empty text
-// when there is none.
-QString ShipScriptFileName(const QString& shipName);
 
 }  // namespace gametools

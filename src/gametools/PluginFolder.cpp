@@ -1,7 +1,7 @@
 #include "gametools/PluginFolder.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipPlugin.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipPlugin.h"
 #include "platform/FileOps.h"
 #include "platform/FoldedText.h"
 #include "platform/WinPath.h"
@@ -20,7 +20,7 @@ const QString kPyc = QStringLiteral(".pyc");
 
 QString pluginPath(const QString& name, const QString& extension)
 {
-    return ShipPluginFolder() + name + extension;
+    return core::ShipPluginFolder() + name + extension;
 }
 
 // Removes a file (never a folder); one that is not there counts as
@@ -88,27 +88,15 @@ void sortListOrder(QStringList& names)
     platform::sortNameOrder(names);
 }
 
-QStringList pluginFolderFiles(const QString& suffix)
-{
-    if (LIB().GamePath.isEmpty())
-        return {};
-    const QStringList files = platform::listFolder(ShipPluginFolder(), platform::Listed::Files, QStringLiteral("*") + suffix);
-    QStringList matching;
-    for (const QString& file : files)
-        if (file.endsWith(suffix, Qt::CaseInsensitive))
-            matching << file;
-    return matching;
-}
-
 PluginLists readPluginLists()
 {
     PluginLists lists;
-    for (const QString& file : pluginFolderFiles(kPy)) {
+    for (const QString& file : core::PluginFolderFiles(kPy)) {
         const QString name = file.chopped(kPy.size());
         if (!name.isEmpty() && name != QLatin1String("__init__"))
             lists.enabled << name;
     }
-    for (const QString& file : pluginFolderFiles(kDisabled)) {
+    for (const QString& file : core::PluginFolderFiles(kDisabled)) {
         const QString name = file.chopped(kDisabled.size());
         if (!name.isEmpty())
             lists.disabled << name;
@@ -136,7 +124,7 @@ SwitchResult deletePluginFiles(const QString& name)
     SwitchResult result;
     if (refusedName(name, result))
         return result;
-    const QString folder = ShipPluginFolder();
+    const QString folder = core::ShipPluginFolder();
     const QString prefix = name + QLatin1Char('.');
     const QStringList files = platform::listFolder(folder, platform::Listed::Files, QString(), true);
     QStringList problems;

@@ -20,10 +20,6 @@ namespace gametools {
 bool listOrderLess(const QString& a, const QString& b);
 void sortListOrder(QStringList& names);
 
-// The file names of the plugin folder that end in Suffix, the suffix compared
-// without regard to case as Windows' patterns do, in name order.
-QStringList pluginFolderFiles(const QString& suffix);
-
 struct PluginLists {
     QStringList enabled;   // "*.py" less ".py", without "__init__", in list order
     QStringList disabled;  // "*.Disabled" less ".Disabled", in list order

@@ -1,9 +1,9 @@
 #include "gametools/PluginRefile.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "core/ShipPluginSource.h"
 #include "gametools/PluginFolder.h"
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 #include "platform/WinPath.h"
 
 #include <QSet>
@@ -29,7 +29,7 @@ QList<std::pair<std::pair<qsizetype, qsizetype>, QByteArray>> menuEdits(const QB
         edits.append({{m.value.begin, m.value.end}, core::literal(kOtherShips, m.value.quote)});
         // The maker writes the race class of a typed menu into the class
         // name ("Borg Ships" gives Foundation.BorgShipDef): it goes with the menu.
-        const QString race = RaceClass(m.value.value, false);
+        const QString race = core::RaceClass(m.value.value, false);
         if (!race.isEmpty() && race != QLatin1String("StarBase"))
             raceClasses.insert(race.toLatin1() + "ShipDef");
     }
@@ -71,12 +71,12 @@ RefileReport MoveMenuShipsToOther(const QString& menuName)
     RefileReport report;
     // Many plugins of one folder are rewritten: its listing is read once.
     const platform::CommandScope scope;
-    QStringList files = pluginFolderFiles(QStringLiteral(".py"));
+    QStringList files = core::PluginFolderFiles(QStringLiteral(".py"));
     for (auto it = files.crbegin(); it != files.crend(); ++it) {
         const QString& file = *it;
         if (kSkipped.contains(file))
             continue;
-        const QString path = ShipPluginFolder() + file;
+        const QString path = core::ShipPluginFolder() + file;
         bool read = false;
         QString why;
         const QByteArray text = ReadTextFile(path, &read, &why);

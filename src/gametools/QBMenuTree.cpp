@@ -1,6 +1,6 @@
 #include "gametools/QBMenuTree.h"
 
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ void QBMenuTree::setCustomMenus(const QStringList& customMenus)
 {
     const int bottom = m_menus.isEmpty() ? kPageHeight : m_panelTop + panelHeight();
     m_menus.clear();
-    for (const QString& stock : StockSpecies())
+    for (const QString& stock : core::StockSpecies())
         m_menus.append({stock, false, {}});
     for (const QString& caption : customMenus)
         m_menus.append({caption, false, {}});
@@ -138,7 +138,7 @@ int QBMenuTree::shipBarTop(int menu, const QString& ship) const
 
 int QBMenuTree::panelHeight() const
 {
-    int added = menuCount() - kStockSpeciesCount + 1;  // the custom menus and the spare row
+    int added = menuCount() - core::kStockSpeciesCount + 1;  // the custom menus and the spare row
     for (const Menu& menu : m_menus)
         added += int(menu.ships.size());
     return kDesignHeight + added * kRowHeight;

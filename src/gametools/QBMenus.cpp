@@ -1,12 +1,12 @@
 #include "gametools/QBMenus.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
 #include "gametools/PluginRefile.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
@@ -34,22 +34,12 @@ QString menuNameProblem(const QString& typedName)
 {
     if (typedName.size() > kMaxMenuNameLength)
         return QStringLiteral("it is longer than %1 characters").arg(kMaxMenuNameLength);
-    return packager::plainFileNameProblem(speciesEntryName(typedName));
+    return core::plainFileNameProblem(speciesEntryName(typedName));
 }
 
 QString speciesMediaFilename(const QString& typedName)
 {
     return QStringLiteral("sfx/QuickBattle/") + typedName + kShips + QStringLiteral(".mp3");
-}
-
-QString speciesFilePath()
-{
-    return SpeciesFilePath();
-}
-
-QString quickBattleTablePath()
-{
-    return QuickBattleTablePath();
 }
 
 QStringList readCustomSpecies()
@@ -71,8 +61,8 @@ SpeciesTables::~SpeciesTables() = default;
 
 bool SpeciesTables::load(QString* problem)
 {
-    const QString speciesPath = speciesFilePath();
-    const QString gamePath = quickBattleTablePath();
+    const QString speciesPath = SpeciesFilePath();
+    const QString gamePath = QuickBattleTablePath();
     m_species = std::make_unique<TGLFile>();
     m_game = std::make_unique<TGLFile>();
     m_species->setFilename(speciesPath);
@@ -149,11 +139,6 @@ bool SpeciesTables::removeFromSpeciesFile(const QString& entryName)
         return false;
     m_species->Strings()->Remove(entryName);
     return true;
-}
-
-int SpeciesTables::speciesCount() const
-{
-    return m_species->Strings()->Count();
 }
 
 bool SpeciesTables::prepare(QString* problem)

@@ -32,10 +32,6 @@ inline constexpr qsizetype kMaxMenuNameLength = 64;
 QString menuNameProblem(const QString& typedName);
 QString speciesMediaFilename(const QString& typedName);
 
-// Program folder + "\QBMenus\Species.TGL" and GamePath + the game's table.
-QString speciesFilePath();
-QString quickBattleTablePath();
-
 // The custom menus in the species file's order (the hidden list of custom
 // menus), read through GetSpeciesName; none when the file is missing or
 // cannot be read.
@@ -72,8 +68,6 @@ public:
     // Takes the entry out of the species file's table only (the game's table
     // keeps its own entry of that name); false when it did not hold it.
     bool removeFromSpeciesFile(const QString& entryName);
-    // The number of entries of the species file's table.
-    int speciesCount() const;
 
     // Writes the species file (making the "\QBMenus\" folder when missing;
     // a table left without entries deletes the file) and the game's table

@@ -1,11 +1,12 @@
 #include "gametools/ShipPluginMaker.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
 #include "core/PluginFolderLock.h"
 #include "gametools/IntegrityCheck.h"
-#include "gametools/ReplaceQuestion.h"
+#include "core/ReplaceQuestion.h"
 #include "platform/ShortDate.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@ const QString kInformation = QStringLiteral("Information");
 const QString kWarning = QStringLiteral("Warning");
 const QString kCritical = QStringLiteral("Critical");
 
-void playSfx(const QString& name, std::uint32_t flags)
-{
-    PlaySoundFX(ProgramFolder() + QStringLiteral("\\Sfx\\") + name, 0, flags);
-}
-
 const QString kDisabled = QStringLiteral(".Disabled");
 
 // The ship script from the template. False, with a message, when it could
@@ -30,7 +26,7 @@ const QString kDisabled = QStringLiteral(".Disabled");
 bool createShipScript(const QString& ship)
 {
     bool read = false;
-    const QByteArray templateText = ReadTextFile(ShipScriptTemplatePath(), &read);
+    const QByteArray templateText = ReadTextFile(core::ShipScriptTemplatePath(), &read);
     if (!read || templateText.isEmpty()) {
         Pac_Say(QStringLiteral("The template Ship Script \\Backup\\Galaxy.py is missing, so %1.py was not created "
                                "and no Plugin has been made!")
@@ -39,23 +35,24 @@ bool createShipScript(const QString& ship)
         return false;
     }
     // A failed write is reported by its own message box.
-    return WriteTextFile(ShipScriptPath(ship), ShipScriptFromTemplate(templateText, ship));
+    return WriteTextFile(core::ShipScriptPath(ship), core::ShipScriptFromTemplate(templateText, ship));
 }
 
-bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(ShipPluginPath(ship))).isFile(); }
+bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(core::ShipPluginPath(ship))).isFile(); }
 
 }  // namespace
 
 QString ExistingPluginFile(const QString& shipName)
 {
-    const QString enabled = FileOnDisk(ShipPluginPath(shipName));
-    return enabled.isEmpty() ? FileOnDisk(ShipPluginFolder() + shipName + kDisabled) : enabled;
+    const QString enabled = platform::fileNameOnDisk(core::ShipPluginPath(shipName));
+    return enabled.isEmpty() ? platform::fileNameOnDisk(core::ShipPluginFolder() + shipName + kDisabled) : enabled;
 }
 
 QString DisabledReason(const QString& shipName)
 {
     // The check of the enabled ships finds the ship script whatever the case of its letters.
-    const QString fileName = ShipScriptFileName(shipName);
+    const QString fileName =
+        LIB().GamePath.isEmpty() ? QString() : platform::fileNameOnDisk(core::ShipScriptPath(shipName));
     if (fileName.isEmpty())
         return QStringLiteral("its Ship Script %1.py was not found").arg(shipName);
     IntegrityChecker checker;
@@ -66,10 +63,10 @@ QString DisabledReason(const QString& shipName)
     return QStringLiteral("the check of the enabled Ships disabled it");
 }
 
-MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks)
+MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, const ShipPluginMakerHooks& hooks)
 {
-    playSfx(QStringLiteral("CommandBeep.wav"), 0x20011);
-    if (fields.species == kSelectSpecies) {
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20011);
+    if (fields.species == core::kSelectSpecies) {
         Pac_Say(QStringLiteral("You Did not Select a Race!!!"), kCritical);
         return MakeResult::Refused;
     }
@@ -77,7 +74,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
         Pac_Say(QStringLiteral("You Did not Enter a Ship Name!!!"), kCritical);
         return MakeResult::Refused;
     }
-    if (const QString problem = ShipPluginFieldsProblem(fields); !problem.isEmpty()) {
+    if (const QString problem = core::ShipPluginFieldsProblem(fields); !problem.isEmpty()) {
         Pac_Say(problem, kCritical);
         return MakeResult::Refused;
     }
@@ -87,13 +84,13 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     const QString existing = ExistingPluginFile(ship);
     const bool replacesDisabled = existing.endsWith(kDisabled, Qt::CaseInsensitive);
     if (!existing.isEmpty()
-        && !ConfirmReplace(existing, QStringLiteral("Ship Plugin Folder"), ShipPluginFolder().chopped(1)))
+        && !core::ConfirmReplace(existing, QStringLiteral("Ship Plugin Folder"), core::ShipPluginFolder().chopped(1)))
         return MakeResult::Declined;
-    const bool makeScript = FileOnDisk(ShipScriptPath(ship)).isEmpty();
+    const bool makeScript = platform::fileNameOnDisk(core::ShipScriptPath(ship)).isEmpty();
     if (makeScript) {
         Pac_Say(ship + QStringLiteral(".py file does not exist for this Ship Name!"), kWarning);
         Pac_Say(QStringLiteral("If ALL Required files exist you can Create one!"), kWarning);
-        playSfx(QStringLiteral("Question.wav"), 0x20001);
+        PlaySfx(QStringLiteral("Question.wav"), 0x20001);
         // Only a Yes creates a file: a box closed without an answer is a No.
         if (Pac_Question(QStringLiteral("Would you like to Attempt to Create one???"), QStringLiteral("Question"))
             != QLatin1String("Yes")) {
@@ -109,7 +106,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
     // script is not there yet.
     if (makeScript && !createShipScript(ship))
         return MakeResult::Failed;
-    const QString pluginPath = replacesDisabled ? ShipPluginFolder() + existing : ShipPluginPath(ship);
+    const QString pluginPath = replacesDisabled ? core::ShipPluginFolder() + existing : core::ShipPluginPath(ship);
     {
         // Not while another command reads, changes and writes the plugins back.
         const core::PluginFolderLock plugins;
@@ -119,7 +116,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
                     kCritical);
             return MakeResult::Failed;
         }
-        if (!WriteTextFile(pluginPath, ShipPluginText(fields, platform::shortDateText())))
+        if (!WriteTextFile(pluginPath, core::ShipPluginText(fields, platform::shortDateText())))
             return MakeResult::Failed;
     }
     if (makeScript) {
@@ -128,9 +125,7 @@ MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, co
             hooks.openMenusPage();
     }
 
-    if (quietRewrite) {
-        quietRewrite = false;
-    } else if (replacesDisabled) {
+    if (replacesDisabled) {
         Pac_Say(QStringLiteral("The Ship Plugin %1 has been Replaced and stays Disabled: Enable it on the Menus page "
                                "to add your Ship to the Game!")
                     .arg(existing),

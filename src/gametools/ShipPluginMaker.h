@@ -4,7 +4,7 @@
 // script from the template, and only then writes; has the enabled ships
 // checked and says how it went.
 
-#include "gametools/ShipPlugin.h"
+#include "core/ShipPlugin.h"
 
 #include <functional>
 
@@ -30,10 +30,7 @@ enum class MakeResult {
 // when the ship has no plugin.
 QString ExistingPluginFile(const QString& shipName);
 
-// quietRewrite: set by the species menus before a re-filing; while it is set
-// the closing message is left out, and the run that reaches the closing
-// message clears it.
-MakeResult MakeShipPlugin(const ShipPluginFields& fields, bool& quietRewrite, const ShipPluginMakerHooks& hooks);
+MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, const ShipPluginMakerHooks& hooks);
 
 // Why a ship's plugin is no longer enabled after the check, in a few words,
 // for the message that says it was added but disabled.

@@ -1,9 +1,9 @@
 #include "gametools/SoundPlugin.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "core/PythonSource.h"
 #include "gametools/PluginFolder.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 
 namespace gametools {
@@ -174,7 +174,7 @@ QString soundPluginFileName(const QString& name)
 
 QString soundPluginNameProblem(const QString& name)
 {
-    return packager::plainFileNameProblem(soundPluginFileName(name));
+    return core::plainFileNameProblem(soundPluginFileName(name));
 }
 
 QString soundPluginPath(const QString& name)

@@ -19,32 +19,6 @@ namespace {
 
 }  // namespace
 
-TGLPendingUpdate::TGLPendingUpdate(std::unique_ptr<platform::ReplacingFile> file, QString filename)
-    : m_file(std::move(file)), m_filename(std::move(filename))
-{
-}
-
-TGLPendingUpdate::TGLPendingUpdate(TGLPendingUpdate&&) noexcept = default;
-TGLPendingUpdate& TGLPendingUpdate::operator=(TGLPendingUpdate&&) noexcept = default;
-TGLPendingUpdate::~TGLPendingUpdate() = default;
-
-void TGLPendingUpdate::Commit(bool keepOld)
-{
-    if (!m_file)
-        throw ErrorObject("TGLFile.Update", "Nothing to put in place of '" + m_filename + "'.  Update failed.");
-    if (m_file->commit(keepOld))
-        return;
-    if (m_file->error() == EEXIST)
-        raiseExisting(m_filename);
-    throw ErrorObject("TGLFile.Update",
-                      "Failed to write the file '" + m_filename + "'\r\nReason: " + m_file->errorString());
-}
-
-bool TGLPendingUpdate::Undo()
-{
-    return m_file && m_file->restoreOld();
-}
-
 TGLFile::TGLFile() : m_strings(std::make_shared<TGLStrings>()) {}
 
 void TGLFile::setFilename(const QString& value)
@@ -58,7 +32,7 @@ void TGLFile::Load()
     m_strings = rep.ReadFile(m_filename);
 }
 
-TGLPendingUpdate TGLFile::PrepareUpdate(const QString& filename, bool overwrite)
+void TGLFile::Update(const QString& filename, bool overwrite)
 {
     if (library::isBlank(filename))
         throw ErrorObject("TGLFile.Update", "No output filename specified!  Update failed.");
@@ -67,16 +41,15 @@ TGLPendingUpdate TGLFile::PrepareUpdate(const QString& filename, bool overwrite)
     // The new table is written beside its file, so that it takes the file's
     // place in one step on the same disk, and nothing is left in the
     // system's temporary folder.
-    auto file = std::make_unique<platform::ReplacingFile>(platform::nativePath(library::trimBlanks(filename)));
-    if (!file->openNamed(!overwrite))
+    platform::ReplacingFile file(platform::nativePath(library::trimBlanks(filename)));
+    if (!file.openNamed(!overwrite))
         throw ErrorObject("TGLFile.Update",
-                          "Failed to write the file '" + filename + "'\r\nReason: " + file->errorString());
+                          "Failed to write the file '" + filename + "'\r\nReason: " + file.errorString());
     TGLFileRep rep;
-    rep.WriteFile(file->tempPath(), m_strings, true);
-    return TGLPendingUpdate(std::move(file), filename);
-}
-
-void TGLFile::Update(const QString& filename, bool overwrite)
-{
-    PrepareUpdate(filename, overwrite).Commit();
+    rep.WriteFile(file.tempPath(), m_strings, true);
+    if (file.commit())
+        return;
+    if (file.error() == EEXIST)
+        raiseExisting(filename);
+    throw ErrorObject("TGLFile.Update", "Failed to write the file '" + filename + "'\r\nReason: " + file.errorString());
 }

@@ -8,33 +8,6 @@
 
 #include <memory>
 
-namespace platform {
-class ReplacingFile;
-}
-
-// A table written completely beside its file, not yet in the file's place:
-// Commit puts it there in one step; dropped uncommitted, it leaves the file
-// as it was and no temporary file behind.
-class TGLPendingUpdate {
-public:
-    TGLPendingUpdate(std::unique_ptr<platform::ReplacingFile> file, QString filename);
-    TGLPendingUpdate(TGLPendingUpdate&&) noexcept;
-    TGLPendingUpdate& operator=(TGLPendingUpdate&&) noexcept;
-    ~TGLPendingUpdate();
-
-    // Puts the new table in place (an ErrorObject with the system's reason
-    // when it cannot). With KeepOld the replaced file stays at hand until
-    // the object is gone, so that Undo can put it back.
-    void Commit(bool keepOld = false);
-    // After Commit(true): the old file back in its place (or no file, when
-    // there was none). False when that failed.
-    bool Undo();
-
-private:
-    std::unique_ptr<platform::ReplacingFile> m_file;
-    QString m_filename;
-};
-
 class TGLFile {
 public:
     TGLFile();
@@ -54,9 +27,6 @@ public:
     // and Filename exists). The target is either replaced whole or left as
     // it was, and the temporary file is gone afterwards either way.
     void Update(const QString& filename, bool overwrite);
-    // The first half of Update: the table written completely beside
-    // Filename, for a caller that puts several tables in place together.
-    TGLPendingUpdate PrepareUpdate(const QString& filename, bool overwrite);
 
 private:
     QString m_filename;

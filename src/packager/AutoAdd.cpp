@@ -1,9 +1,9 @@
 #include "packager/AutoAdd.h"
 
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipPlugin.h"
-#include "gametools/ShipScriptValues.h"
-#include "packager/PathSafety.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipPlugin.h"
+#include "core/ShipScriptValues.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
@@ -22,14 +22,14 @@ struct Folder {
 // spelling on disk, or why it can't be browsed.
 Folder browseFolder(const QString& base, const QString& rel)
 {
-    if (const QString problem = folderProblem(rel); !problem.isEmpty())
+    if (const QString problem = core::folderProblem(rel); !problem.isEmpty())
         return {QString(), QStringLiteral("the folder %1 can't be used: %2").arg(rel, problem)};
     QString entry = rel;
     while (entry.size() > 1 && entry.endsWith(QLatin1Char('\\')))
         entry.chop(1);
     if (QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
         return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
-    const ConfinedPath target = resolveConfined(base, entry);
+    const core::ConfinedPath target = core::resolveConfined(base, entry);
     if (!target.problem.isEmpty())
         return {QString(), QStringLiteral("the folder %1 can't be used: %2").arg(rel, target.problem)};
     if (!QFileInfo(target.nativePath).isDir())
@@ -118,7 +118,7 @@ public:
         const QStringList subfolders = QDir(m_plan.steps.last().folder)
                                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& name : subfolders) {
-            if (const QString problem = plainFileNameProblem(name); !problem.isEmpty()) {
+            if (const QString problem = core::plainFileNameProblem(name); !problem.isEmpty()) {
                 skip(kind, QStringLiteral("the folder %1%2 can't be used: %3").arg(rel, name, problem));
                 continue;
             }
@@ -139,7 +139,7 @@ public:
             const qsizetype cut = value->lastIndexOf(QLatin1Char('\\'));
             const QString folder = QLatin1Char('\\') + value->left(cut + 1);
             const QString name = value->mid(cut + 1);
-            if (const QString problem = plainFileNameProblem(name); !problem.isEmpty()) {
+            if (const QString problem = core::plainFileNameProblem(name); !problem.isEmpty()) {
                 skip(kind, QStringLiteral("the file %1%2 can't be used: %3").arg(folder, name, problem));
                 continue;
             }
@@ -188,7 +188,7 @@ public:
     {
         const QString plugin =
             platform::fromAnsi(ReadTextFile(LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\") + m_plugin));
-        const std::optional<QString> icon = given(gametools::PluginIconName(plugin));
+        const std::optional<QString> icon = given(core::PluginIconName(plugin));
         if (!icon) {
             skip(AutoAddStep::Kind::Icon, QStringLiteral("no iconName in the Plugin"));
             return;
@@ -206,7 +206,7 @@ private:
 AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& choices)
 {
     AutoAddPlan plan;
-    if (const QString problem = plainFileNameProblem(pluginFileName); !problem.isEmpty()) {
+    if (const QString problem = core::plainFileNameProblem(pluginFileName); !problem.isEmpty()) {
         plan.skipped << QStringLiteral("%1: the name can't be used: %2").arg(pluginFileName, problem);
         return plan;
     }

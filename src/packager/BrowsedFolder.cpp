@@ -1,8 +1,8 @@
 #include "packager/BrowsedFolder.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "packager/PackageFormat.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/WinPath.h"
 
 #include <QFileInfo>
@@ -15,7 +15,7 @@ namespace {
 
 QString canonical(const QString& path)
 {
-    return path.isEmpty() ? QString() : resolvedPath(platform::nativePath(path));
+    return path.isEmpty() ? QString() : core::resolvedPath(platform::nativePath(path));
 }
 
 // The part of Path below Base ("" for Base itself, else "/a/b"); nothing
@@ -43,7 +43,7 @@ BrowsedFolder::Entry BrowsedFolder::entryFor(const QString& fileName) const
 {
     // A name is one name: on Linux it may hold "\", which the entry would
     // read as a folder.
-    if (const QString problem = plainFileNameProblem(fileName); !problem.isEmpty())
+    if (const QString problem = core::plainFileNameProblem(fileName); !problem.isEmpty())
         return {QString(), problem};
     const bool programFile = isProgramFolderEntry(fileName);
     const QString& base = programFile ? m_programBase : m_gameBase;
@@ -57,7 +57,7 @@ BrowsedFolder::Entry BrowsedFolder::entryFor(const QString& fileName) const
     }
     QString entry;
     for (const QString& part : rest->split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (const QString problem = plainFileNameProblem(part); !problem.isEmpty())
+        if (const QString problem = core::plainFileNameProblem(part); !problem.isEmpty())
             return {QString(), problem};
         entry += QLatin1Char('\\') + part;
     }
@@ -65,11 +65,11 @@ BrowsedFolder::Entry BrowsedFolder::entryFor(const QString& fileName) const
     // ";" would end the package's list early for every reader.
     if (entry.contains(QLatin1Char(';')))
         return {QString(), QStringLiteral("it holds \";\"")};
-    if (const QString problem = entryProblem(entry); !problem.isEmpty())
+    if (const QString problem = core::entryProblem(entry); !problem.isEmpty())
         return {QString(), problem};
     // The folder lies in its base; the file itself may be a link that leads elsewhere.
     if (QFileInfo(m_folder + QLatin1Char('/') + fileName).isSymLink()) {
-        const ConfinedPath target = resolveConfined(programFile ? ProgramFolder() : LIB().GamePath, entry);
+        const core::ConfinedPath target = core::resolveConfined(programFile ? ProgramFolder() : LIB().GamePath, entry);
         if (!target.problem.isEmpty())
             return {QString(), target.problem};
     }

@@ -1,7 +1,7 @@
 #include "packager/PackageFormat.h"
 
-#include "app/LIB_Vantrel.h"
-#include "packager/PathSafety.h"
+#include "core/LIB_Vantrel.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/RootFolders.h"
 #include "platform/ShortDate.h"
@@ -64,11 +64,6 @@ bool isProgramFolderEntry(const QString& entry)
 QString entryBase(const QString& entry)
 {
     return isProgramFolderEntry(entry) ? ProgramFolder() : LIB().GamePath;
-}
-
-QString entryFullPath(const QString& entry)
-{
-    return entryBase(entry) + entry;
 }
 
 QString entryFileName(const QString& entry)
@@ -174,7 +169,8 @@ PackageList readPackageList(const QString& nativePath)
             ++lineEnd;
         }
         const QString entry = platform::fromAnsi(text.constData() + from, lineEnd - from);
-        const QString problem = entryProblem(entry, list.entries.isEmpty() ? QString() : list.entries.constLast());
+        const QString problem =
+            core::entryProblem(entry, list.entries.isEmpty() ? QString() : list.entries.constLast());
         if (!problem.isEmpty()) {
             list.problem = problem;
             list.badEntry = entry;

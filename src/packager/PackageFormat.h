@@ -52,8 +52,6 @@ QString packageDateText();
 bool isProgramFolderEntry(const QString& entry);
 // The folder an entry is relative to: the program folder or GamePath.
 QString entryBase(const QString& entry);
-// The entry's full path: its base folder followed by the entry.
-QString entryFullPath(const QString& entry);
 // The text after the entry's last "\" (the whole entry when it has none).
 QString entryFileName(const QString& entry);
 // The ship of a TGL entry: the entry with every "\ShipTGLs\", every ".TGL"

@@ -1,12 +1,12 @@
 #include "packager/PackageReader.h"
 
-#include "app/AppHooks.h"
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
-#include "assistant/Pac_Helper.h"
+#include "core/AppHooks.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
+#include "core/Pac_Helper.h"
 #include "core/PluginFolderLock.h"
 #include "packager/PackageWriter.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/FoldedText.h"
 #include "platform/FolderTree.h"
 #include "platform/ReplacingFile.h"
@@ -29,16 +29,11 @@ namespace {
 
 const QString kMissing = QStringLiteral("--> ERROR:  Missing File!!!");
 
-QString sfx(const QString& file)
-{
-    return ProgramFolder() + QStringLiteral("\\Sfx\\") + file;
-}
-
 // A refused entry as the user is shown it: one too long to be taken is cut,
 // so that a hostile list cannot fill the message with megabytes.
 QString shownEntry(const QString& entry)
 {
-    return entry.size() > kMaxEntryLength ? entry.left(kMaxEntryLength) + QStringLiteral("...") : entry;
+    return entry.size() > core::kMaxEntryLength ? entry.left(core::kMaxEntryLength) + QStringLiteral("...") : entry;
 }
 
 // Why a package is refused, as the user is told.
@@ -167,7 +162,7 @@ QString collision(const QList<PackageBlock>& blocks, QString* entry)
     // The lengths of the folders: while all are in ASCII, a path in ASCII
     // of another length names none of them (beyond ASCII a folded text may
     // differ in length from its name).
-    std::vector<bool> lengths(size_t(kMaxEntryLength) + 1, false);
+    std::vector<bool> lengths(size_t(core::kMaxEntryLength) + 1, false);
     bool foldersInAscii = true;
     auto isAscii = [](QStringView text) {
         return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
@@ -183,14 +178,14 @@ QString collision(const QList<PackageBlock>& blocks, QString* entry)
             ++same;
         for (qsizetype at = e.indexOf(u'\\', std::max<qsizetype>(same, 1)); at > 0; at = e.indexOf(u'\\', at + 1))
             if (folders[base].emplace(QStringView(e).left(at), i).second) {
-                lengths[size_t(std::min<qsizetype>(at, kMaxEntryLength))] = true;
+                lengths[size_t(std::min<qsizetype>(at, core::kMaxEntryLength))] = true;
                 foldersInAscii = foldersInAscii && isAscii(QStringView(e).left(at));
             }
         previous[base] = e;
     }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& e = blocks[i].entry;
-        if (foldersInAscii && isAscii(e) && (e.size() > kMaxEntryLength || !lengths[size_t(e.size())]))
+        if (foldersInAscii && isAscii(e) && (e.size() > core::kMaxEntryLength || !lengths[size_t(e.size())]))
             continue;
         const Folders& inBase = folders[isProgramFolderEntry(e) ? 1 : 0];
         const auto it = inBase.find(QStringView(e));
@@ -206,14 +201,14 @@ QString collision(const QList<PackageBlock>& blocks, QString* entry)
 
 QStringList LoadPackageList(const QString& packageName)
 {
-    PlaySoundFX(sfx(QStringLiteral("Click.wav")), 0, SND_FILENAME | SND_ASYNC | SND_NOSTOP);
-    PlaySoundFX(sfx(QStringLiteral("Scroll.wav")), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
+    PlaySfx(QStringLiteral("Click.wav"), SND_FILENAME | SND_ASYNC | SND_NOSTOP);
+    PlaySfx(QStringLiteral("Scroll.wav"), SND_FILENAME | SND_ASYNC | SND_LOOP);
     LIB().ReadChunkSize = 1048576;
     PackageList list;
-    if (isPlainFileName(packageName))
+    if (core::isPlainFileName(packageName))
         list = readPackageList(platform::nativePath(orvixPath(packageName)));
     LIB().ReadChunkSize = 16384;
-    PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), SND_FILENAME | SND_ASYNC);
     if (!list.badEntry.isEmpty())
         Pac_Say(QStringLiteral("Orvix \"%1\" holds an unsafe entry: %2 (%3)!!!")
                     .arg(packageName, shownEntry(list.badEntry), list.problem),
@@ -224,7 +219,7 @@ QStringList LoadPackageList(const QString& packageName)
 void CreateFolderPath(const QString& entry)
 {
     const QString& gamePath = LIB().GamePath;
-    if (gamePath.isEmpty() || !entryProblem(entry).isEmpty())
+    if (gamePath.isEmpty() || !core::entryProblem(entry).isEmpty())
         return;
     const qsizetype last = entry.lastIndexOf(QLatin1Char('\\'));
     if (last <= 0)
@@ -238,41 +233,49 @@ void CreateFolderPath(const QString& entry)
         tree.makeFolders(item, &reason);
 }
 
-InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, const QuestionFn& ask)
+namespace {
+
+// The package's name, the package and the game folder, each checked before
+// anything is read; false, with the message, when one does not do.
+bool canInstallFrom(const QString& packageName, const QString& packagePath, const QString& gamePath)
 {
-    InstallResult result;
     if (packageName.isEmpty()) {
         Pac_Say(QStringLiteral("You did not enter a File Name!!!"), QStringLiteral("Warning"));
-        return result;
+        return false;
     }
-    const QString packagePath = orvixPath(packageName);
     // Only a plain name is looked up: "\Orvixs\" + name must stay in "\Orvixs\".
-    if (!isPlainFileName(packageName) || CheckFile(packagePath) == kMissing) {
+    if (!core::isPlainFileName(packageName) || CheckFile(packagePath) == kMissing) {
         Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!"), QStringLiteral("Critical"));
-        return result;
+        return false;
     }
     // Without a game folder every game path would be a path from the root.
-    const QString gamePath = LIB().GamePath;
     if (!isGameFolder(gamePath)) {
         Pac_Say(QStringLiteral("This is not a Valid Bridge Commander Folder to edit!!!"), QStringLiteral("Critical"));
-        return result;
+        return false;
     }
-    PlaySoundFX(sfx(QStringLiteral("CommandBeep.wav")), 0, SND_FILENAME);
-    PlaySoundFX(sfx(QStringLiteral("Scroll.wav")), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
-    LIB().ReadChunkSize = 1048576;
+    return true;
+}
 
-    // The whole package is read and checked before the first write, so a
-    // damaged or hostile package never half-installs. The two folders are
-    // read once; the folders of an entry are walked once for all the entries
-    // of that folder that follow each other, so that checking an entry, and
-    // again writing it, costs a look-up of its own name.
-    const QString nativePackage = platform::nativePath(packagePath);
-    PackageLayout layout = readPackageLayout(nativePackage, platform::shownPath(packagePath), progress);
-    platform::FolderTree game(gamePath, platform::FolderTree::Purpose::Write);
-    platform::FolderTree program(ProgramFolder(), platform::FolderTree::Purpose::Write);
-    auto treeOf = [&](const QString& entry) -> platform::FolderTree& {
-        return isProgramFolderEntry(entry) ? program : game;
-    };
+// The two folders an install writes into, opened once for the whole install.
+struct InstallFolders {
+    platform::FolderTree game;
+    platform::FolderTree program;
+
+    explicit InstallFolders(const QString& gamePath)
+        : game(gamePath, platform::FolderTree::Purpose::Write),
+          program(ProgramFolder(), platform::FolderTree::Purpose::Write)
+    {
+    }
+    platform::FolderTree& of(const QString& entry) { return isProgramFolderEntry(entry) ? program : game; }
+};
+
+// Every entry checked against the folders before the first write: no entry
+// needs a folder where another puts a file, and none names a folder, a
+// thing that is no file, or a path that leads out. The first that fails is
+// the layout's bad entry; true when it is blocked by what is on disk or in
+// the package rather than unsafe in itself.
+bool checkEntries(PackageLayout& layout, InstallFolders& folders)
+{
     bool blocked = false;
     if (layout.ok()) {
         QString entry;
@@ -285,7 +288,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
     }
     for (qsizetype i = 0; layout.ok() && i < layout.blocks.size(); ++i) {
         const QString& entry = layout.blocks[i].entry;
-        const platform::FolderTree::Item item = treeOf(entry).check(entry);
+        const platform::FolderTree::Item item = folders.of(entry).check(entry);
         QString problem = item.problem;
         blocked = item.blocked;
         if (problem.isEmpty() && item.kind != platform::FolderTree::Item::Kind::Missing
@@ -298,7 +301,171 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
             layout.problem = problem;
         }
     }
-    PlaySoundFX(sfx(QStringLiteral("BackgroundBeep.wav")), 0, SND_FILENAME | SND_ASYNC);
+    return blocked;
+}
+
+// The writing of a checked package's blocks, one after the other, and what
+// the install met on the way.
+class BlockWriter {
+public:
+    BlockWriter(InstallFolders& folders, PackageSource& source, const QuestionFn& ask, const ProgressFn& progress,
+                const QString& gamePath)
+        : m_folders(folders), m_source(source), m_progress(progress),
+          m_ask(ask ? ask : [](const QString& message) { return Pac_Question(message, QStringLiteral("Warning")); }),
+          m_shownGame(platform::shownPath(gamePath)), m_shownProgram(platform::shownPath(ProgramFolder()))
+    {
+    }
+
+    void setTotal(qint64 total) { m_total = total; }
+    // False when the package could no longer be read: the install ends.
+    bool install(const PackageBlock& block);
+    void finish() const
+    {
+        if (m_progress)
+            m_progress(QString(), std::max<qint64>(m_total, 1), std::max<qint64>(m_total, 1));
+    }
+
+    bool allWritten = true;
+    QStringList notMerged;
+    QStringList kept;  // game files left as they were
+
+private:
+    bool shouldWrite(const QString& entry, bool missing);
+    Written write(platform::FolderTree& tree, platform::FolderTree::Item& item, const PackageBlock& block,
+                  QString* reason);
+    void merge(const QString& entry, Written written);
+
+    InstallFolders& m_folders;
+    PackageSource& m_source;
+    const ProgressFn& m_progress;
+    const QuestionFn m_ask;
+    // Progress while writing: the file being written, as the user knows
+    // the path, and the bytes written of all the package's files.
+    const QString m_shownGame;
+    const QString m_shownProgram;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    QString m_answer;  // the last answer; "All" lasts to the end of this install
+};
+
+bool BlockWriter::install(const PackageBlock& block)
+{
+    const QString& entry = block.entry;
+    const bool programEntry = isProgramFolderEntry(entry);
+    const QString shown = (programEntry ? m_shownProgram : m_shownGame) + entry;
+    if (m_progress)
+        m_progress(shown, std::max<qint64>(m_done, 1), std::max<qint64>(m_total, 1));
+    // Looked up again: an earlier entry may have made its folders or the file.
+    platform::FolderTree& tree = m_folders.of(entry);
+    platform::FolderTree::Item item = tree.lookup(entry);
+    const bool missing = item.kind == platform::FolderTree::Item::Kind::Missing;
+    Written written = Written::Done;
+    QString reason;
+    if (block.size == 0 && !missing) {
+        if (!programEntry)
+            kept << entry;  // an empty block never empties a file
+    } else if (shouldWrite(entry, missing)) {
+        written = write(tree, item, block, &reason);
+    } else {
+        kept << entry;
+    }
+    if (written == Written::ReadFailed)
+        return false;
+    if (written == Written::WriteFailed) {
+        reportWriteFailure(shown, reason);
+        allWritten = false;
+    }
+    m_done += block.size;
+    if (programEntry)
+        merge(entry, written);
+    return true;
+}
+
+// Ship TGL definitions are the program's own: replaced without a question,
+// in the folder as it is. A game file that is there is replaced only on Yes
+// (or after All).
+bool BlockWriter::shouldWrite(const QString& entry, bool missing)
+{
+    if (isProgramFolderEntry(entry))
+        return true;
+    // As CheckFile would: every miss counts.
+    if (missing)
+        ++LIB().MissingFileCount;
+    if (missing || m_answer == u"All")
+        return true;
+    m_answer =
+        m_ask(QStringLiteral("File ") + entry + QStringLiteral(" already exists!!!  Would you like to Overwrite???"));
+    return m_answer == u"Yes" || m_answer == u"All";
+}
+
+Written BlockWriter::write(platform::FolderTree& tree, platform::FolderTree::Item& item, const PackageBlock& block,
+                           QString* reason)
+{
+    const bool programEntry = isProgramFolderEntry(block.entry);
+    // A ship plugin is replaced while no other command reads, changes and writes it back.
+    std::optional<core::PluginFolderLock> plugins;
+    if (!programEntry && block.entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive))
+        plugins.emplace();
+    if (plugins && !plugins->locked()) {
+        *reason = plugins->reason();
+        return Written::WriteFailed;
+    }
+    return writeBlock(tree, item, block, m_source, !programEntry, reason);
+}
+
+// A definition is merged only as it was written: one that could not be
+// written would merge whatever file was there before.
+void BlockWriter::merge(const QString& entry, Written written)
+{
+    const QString ship = shipNameOfEntry(entry);
+    const ShipTGLResult merged =
+        written == Written::Done ? InstallShipTGL(ship, QStringLiteral("Add")) : ShipTGLResult{};
+    if (written == Written::Done && !merged.ok())
+        ReportShipTGLResult(ship, merged);
+    if (!merged.ok())
+        notMerged << ship;
+}
+
+void reportInstall(const QString& packageName, const BlockWriter& writer, qsizetype files)
+{
+    if (writer.allWritten && writer.notMerged.isEmpty()) {
+        Pac_Say(QStringLiteral("Orvix \"%1\" has been installed into your Game!").arg(packageName)
+                    + keptSentence(writer.kept, files),
+                QStringLiteral("Information"));
+        return;
+    }
+    QString message = QStringLiteral("Orvix \"%1\" was NOT completely installed into your Game!").arg(packageName);
+    if (!writer.allWritten)
+        message += QStringLiteral("  Some Files could not be written.");
+    if (!writer.notMerged.isEmpty())
+        message += QStringLiteral("  The TGL entries of %1 could not be merged.")
+                       .arg(writer.notMerged.join(QStringLiteral(", ")));
+    Pac_Say(message + keptSentence(writer.kept, files), QStringLiteral("Critical"));
+}
+
+}  // namespace
+
+InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, const QuestionFn& ask)
+{
+    InstallResult result;
+    const QString packagePath = orvixPath(packageName);
+    const QString gamePath = LIB().GamePath;
+    if (!canInstallFrom(packageName, packagePath, gamePath))
+        return result;
+    PlaySfx(QStringLiteral("CommandBeep.wav"), SND_FILENAME);
+    PlaySfx(QStringLiteral("Scroll.wav"), SND_FILENAME | SND_ASYNC | SND_LOOP);
+    LIB().ReadChunkSize = 1048576;
+
+    // The whole package is read and checked before the first write, so a
+    // damaged or hostile package never half-installs. The two folders are
+    // read once; the folders of an entry are walked once for all the entries
+    // of that folder that follow each other, so that checking an entry, and
+    // again writing it, costs a look-up of its own name.
+    const QString nativePackage = platform::nativePath(packagePath);
+    PackageLayout layout = readPackageLayout(nativePackage, platform::shownPath(packagePath), progress);
+    InstallFolders folders(gamePath);
+    const bool blocked = checkEntries(layout, folders);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), SND_FILENAME | SND_ASYNC);
     if (!layout.ok()) {
         Pac_Say(blocked ? QStringLiteral("Orvix \"%1\" can't be installed: %2 (%3)!!!  Nothing was installed.")
                               .arg(packageName, shownEntry(layout.badEntry), layout.problem)
@@ -315,100 +482,22 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
         return result;
     }
     PackageSource source(packageFd);
-    const QuestionFn question =
-        ask ? ask : [](const QString& message) { return Pac_Question(message, QStringLiteral("Warning")); };
-    // Progress while writing: the file being written, as the user knows
-    // the path, and the bytes written of all the package's files.
-    const QString shownGame = platform::shownPath(gamePath);
-    const QString shownProgram = platform::shownPath(ProgramFolder());
-    qint64 total = 0, done = 0;
+    BlockWriter writer(folders, source, ask, progress, gamePath);
+    qint64 total = 0;
     for (const PackageBlock& block : layout.blocks)
         total += block.size;
-    QString answer;  // the last answer; "All" lasts to the end of this install
-    bool allWritten = true;
-    QStringList notMerged;
-    QStringList kept;  // game files left as they were
+    writer.setTotal(total);
     for (const PackageBlock& block : layout.blocks) {
-        const QString& entry = block.entry;
-        const bool programEntry = isProgramFolderEntry(entry);
-        auto shown = [&] { return (programEntry ? shownProgram : shownGame) + entry; };
-        if (progress)
-            progress(shown(), std::max<qint64>(done, 1), std::max<qint64>(total, 1));
-        // Looked up again: an earlier entry may have made its folders or the file.
-        platform::FolderTree& tree = treeOf(entry);
-        platform::FolderTree::Item item = tree.lookup(entry);
-        const bool missing = item.kind == platform::FolderTree::Item::Kind::Missing;
-        Written written = Written::Done;
-        QString reason;
-        bool write = true;
-        if (block.size == 0 && !missing) {
-            write = false;  // an empty block never empties a file
-        } else if (!programEntry) {
-            // As CheckFile would: every miss counts.
-            if (missing)
-                ++LIB().MissingFileCount;
-            write = missing || answer == u"All";
-            if (!write) {
-                answer = question(QStringLiteral("File ") + entry
-                                  + QStringLiteral(" already exists!!!  Would you like to Overwrite???"));
-                write = answer == u"Yes" || answer == u"All";
-            }
-        }
-        // Ship TGL definitions are the program's own: replaced without a
-        // question, in the folder as it is.
-        if (write) {
-            // A ship plugin is replaced while no other command reads, changes and writes it back.
-            std::optional<core::PluginFolderLock> plugins;
-            if (!programEntry && entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive))
-                plugins.emplace();
-            if (plugins && !plugins->locked()) {
-                written = Written::WriteFailed;
-                reason = plugins->reason();
-            } else {
-                written = writeBlock(tree, item, block, source, !programEntry, &reason);
-            }
-        } else if (!programEntry) {
-            kept << entry;
-        }
-        if (written == Written::ReadFailed) {
+        if (!writer.install(block)) {
             ::close(packageFd);
             Pac_Say(QStringLiteral("An Error Occured while trying to extract!"), QStringLiteral("Critical"));
             return result;
         }
-        if (written == Written::WriteFailed) {
-            reportWriteFailure(shown(), reason);
-            allWritten = false;
-        }
-        done += block.size;
-        // A definition is merged only as it was written: one that could not
-        // be written would merge whatever file was there before.
-        if (programEntry) {
-            const QString ship = shipNameOfEntry(entry);
-            const ShipTGLResult merged =
-                written == Written::Done ? InstallShipTGL(ship, QStringLiteral("Add")) : ShipTGLResult{};
-            if (written == Written::Done && !merged.ok())
-                ReportShipTGLResult(ship, merged);
-            if (!merged.ok())
-                notMerged << ship;
-        }
     }
     ::close(packageFd);
-    if (progress)
-        progress(QString(), std::max<qint64>(total, 1), std::max<qint64>(total, 1));
-
-    if (allWritten && notMerged.isEmpty()) {
-        Pac_Say(QStringLiteral("Orvix \"%1\" has been installed into your Game!").arg(packageName)
-                    + keptSentence(kept, layout.blocks.size()),
-                QStringLiteral("Information"));
-    } else {
-        QString message = QStringLiteral("Orvix \"%1\" was NOT completely installed into your Game!").arg(packageName);
-        if (!allWritten)
-            message += QStringLiteral("  Some Files could not be written.");
-        if (!notMerged.isEmpty())
-            message += QStringLiteral("  The TGL entries of %1 could not be merged.").arg(notMerged.join(QStringLiteral(", ")));
-        Pac_Say(message + keptSentence(kept, layout.blocks.size()), QStringLiteral("Critical"));
-    }
-    result.installed = allWritten && notMerged.isEmpty();
+    writer.finish();
+    reportInstall(packageName, writer, layout.blocks.size());
+    result.installed = writer.allWritten && writer.notMerged.isEmpty();
     return result;
 }
 

@@ -1,8 +1,8 @@
 #include "packager/PackageWriter.h"
 
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
-#include "packager/PathSafety.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
 #include "platform/FolderTree.h"
 #include "platform/ReplacingFile.h"
@@ -309,7 +309,7 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
     // elsewhere, and a ";" would cut the list short for every reader.
     bool gameEntries = false;
     for (const QString& entry : entries) {
-        QString problem = entryProblem(entry);
+        QString problem = core::entryProblem(entry);
         if (problem.isEmpty() && entry.contains(QLatin1Char(';')))
             problem = QStringLiteral("it holds \";\"");
         if (!problem.isEmpty())
@@ -361,8 +361,7 @@ PackResult writePackage(const QString& packagePath, const QStringList& entries, 
 
 bool MakeOrvix(const QString& packageName, const QStringList& entries, const ProgressFn& progress)
 {
-    const QString sfx = ProgramFolder() + QStringLiteral("\\Sfx\\");
-    PlaySoundFX(sfx + QStringLiteral("CommandBeep.wav"), 0, SND_FILENAME);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), SND_FILENAME);
     if (packageName.isEmpty()) {
         Pac_Say(QStringLiteral("You did not enter a File Name!!!"), QStringLiteral("Warning"));
         return false;
@@ -372,14 +371,14 @@ bool MakeOrvix(const QString& packageName, const QStringList& entries, const Pro
         return false;
     }
     // The name becomes a file name in "\Orvixs\": one plain name, no path.
-    if (!isPlainFileName(packageName)) {
+    if (!core::isPlainFileName(packageName)) {
         Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!"), QStringLiteral("Critical"));
         return false;
     }
-    PlaySoundFX(sfx + QStringLiteral("Scroll.wav"), 0, SND_FILENAME | SND_ASYNC | SND_LOOP);
+    PlaySfx(QStringLiteral("Scroll.wav"), SND_FILENAME | SND_ASYNC | SND_LOOP);
     LIB().CurrentTool = QString();
     const PackResult result = writePackage(orvixPath(packageName), entries, packageDateText(), progress);
-    PlaySoundFX(sfx + QStringLiteral("BackgroundBeep.wav"), 0, SND_FILENAME | SND_ASYNC);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), SND_FILENAME | SND_ASYNC);
     if (result.ok)
         Pac_Say(QStringLiteral("\"%1.Orvix\" has been Created!").arg(packageName), QStringLiteral("Information"));
     else

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -303,6 +304,12 @@ bool existsLiteral(const QString& path)
     const QString native = nativePath(path);
     struct stat st;
     return !native.isEmpty() && ::stat(encoded(native).constData(), &st) == 0;
+}
+
+QString fileNameOnDisk(const QString& path)
+{
+    const QFileInfo file(nativePath(path));
+    return file.isFile() ? file.fileName() : QString();
 }
 
 bool exists(const QString& pattern)

@@ -61,6 +61,10 @@ int copyFile(const QString& source, const QString& destination, bool failIfExist
 bool exists(const QString& pattern);
 // True when this very file or folder exists: '*' and '?' are plain characters.
 bool existsLiteral(const QString& path);
+// The name of the file a path names, as it is spelt on disk (each part
+// matched without regard to case, as Windows matches it); empty when there
+// is no such file (a folder is none).
+QString fileNameOnDisk(const QString& path);
 
 // The temporary folder, in native form, ending in "/".
 QString tempPath();

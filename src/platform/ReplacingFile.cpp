@@ -198,8 +198,6 @@ ReplacingFile::~ReplacingFile()
 {
     if (!m_committed)
         discard();
-    else if (!m_old.isEmpty() || m_aside)
-        dropOld();
     if (m_asideDir >= 0)
         ::close(m_asideDir);
     if (m_ownsDir)
@@ -413,9 +411,9 @@ CopyResult ReplacingFile::append(int in, qint64 offset, qint64 size)
     return CopyResult::Done;
 }
 
-bool ReplacingFile::commit(bool keepOld)
+bool ReplacingFile::commit()
 {
-    if (!putInPlace(keepOld))
+    if (!putInPlace())
         return false;
     if (!m_replacing)
         noteNameChange(m_dirFd, m_name, true);
@@ -424,7 +422,7 @@ bool ReplacingFile::commit(bool keepOld)
 
 // The new bytes, complete in their temporary file, go into the target
 // itself, its old bytes kept aside until they are all in and on the disk.
-bool ReplacingFile::writeInPlace(bool keepOld)
+bool ReplacingFile::writeInPlace()
 {
     struct stat news;
     if (::fstat(m_fd, &news) != 0)
@@ -432,9 +430,9 @@ bool ReplacingFile::writeInPlace(bool keepOld)
     const int target = ::openat(m_dirFd, m_name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (target < 0)
         return fail(errno);
-    auto aside = std::make_unique<KeptAside>();
+    KeptAside aside;
     QString problem;
-    if (!aside->keep(target, &problem)) {
+    if (!aside.keep(target, &problem)) {
         ::close(target);
         return failWith(problem, EIO);
     }
@@ -455,112 +453,87 @@ bool ReplacingFile::writeInPlace(bool keepOld)
         code = errno;
     if (code) {
         int ignored = 0;
-        aside->restore(target, &ignored);  // else the next command puts it back
+        aside.restore(target, &ignored);  // else the next command puts it back
         ::close(target);
         return fail(code == kEndedEarly ? EIO : code);
     }
     ::close(target);
     discard();
-    if (keepOld)
-        m_aside = std::move(aside);
     m_committed = true;
     return true;
 }
 
-bool ReplacingFile::putInPlace(bool keepOld)
+// The new file gets what the old one had: its owner and group where this
+// user may give them (root), else this user's with the old group where this
+// user belongs to it; then its mode (after the owner: a change of owner
+// takes the set-id bits away). A new file made for its owner only gets the
+// mode of new files.
+bool ReplacingFile::takeOverOwnerAndMode()
 {
-    if (m_fd < 0)
-        return fail(m_error ? m_error : EBADF);
-    if (m_inPlace)
-        return writeInPlace(keepOld);
-
-    if (!m_replacing && m_ownerOnly && ::fchmod(m_fd, m_newMode & ~processUmask()) != 0)
+    if (!m_replacing)
+        return !m_ownerOnly || ::fchmod(m_fd, m_newMode & ~processUmask()) == 0 || fail(errno);
+    struct stat mine;
+    if (::fstat(m_fd, &mine) != 0)
         return fail(errno);
-    if (m_replacing) {
-        struct stat mine;
-        if (::fstat(m_fd, &mine) != 0)
+    if ((mine.st_uid != m_uid || mine.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0
+        && mine.st_gid != m_gid && inGroups(m_gid))
+        ::fchown(m_fd, uid_t(-1), m_gid);
+    if ((mine.st_mode & 07777) != m_mode || (m_mode & 06000) != 0) {
+        if (::fchmod(m_fd, m_mode) != 0)
             return fail(errno);
-        // The old owner and group where this user may give them (root); else
-        // the file becomes this user's, with the old group where this user
-        // belongs to it.
-        if ((mine.st_uid != m_uid || mine.st_gid != m_gid) && ::fchown(m_fd, m_uid, m_gid) != 0
-            && mine.st_gid != m_gid && inGroups(m_gid))
-            ::fchown(m_fd, uid_t(-1), m_gid);
-        // After the owner: a change of owner takes the set-id bits away.
-        if ((mine.st_mode & 07777) != m_mode || (m_mode & 06000) != 0) {
-            if (::fchmod(m_fd, m_mode) != 0)
-                return fail(errno);
-        }
     }
-    // On the disk before it takes the old file's place: a power cut must
-    // not leave an empty file where a whole one was.
-    if (m_flush && ::fsync(m_fd) != 0)
+    return true;
+}
+
+// An unnamed file gets its name in one step: by its descriptor where the
+// system lets this process (it asks for a right root has), else through its
+// name under /proc. A name that appeared meanwhile is not replaced.
+bool ReplacingFile::linkUnnamed()
+{
+    static std::atomic<bool> byDescriptor{true};
+    int linked = -1;
+    if (byDescriptor) {
+        linked = ::linkat(m_fd, "", m_dirFd, m_name.constData(), AT_EMPTY_PATH);
+        if (linked != 0 && (errno == ENOENT || errno == EPERM || errno == EINVAL))
+            byDescriptor = false;
+    }
+    if (linked != 0 && !byDescriptor) {
+        char proc[64];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
+        linked = ::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
+    }
+    if (linked != 0)
         return fail(errno);
-
-    if (m_temp.isEmpty()) {
-        // An unnamed file gets its name in one step: by its descriptor where
-        // the system lets this process (it asks for a right root has), else
-        // through its name under /proc.
-        static std::atomic<bool> byDescriptor{true};
-        int linked = -1;
-        if (byDescriptor) {
-            linked = ::linkat(m_fd, "", m_dirFd, m_name.constData(), AT_EMPTY_PATH);
-            if (linked != 0 && (errno == ENOENT || errno == EPERM || errno == EINVAL))
-                byDescriptor = false;
-        }
-        if (linked != 0 && !byDescriptor) {
-            char proc[64];
-            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
-            linked = ::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
-        }
-        if (linked != 0)
-            return fail(errno);
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        if (closed != 0) {
-            const int code = errno;
-            ::unlinkat(m_dirFd, m_name.constData(), 0);
-            return fail(code);
-        }
-        if (m_flush)
-            flushFolder(m_dirFd);
-        m_committed = true;
-        return true;
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0) {
+        const int code = errno;
+        ::unlinkat(m_dirFd, m_name.constData(), 0);
+        return fail(code);
     }
+    return true;
+}
 
+// The named temporary file takes the target's name. A replaced file and its
+// successor swap names in one step, and the old one, now under the
+// temporary name, goes; where the system cannot swap, a rename over it. A
+// new file never goes over a name that appeared meanwhile.
+bool ReplacingFile::renameIntoPlace()
+{
     const int closed = ::close(m_fd);
     m_fd = -1;
     if (closed != 0)
         return fail(errno);
+    int moved;
     if (m_replacing) {
-        // The two swap names in one step; the old file, now under the
-        // temporary name, then goes (or stays for restoreOld).
         if (::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_EXCHANGE) == 0) {
-            if (keepOld)
-                m_old = m_temp;
-            else
-                ::unlinkat(m_dirFd, m_temp.constData(), 0);
-            m_temp.clear();
-            if (m_flush)
-                flushFolder(m_dirFd);
-            m_committed = true;
+            ::unlinkat(m_dirFd, m_temp.constData(), 0);
             return true;
         }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
             return fail(errno);
-    }
-    if (keepOld && m_replacing) {
-        m_old = tempName();
-        if (::linkat(m_dirFd, m_name.constData(), m_dirFd, m_old.constData(), 0) != 0) {
-            m_old.clear();
-            return fail(errno);
-        }
-    }
-    int moved;
-    if (m_replacing) {
         moved = ::renameat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData());
     } else {
-        // Never over a file that appeared meanwhile.
         moved = ::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_NOREPLACE);
         if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
             moved = ::linkat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), 0);
@@ -568,56 +541,28 @@ bool ReplacingFile::putInPlace(bool keepOld)
                 ::unlinkat(m_dirFd, m_temp.constData(), 0);
         }
     }
-    if (moved != 0) {
-        const int code = errno;
-        if (!m_old.isEmpty())
-            ::unlinkat(m_dirFd, m_old.constData(), 0);
-        m_old.clear();
-        return fail(code);
-    }
+    return moved == 0 || fail(errno);
+}
+
+bool ReplacingFile::putInPlace()
+{
+    if (m_fd < 0)
+        return fail(m_error ? m_error : EBADF);
+    if (m_inPlace)
+        return writeInPlace();
+    if (!takeOverOwnerAndMode())
+        return false;
+    // On the disk before it takes the old file's place: a power cut must
+    // not leave an empty file where a whole one was.
+    if (m_flush && ::fsync(m_fd) != 0)
+        return fail(errno);
+    if (!(m_temp.isEmpty() ? linkUnnamed() : renameIntoPlace()))
+        return false;
     m_temp.clear();
     if (m_flush)
         flushFolder(m_dirFd);
     m_committed = true;
     return true;
-}
-
-bool ReplacingFile::restoreOld()
-{
-    if (!m_committed)
-        return false;
-    if (m_aside) {
-        const int target = ::openat(m_dirFd, m_name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-        int code = errno;
-        const bool back = target >= 0 && m_aside->restore(target, &code);
-        if (target >= 0)
-            ::close(target);
-        m_aside.reset();
-        if (!back)
-            return fail(code);
-        m_committed = false;
-        return true;
-    }
-    int done;
-    if (m_old.isEmpty())
-        done = m_replacing ? -1 : ::unlinkat(m_dirFd, m_name.constData(), 0);
-    else
-        done = ::renameat(m_dirFd, m_old.constData(), m_dirFd, m_name.constData());
-    if (done != 0)
-        return fail(m_replacing && m_old.isEmpty() ? EPERM : errno);
-    if (!m_replacing)
-        noteNameChange(m_dirFd, m_name, false);
-    m_old.clear();
-    m_committed = false;
-    return true;
-}
-
-void ReplacingFile::dropOld()
-{
-    m_aside.reset();
-    if (!m_old.isEmpty())
-        ::unlinkat(m_dirFd, m_old.constData(), 0);
-    m_old.clear();
 }
 
 FaultHooks& faultHooks()

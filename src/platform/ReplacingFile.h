@@ -20,14 +20,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
-
-class KeptAside;
 
 // Every temporary file the program makes beside a file it writes begins with
 // this, then the writer's process id and "-". The next command that writes
@@ -98,13 +95,8 @@ public:
     // system can copy between files itself the bytes never pass through here.
     CopyResult append(int in, qint64 offset, qint64 size);
     // Puts the new file in place of the target (or makes it, when there was
-    // none). With KeepOld the replaced file stays reachable until dropOld or
-    // restoreOld is called, so that a later failure can undo this step.
-    bool commit(bool keepOld = false);
-    // After commit(true): puts the old file back (or removes the new one when
-    // there was none), or forgets it.
-    bool restoreOld();
-    void dropOld();
+    // none).
+    bool commit();
 
     // True when the target existed when open() looked.
     bool replacing() const { return m_replacing; }
@@ -119,8 +111,11 @@ private:
     bool failWith(const QString& problem, int code);
     bool prepare(bool mustBeNew);
     bool canRename(const struct stat& target);
-    bool putInPlace(bool keepOld);
-    bool writeInPlace(bool keepOld);
+    bool putInPlace();
+    bool writeInPlace();
+    bool takeOverOwnerAndMode();
+    bool linkUnnamed();
+    bool renameIntoPlace();
     bool createNamedTemp(bool ownerOnly);
     bool openTempAside(bool named);
     int tempFolder() const { return m_asideDir >= 0 ? m_asideDir : m_dirFd; }
@@ -129,11 +124,9 @@ private:
     int m_dirFd = -1;
     bool m_ownsDir = false;
     int m_asideDir = -1;  // in place: the folder of the temporary file
-    std::unique_ptr<KeptAside> m_aside;  // in place, commit(true): the old bytes
     QString m_problem;    // a refusal's or the kept-aside bytes' message
     QByteArray m_name;
     QByteArray m_temp;      // the temporary file's name in the folder; empty for an unnamed one
-    QByteArray m_old;       // commit(true): the replaced file's name now
     int m_fd = -1;
     int m_error = 0;
     bool m_replacing = false;
@@ -181,7 +174,6 @@ public:
     LockFile& operator=(const LockFile&) = delete;
 
     bool locked() const { return m_fd >= 0; }
-    QString lockPath() const { return m_path; }
     // Why the lock was not taken, paths in Windows form.
     QString errorString() const { return m_reason; }
 

@@ -67,8 +67,6 @@ public:
     const QByteArray& name() const { return m_name; }
     // The native path, for messages and for calls that need one.
     const QString& native() const { return m_native; }
-    // True when the path lies in a root folder.
-    bool inRoot() const { return bool(m_root); }
 
     // Opens the path itself. A link in the last place is followed while it
     // stays beneath the root. -1 with error() and problem() set.

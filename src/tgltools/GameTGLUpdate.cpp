@@ -1,7 +1,8 @@
 #include "tgltools/GameTGLUpdate.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "core/PluginFolderLock.h"
+#include "core/ShipPlugin.h"
 #include "core/ShipPluginSource.h"
 #include "platform/WinPath.h"
 
@@ -74,11 +75,6 @@ QString ShipNameOfDefinition(const QString& fileName)
 {
     QString ship = fileName;
     return ship.remove(QStringLiteral(".TGL"), Qt::CaseSensitive);
-}
-
-QString ShipPluginPath(const QString& shipName)
-{
-    return LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships\\") + shipName + QStringLiteral(".py");
 }
 
 TGLLines SwitchOnTGLLines(const QByteArray& plugin, const QString& shipName)
@@ -200,7 +196,7 @@ std::vector<ShipUpdate> UpdateGameTGLs(const QStringList& definitionFiles,
         // them) never leads to a plugin path.
         if (!u.merge.ok())
             continue;
-        u.pluginPath = ShipPluginPath(u.shipName);
+        u.pluginPath = core::ShipPluginPath(u.shipName);
         if (CheckFile(u.pluginPath) != QLatin1String("--> OK!")) {
             u.plugin = ShipUpdate::Plugin::NoPlugin;
             continue;

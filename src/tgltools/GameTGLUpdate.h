@@ -6,7 +6,7 @@
 // the TGL tables. No widgets: the TGL Tools screen shows the progress and
 // reports what comes back.
 
-#include "app/ShipTGL.h"
+#include "core/ShipTGL.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,9 +20,6 @@ namespace tgltools {
 // The ship of a definition file as the definition list shows it: the name
 // with every ".TGL" (that spelling) taken out.
 QString ShipNameOfDefinition(const QString& fileName);
-
-// The ship's plugin in the game folder (Windows form).
-QString ShipPluginPath(const QString& shipName);
 
 // The TGL lines of a plugin switched on, for the ship whose ShipDef line
 // "Foundation.ShipDef.<id> = ..." the plugin holds (the id made from

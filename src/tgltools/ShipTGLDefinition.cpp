@@ -1,9 +1,10 @@
 #include "tgltools/ShipTGLDefinition.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "library/ErrorObject.h"
 #include "library/TGLFile.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
+#include "core/ShipTGL.h"
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 
@@ -15,7 +16,7 @@ void requireShipName(const QString& shipName, const QString& source)
 {
     // The name becomes a file name in "\ShipTGLs\" and the 8-bit names of
     // the entries.
-    const QString problem = packager::plainFileNameProblem(shipName);
+    const QString problem = core::plainFileNameProblem(shipName);
     if (!problem.isEmpty())
         throw ErrorObject(source, QStringLiteral("The ship name \"%1\" is no file name: %2").arg(shipName, problem));
     if (!platform::ansiCanHold(shipName))
@@ -32,11 +33,6 @@ qsizetype findLabel(const QString& text, const QString& label, qsizetype from)
 }
 
 }  // namespace
-
-QString ShipTGLPath(const QString& shipName)
-{
-    return ProgramFolder() + QStringLiteral("\\ShipTGLs\\") + shipName + QStringLiteral(".TGL");
-}
 
 QString ComposeShipDescription(const ShipTGLFields& f)
 {
@@ -101,7 +97,7 @@ ShipTGLFields LoadShipTGL(const QString& shipName)
 
 bool DeleteShipTGL(const QString& fileName, QString* error)
 {
-    const QString problem = packager::plainFileNameProblem(fileName);
+    const QString problem = core::plainFileNameProblem(fileName);
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

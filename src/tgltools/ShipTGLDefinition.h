@@ -22,9 +22,6 @@ struct ShipTGLFields {
     QString tactics;
 };
 
-// The definition file of a ship (program folder form).
-QString ShipTGLPath(const QString& shipName);
-
 QString ComposeShipDescription(const ShipTGLFields& fields);
 // Splits a description back into its five fields (long name untouched). Each
 // label ("Weapons:", "Shield Rating:", "Hull Rating:", "Tactics:", letter case

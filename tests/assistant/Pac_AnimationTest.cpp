@@ -1,10 +1,10 @@
 // The assistant character, run tick by tick over a window that records what
 // it is told to draw.
-#include "assistant/FakePacWindows.h"
+#include "core/FakePacWindows.h"
 #include "assistant/Pac_Animation.h"
 
-#include "app/AppHooks.h"
-#include "app/LIB_Vantrel.h"
+#include "core/AppHooks.h"
+#include "core/LIB_Vantrel.h"
 
 #include <gtest/gtest.h>
 

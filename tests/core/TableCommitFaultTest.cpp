@@ -5,9 +5,9 @@
 // command finds both old or both new: old when the kill came before the
 // journal was written, new after.
 
-#include "app/ShipTGL.h"
+#include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
@@ -86,7 +86,7 @@ bool has(const QStringList& names, const char* name) { return names.contains(QSt
 QStringList qbStock()
 {
     QStringList names;
-    for (const QString& menu : gametools::StockSpecies())
+    for (const QString& menu : core::StockSpecies())
         names << menu;
     return names;
 }
@@ -174,7 +174,7 @@ const std::vector<Command>& commands()
          [](const QStringList& n) { return n.size() == 8 && !has(n, "Borg Ships"); },
          [](GameFolder& f) {
              // As the user gives it again: the menu is still listed.
-             gametools::MenusPage page;
+             gametools::MenusCommands page;
              page.FillSpeciesLists();
              page.LoadCustomQBMenus();
              page.FillPluginLists();

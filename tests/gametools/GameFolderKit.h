@@ -3,9 +3,9 @@
 // ship plugins of the maker's 62-line shape and hand-made ones, ship scripts
 // and TGL tables.
 
-#include "app/AppFakes.h"
-#include "app/LIB_Vantrel.h"
-#include "gametools/ShipPlugin.h"
+#include "core/AppFakes.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipPlugin.h"
 #include "library/TGLFile.h"
 
 #include <QByteArray>
@@ -27,7 +27,7 @@ using apptest::writeFile;
 inline QByteArray makerPlugin(const QString& ship, const QString& species, const QString& race,
                               const QString& icon = QString(), const QString& author = QStringLiteral("Someone"))
 {
-    gametools::ShipPluginFields fields;
+    core::ShipPluginFields fields;
     fields.shipName = ship;
     fields.species = species;
     fields.customSpecies = race.isEmpty();
@@ -36,7 +36,7 @@ inline QByteArray makerPlugin(const QString& ship, const QString& species, const
     fields.author = author;
     fields.version = QStringLiteral("1.0");
     fields.sources = QStringLiteral("http://");
-    return gametools::ShipPluginText(fields, QStringLiteral("12/14/2024"));
+    return core::ShipPluginText(fields, QStringLiteral("12/14/2024"));
 }
 
 // A ship plugin written by hand for a mod, as real ones are: its own AI,

@@ -3,7 +3,7 @@
 // read-only files. What could not be written is said with the file in
 // Windows form and the system's reason, and nothing is left half-done.
 
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 
@@ -56,7 +56,7 @@ protected:
     void writeTables()
     {
         std::vector<std::pair<QString, QString>> entries;
-        for (const QString& menu : gametools::StockSpecies())
+        for (const QString& menu : core::StockSpecies())
             entries.emplace_back(menu, menu);
         for (int i = 0; i < 200; ++i)
             entries.emplace_back(QStringLiteral("QBShip%1").arg(i), QStringLiteral("USS Ship %1").arg(i));
@@ -111,7 +111,7 @@ TEST_F(GameToolsFaultTest, AQBMenuChangeThatCannotBeWrittenLeavesBothTablesAsThe
         SCOPED_TRACE(c.what);
         const QString plugin = f.plugin("Cube.py");
         writeFile(plugin, makerPlugin("Cube", "Borg Ships", QString()));
-        gametools::MenusPage page;
+        gametools::MenusCommands page;
         page.FillSpeciesLists();
         page.LoadCustomQBMenus();
         f.hooks.pac.said.clear();
@@ -185,7 +185,7 @@ TEST_F(GameToolsFaultTest, PluginSwitchesThatCannotBeDoneChangeNothingAndSayWhy)
         GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
     f.addShip("Bird", "Klingon Ships", "Klingon");
     writeFile(f.plugin("Old.Disabled"), makerPlugin("Old", "Klingon Ships", "Klingon"));
-    gametools::MenusPage page;
+    gametools::MenusCommands page;
     page.FillSpeciesLists();
     page.LoadCustomQBMenus();
     page.FillPluginLists();
@@ -308,7 +308,7 @@ TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotB
     EXPECT_EQ(updates[0].merge.path, folder);
     EXPECT_TRUE(updates[0].merge.reason.contains("Operation not permitted")) << updates[0].merge.reason.toStdString();
 
-    gametools::MenusPage page;
+    gametools::MenusCommands page;
     page.FillSpeciesLists();
     page.LoadCustomQBMenus();
     page.FillPluginLists();

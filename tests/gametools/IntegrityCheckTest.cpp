@@ -230,29 +230,23 @@ TEST_F(IntegrityCheckTest, AnUnreadableScriptIsReportedAsUnreadable)
     }
 }
 
-TEST(FolderListingsTest, MatchesEachPartIgnoringCaseTheExactSpellingFirst)
+// The values of a ship script are somebody else's text: a path that climbs
+// out of the game folder, or steps through "." or a link that leads out,
+// names no file of the game, whatever lies there.
+TEST_F(IntegrityCheckTest, NamesNoFileOutsideTheGameFolder)
 {
-    QTemporaryDir dir;
-    for (const char* name : {"/A/b/File.txt", "/A/b/file.txt", "/a/B/other.txt", "/Twin/x", "/twin"})
-        ASSERT_TRUE(writeFile(dir.path() + name, "x"));
-    FolderListings files;
-    const struct {
-        const char* rel;
-        const char* found;
-    } cases[] = {
-        {"A\\B\\FILE.TXT", "A\\b\\File.txt"},  // twins: the first by name order
-        {"A\\b\\file.txt", "A\\b\\file.txt"},  // the exact spelling
-        {"a/B/OTHER.txt", "a\\B\\other.txt"},
-        {"A\\B\\other.txt", ""},               // "A" wins over "a", and holds no "B"
-        {"TWIN", "twin"},                     // a folder is no file
-        {"twin\\x", "Twin\\x"},
-        {"A\\b", ""},
-        {"A\\b\\", ""},
-        {"A\\.\\b\\File.txt", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(files.fileOnDisk(dir.path(), c.rel), c.found) << c.rel;
+    ASSERT_TRUE(QFile::link(outside, game + "/data/Models/Ships/Out"));
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Stray.py"),
+                          shipScript("\t\t\"FilenameHigh\": \"data/Models/../Models/Ships/Akira/Akira.nif\",\r\n"
+                                     "\t\t\"FilenameMed\": \"DATA/./MODELS/Ships/Akira/akiramed.nif\",\r\n"
+                                     "\t\t\"FilenameLow\": \"../outside/secret.txt\",\r\n"
+                                     "\t\t\"Name\": \"Akira\",\r\n"
+                                     "\t\t\"HardpointFile\": \"../../../outside/secret\",\r\n")));
+    EXPECT_EQ(check("Stray.py").missing, 4);
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Linked.py"),
+                          shipScript("\t\t\"FilenameHigh\": \"data/models/ships/OUT/secret.txt\",\r\n"
+                                     "\t\t\"FilenameMed\": \"data/models/ships/akira/AKIRA.nif\",\r\n")));
+    EXPECT_EQ(check("Linked.py").missing, 2);  // the link, and the hardpoint script it does not name
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 // is written, deleted or read, and where the command reports, it names the
 // link.
 
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
 #include "gametools/GameFolderKit.h"
 #include "gametools/PluginFolder.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "gametools/SoundPlugin.h"
-#include "gametools/SoundPluginPage.h"
+#include "gametools/SoundPluginCommands.h"
 #include "library/ErrorObject.h"
 #include "packager/PackagerTestKit.h"
 #include "tgltools/GameTGLUpdate.h"
@@ -164,14 +164,14 @@ TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
          [](Layout&) { return gametools::disablePlugin("Galaxy").problem; }},
         {"hardpoints scanned, a hardpoint linked", "game/scripts/ships/Hardpoints/galaxy.py",
          [](Layout&) {
-             gametools::SoundPluginPage page;
+             gametools::SoundPluginCommands page;
              page.FillSoundLists();
              EXPECT_FALSE(page.weapons().contains("Inside"));
              return QString();
          }, Check::NothingRead},
         {"sound plugin read back, the plugin linked", "game/scripts/Custom/Autoload/Mine_SoundPak.py",
          [](Layout&) {
-             gametools::SoundPluginPage page;
+             gametools::SoundPluginCommands page;
              page.ReadBack("Mine");
              EXPECT_TRUE(page.items().isEmpty());
              return QString();

@@ -3,7 +3,7 @@
 // a plain file name of a sensible length, and a plugin name never holds a
 // separator that would lead the switch to another file.
 
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/PluginFolder.h"
 #include "gametools/QBMenus.h"
 
@@ -22,7 +22,7 @@ TEST(NameChecksTest, QBMenuNamesThatAreNoPlainFileNameAreRefused)
     GameFolder f;
     const QString qb = f.game("data/TGL/QuickBattle/QuickBattle.TGL");
     gametest::writeTable(qb, {{"Akira", "Akira"}});
-    gametools::MenusPage page;
+    gametools::MenusCommands page;
     page.FillSpeciesLists();
     page.LoadCustomQBMenus();
     struct Case {

@@ -1,7 +1,7 @@
 // "Add QB Menu" and "Delete QB Menu" against real-shaped tables: a game
 // QuickBattle.TGL of a few hundred entries and the program's species file.
 
-#include "gametools/MenusPage.h"
+#include "gametools/MenusCommands.h"
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
@@ -30,7 +30,7 @@ public:
     {
         // The game's own entries: the stock menus and the QB entries of many ships.
         std::vector<std::pair<QString, QString>> entries;
-        for (const QString& menu : gametools::StockSpecies())
+        for (const QString& menu : core::StockSpecies())
             entries.emplace_back(menu, menu);
         entries.emplace_back(QStringLiteral("Fed Ships"), QStringLiteral("Federation"));
         entries.emplace_back(QStringLiteral("Card Ships"), QStringLiteral("Cardassian"));
@@ -39,19 +39,19 @@ public:
         writeTable(qb, entries);
     }
 
-    void add(gametools::MenusPage& page, const QString& typed)
+    void add(gametools::MenusCommands& page, const QString& typed)
     {
         f.hooks.pac.answer = typed;
         page.AddQBMenu();
     }
-    void deleteOpened(gametools::MenusPage& page, const QString& answer = QStringLiteral("Yes"))
+    void deleteOpened(gametools::MenusCommands& page, const QString& answer = QStringLiteral("Yes"))
     {
         f.hooks.pac.answer = answer;
         page.DeleteQBMenu();
     }
-    gametools::MenusPage loadedPage()
+    gametools::MenusCommands loadedPage()
     {
-        gametools::MenusPage page;
+        gametools::MenusCommands page;
         page.FillSpeciesLists();
         page.LoadCustomQBMenus();
         return page;
@@ -61,7 +61,7 @@ public:
 TEST_F(QBSpeciesTest, AddThenDeleteLeavesTheGameTableByteForByte)
 {
     const QByteArray before = readFile(qb);
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
     ASSERT_FALSE(QFileInfo::exists(f.pf("QBMenus")));
 
     add(page, QStringLiteral("Borg"));
@@ -94,14 +94,14 @@ TEST_F(QBSpeciesTest, AddThenDeleteLeavesTheGameTableByteForByte)
 
 TEST_F(QBSpeciesTest, DeletesTheOpenedCustomMenuAmongSeveral)
 {
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
     for (const char* name : {"Borg", "Species 8472", "Dominion"})
         add(page, QString::fromLatin1(name));
     const QStringList fileOrder = tableEntries(species);
     ASSERT_EQ(fileOrder.size(), 3);
 
     // A fresh screen lists the custom menus in the file's order.
-    gametools::MenusPage again = loadedPage();
+    gametools::MenusCommands again = loadedPage();
     QStringList names;
     for (const QString& e : fileOrder)
         names << e.section(QLatin1Char('|'), 0, 0);
@@ -154,7 +154,7 @@ TEST_F(QBSpeciesTest, AddStopsWhenATableCannotBeRead)
         const QByteArray gameBefore = readFile(qb);
         const QByteArray speciesBefore = readFile(species);
         f.hooks.pac.said.clear();
-        gametools::MenusPage page = loadedPage();
+        gametools::MenusCommands page = loadedPage();
         const QStringList listed = page.customSpecies();
         add(page, QStringLiteral("Dominion"));
         EXPECT_EQ(readFile(qb), gameBefore);
@@ -182,7 +182,7 @@ TEST_F(QBSpeciesTest, AddRefusesNamesTheTablesOrTheStockMenusHold)
     for (const char* typed : {"Borg", "borg", "UNDINE", "Romulan", "Other", "Fed", "card", "Federation"}) {
         SCOPED_TRACE(typed);
         f.hooks.pac.said.clear();
-        gametools::MenusPage page = loadedPage();
+        gametools::MenusCommands page = loadedPage();
         add(page, QString::fromLatin1(typed));
         EXPECT_EQ(readFile(qb), gameBefore);
         EXPECT_EQ(readFile(species), speciesBefore);
@@ -191,7 +191,7 @@ TEST_F(QBSpeciesTest, AddRefusesNamesTheTablesOrTheStockMenusHold)
         EXPECT_TRUE(f.said()[0].startsWith(QStringLiteral("Warning: There is already a QB Menu called ")));
     }
     // A letter the game's 8-bit tables cannot hold is refused as well.
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
     add(page, QStringLiteral("Ωmega"));
     EXPECT_EQ(readFile(qb), gameBefore);
 }
@@ -199,7 +199,7 @@ TEST_F(QBSpeciesTest, AddRefusesNamesTheTablesOrTheStockMenusHold)
 TEST_F(QBSpeciesTest, CancelChangesNothingAndLeavesAnOpenMenuOpen)
 {
     f.addShip(QStringLiteral("Bird"), QStringLiteral("Klingon Ships"), QStringLiteral("Klingon"));
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
     page.FillPluginLists();
     page.clickMenu(1);
     ASSERT_TRUE(page.tree().isOpen(1));
@@ -217,7 +217,7 @@ TEST_F(QBSpeciesTest, CancelChangesNothingAndLeavesAnOpenMenuOpen)
 // and an empty answer (a box closed without a button) keeps it.
 TEST_F(QBSpeciesTest, DeleteActsOnlyOnACustomMenuTheUserOpenedAndAsked)
 {
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
     add(page, QStringLiteral("Borg"));
     add(page, QStringLiteral("Dominion"));
     f.addShip(QStringLiteral("Cube"), QStringLiteral("Borg Ships"), QString());
@@ -256,7 +256,7 @@ TEST_F(QBSpeciesTest, DeleteActsOnlyOnACustomMenuTheUserOpenedAndAsked)
 TEST_F(QBSpeciesTest, AMenuIsDeletedByItsRowAndTheGamesOwnEntriesStay)
 {
     {
-        gametools::MenusPage page = loadedPage();
+        gametools::MenusCommands page = loadedPage();
         add(page, QStringLiteral("Borg"));
     }
     writeTable(species, {{QStringLiteral("Borg Ships"), QStringLiteral("Borg Ships")},
@@ -264,7 +264,7 @@ TEST_F(QBSpeciesTest, AMenuIsDeletedByItsRowAndTheGamesOwnEntriesStay)
     f.addShip(QStringLiteral("Akira"), QStringLiteral("Federation Ships"), QStringLiteral("Fed"));
     f.addShip(QStringLiteral("Cube"), QStringLiteral("Borg Ships"), QString());
     const QByteArray akira = readFile(f.plugin(QStringLiteral("Akira.py")));
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
     page.FillPluginLists();
     const int customFed = 8 + int(page.customSpecies().indexOf(QStringLiteral("Federation Ships")));
     ASSERT_GE(customFed, 8);
@@ -299,7 +299,7 @@ TEST_F(QBSpeciesTest, AFailedGameTableWritePutsTheSpeciesFileBack)
     writeTable(species, {{QStringLiteral("Borg Ships"), QStringLiteral("Borg Ships")}});
     const QByteArray speciesBefore = readFile(species);
     const QByteArray gameBefore = readFile(qb);
-    gametools::MenusPage page = loadedPage();
+    gametools::MenusCommands page = loadedPage();
 
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);

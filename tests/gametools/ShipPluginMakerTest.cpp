@@ -20,7 +20,6 @@ class ShipPluginMakerTest : public packtest::Sandbox {
 protected:
     int menusOpened = 0;
     std::function<void()> check;  // what the Menus page's check does
-    bool quiet = false;
 
     void SetUp() override
     {
@@ -30,9 +29,9 @@ protected:
         ASSERT_TRUE(writeFile(programFile("/Backup/Galaxy.py"), kTemplate));
     }
 
-    ShipPluginFields fields(const QString& ship = "Akira")
+    core::ShipPluginFields fields(const QString& ship = "Akira")
     {
-        ShipPluginFields f;
+        core::ShipPluginFields f;
         f.shipName = ship;
         f.species = "Federation Ships";
         f.iconName = ship;
@@ -42,7 +41,7 @@ protected:
         return f;
     }
 
-    MakeResult make(const ShipPluginFields& f)
+    MakeResult make(const core::ShipPluginFields& f)
     {
         ShipPluginMakerHooks hooks;
         hooks.openMenusPage = [this] {
@@ -50,7 +49,7 @@ protected:
             if (check)
                 check();
         };
-        return MakeShipPlugin(f, quiet, hooks);
+        return MakeShipPlugin(f, hooks);
     }
 
     QString plugin(const QString& ship) const { return gameFile("/scripts/Custom/Ships/" + ship + ".py"); }
@@ -72,7 +71,7 @@ TEST_F(ShipPluginMakerTest, RefusesWithoutARaceOrAShipNameAndWritesNothing)
     const auto before = packtest::snapshot(root);
     for (const auto& c : cases) {
         pac.said.clear();
-        ShipPluginFields f = fields();
+        core::ShipPluginFields f = fields();
         f.species = c.species;
         f.shipName = c.ship;
         EXPECT_EQ(make(f), MakeResult::Refused);
@@ -240,21 +239,6 @@ TEST_F(ShipPluginMakerTest, APluginDisabledByTheCheckIsNotReportedAsAdded)
     make(fields(ship));
     EXPECT_EQ(pac.said.last(), "Warning: Your Ship has been added to the Game, but it has been Disabled: its Ship "
                                "Script Defiant.py was not found!");
-}
-
-TEST_F(ShipPluginMakerTest, AQuietRewriteSaysNothingAtTheEndAndClearsItself)
-{
-    ASSERT_TRUE(writeFile(script("Akira"), "script"));
-    quiet = true;
-    EXPECT_EQ(make(fields()), MakeResult::Made);
-    EXPECT_TRUE(pac.said.isEmpty());
-    EXPECT_FALSE(quiet);
-
-    // A No keeps it set.
-    quiet = true;
-    pac.answers = {"No"};
-    EXPECT_EQ(make(fields()), MakeResult::Declined);
-    EXPECT_TRUE(quiet);
 }
 
 TEST_F(ShipPluginMakerTest, APluginThatCannotBeWrittenEndsTheCommandWithItsMessageBox)

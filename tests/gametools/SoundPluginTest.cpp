@@ -2,7 +2,7 @@
 // the page's commands.
 
 #include "gametools/SoundPlugin.h"
-#include "gametools/SoundPluginPage.h"
+#include "gametools/SoundPluginCommands.h"
 
 #include "core/PythonCheck.h"
 #include "gametools/GameFolderKit.h"
@@ -24,7 +24,7 @@ TEST(SoundPluginTest, VolumeTextsAndTheMeter)
     for (int v = 10; v <= 100; v += 10)
         EXPECT_EQ(gametools::volumeText(v), QString::fromLatin1(texts[v / 10 - 1]));
 
-    gametools::SoundPluginPage page;
+    gametools::SoundPluginCommands page;
     EXPECT_EQ(page.SoundVolume(), 100);
     EXPECT_EQ(page.meterLeft(), 3000);
     EXPECT_EQ(page.meterWidth(), 15);
@@ -150,7 +150,7 @@ TEST(SoundPluginTest, PluginNamesMustBePlainFileNames)
 class SoundPluginPageTest : public ::testing::Test {
 protected:
     GameFolder f;
-    gametools::SoundPluginPage page;
+    gametools::SoundPluginCommands page;
 
     QString autoload(const QString& file) const { return f.game(QStringLiteral("scripts/Custom/Autoload/") + file); }
 };

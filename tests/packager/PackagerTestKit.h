@@ -4,9 +4,9 @@
 // next to them that no command may touch, and the message API and message
 // boxes recorded (questions answered from a script).
 
-#include "app/AppHooks.h"
-#include "app/LIB_Vantrel.h"
-#include "assistant/Pac_Helper.h"
+#include "core/AppHooks.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
 #include "library/TGLFile.h"
 
 #include <gtest/gtest.h>

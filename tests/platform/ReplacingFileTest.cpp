@@ -148,24 +148,6 @@ TEST_F(ReplacingFileTest, AnAbandonedOrFailedWriteLeavesTheTargetAndNoTemporaryF
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"late.py", "t.py"}));
 }
 
-TEST_F(ReplacingFileTest, TheOldFileCanBePutBack)
-{
-    ASSERT_TRUE(writeFile(path("t.tgl"), "old"));
-    for (bool restore : {true, false}) {
-        ReplacingFile out(path("t.tgl"));
-        ASSERT_TRUE(out.openNamed() && out.write("new", 3) && out.commit(true));
-        EXPECT_EQ(readFile(path("t.tgl")), "new");
-        if (restore) {
-            EXPECT_TRUE(out.restoreOld());
-            EXPECT_EQ(readFile(path("t.tgl")), "old");
-        } else {
-            out.dropOld();
-            EXPECT_EQ(readFile(path("t.tgl")), "new");
-        }
-        EXPECT_EQ(namesIn(dir.path()), QStringList{"t.tgl"});
-    }
-}
-
 TEST_F(ReplacingFileTest, StaleTemporaryFilesGoWhenTheFolderIsWrittenNext)
 {
     const QString prefix = QString::fromLatin1(kTempPrefix);

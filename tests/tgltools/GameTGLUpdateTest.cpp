@@ -319,7 +319,7 @@ TEST_F(GameTGLUpdateTest, TheBatchEqualsUpdatingOneByOneAndARerunChangesNothing)
     EXPECT_EQ(byShip.at("ship6")->plugin, Plugin::SwitchedOn);
     EXPECT_EQ(pluginText("Ship6.py"), switchedOnPlugin("Ship6", "Ship6"));
     EXPECT_EQ(byShip.at("Ship2")->merge.outcome, Outcome::Merged);
-    EXPECT_TRUE(byShip.at("Ship2")->merge.wasInGame);
+    EXPECT_FALSE(byShip.at("Ship2")->merge.replaced.isEmpty());  // it was in the game
 }
 
 TEST_F(GameTGLUpdateTest, NoPluginIsSwitchedOnWhenTheMergeFailed)

@@ -1,9 +1,8 @@
 #include "assistant/ui/PacWindowsQt.h"
 
-#include "app/AppHooks.h"
-#include "app/Startup.h"
-#include "app/ui/frmMain.h"
+#include "core/AppHooks.h"
 #include "assistant/ui/frmPac_Helper.h"
+#include "widgets/Frame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +43,7 @@ void PacWindowsQt::messageBox(const QString& text, const QString& kind)
 frmPac_InputBox* PacWindowsQt::loadBox()
 {
     if (!m_box)
-        m_box = new frmPac_InputBox(frmMain::instance(), m_assistant);
+        m_box = new frmPac_InputBox(frame::window(), m_assistant);
     return m_box;
 }
 
@@ -70,8 +69,7 @@ void PacWindowsQt::enableQuestionButtons() { loadBox()->enableButtons(); }
 
 void PacWindowsQt::setPumpEnabled(bool enabled)
 {
-    frmMain* frame = frmMain::instance();
-    QTimer* pump = frame ? frame->bufferTimer() : nullptr;
+    QTimer* pump = frame::bufferTimer();
     if (!pump)
         return;
     if (enabled)
@@ -126,9 +124,7 @@ void PacWindowsQt::hideBubble()
 
 void PacWindowsQt::endProgram()
 {
-    if (StartupWindows* windows = GetStartupWindows())
-        windows->endProgram();
-    else
+    if (!frame::endProgram())
         QCoreApplication::exit(0);
 }
 

@@ -2,9 +2,9 @@
 // The windows behind the message API: message boxes, the question box, the
 // frame's queue pump and the assistant's window.
 
-#include "assistant/Pac_Helper.h"
+#include "core/Pac_Helper.h"
 
-#include "assistant/ui/frmPac_InputBox.h"
+#include "widgets/frmPac_InputBox.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "assistant/ui/Pac_Animation_Control.h"
 
-#include "app/LIB_Vantrel.h"
+#include "core/LIB_Vantrel.h"
 #include "platform/WinPath.h"
 
 #include <QBitmap>

@@ -1,12 +1,12 @@
 #include "assistant/ui/frmPac_Helper.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/SkinChrome.h"
-#include "app/ui/frmMain.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/SkinChrome.h"
+#include "core/Pac_Helper.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/Pac_Animation_Control.h"
-#include "assistant/ui/frmPac_InputBox.h"
+#include "widgets/Frame.h"
+#include "widgets/frmPac_InputBox.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
@@ -76,7 +76,7 @@ frmPac_Helper* frmPac_Helper::instance() { return g_helper; }
 frmPac_Helper* frmPac_Helper::load()
 {
     if (!g_helper) {
-        g_helper = new frmPac_Helper(frmMain::instance());
+        g_helper = new frmPac_Helper(frame::window());
         g_helper->Form_Load();
     }
     return g_helper;
@@ -144,18 +144,18 @@ void frmPac_Helper::Form_Load()
 // The end positions are reached at once.
 void frmPac_Helper::placeBesideFrame()
 {
-    QWidget* frame = frmMain::instance();
-    QScreen* screen = frame ? frame->screen() : this->screen();
-    if (!frame || !screen)
+    QWidget* const host = frame::window();
+    QScreen* screen = host ? host->screen() : this->screen();
+    if (!host || !screen)
         return;
-    const QRect outer = frame->frameGeometry();
-    const int border = outer.width() - frame->width();
+    const QRect outer = host->frameGeometry();
+    const int border = outer.width() - host->width();
     const PacPlacement placed = Pac_PlaceBesideFrame(screen->availableGeometry(), outer, twipsToPixels(kOuterWidth),
-                                                     frame->minimumSizeHint().width() + border);
+                                                     host->minimumSizeHint().width() + border);
     move(placed.window);
     if (placed.frame != outer) {
-        frame->move(placed.frame.topLeft());
-        frame->resize(placed.frame.width() - border, frame->height());
+        host->move(placed.frame.topLeft());
+        host->resize(placed.frame.width() - border, host->height());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "gametools/ui/ProgressThrottle.h"
 
-#include "app/ui/ProgressBarQt.h"
+#include "widgets/ProgressBarQt.h"
 
 #include <QWidget>
 

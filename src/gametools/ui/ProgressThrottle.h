@@ -6,7 +6,7 @@
 // every block read or every file would make a scan of thousands of files
 // spend its time painting.
 
-#include "app/AppHooks.h"
+#include "core/AppHooks.h"
 
 #include <QElapsedTimer>
 

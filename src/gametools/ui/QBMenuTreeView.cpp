@@ -1,7 +1,7 @@
 #include "gametools/ui/QBMenuTreeView.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/ui/SkinChrome.h"
+#include "core/LIB_Vantrel.h"
+#include "widgets/SkinChrome.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
@@ -120,7 +120,7 @@ void QBMenuTreeView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (!*m_hoverShown) {
-        skin::playSfx(QStringLiteral("OverBeep.wav"), SND_FILENAME | SND_ASYNC | SND_NOSTOP);
+        PlaySfx(QStringLiteral("OverBeep.wav"), SND_FILENAME | SND_ASYNC | SND_NOSTOP);
         m_lit.insert(row);
         update(barRect(m_rows[row]));
     }

@@ -1,25 +1,25 @@
 #include "gametools/ui/frmGameTools.h"
 
-#include "app/AppHooks.h"
-#include "app/LIB_Vantrel.h"
-#include "app/Step.h"
-#include "app/Startup.h"
-#include "app/ui/PathLabel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "app/ui/SkinLayout.h"
-#include "app/ui/SkinLoaders.h"
-#include "app/ui/frmMain.h"
-#include "assistant/Pac_Helper.h"
+#include "core/AppHooks.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Step.h"
+#include "widgets/PathLabel.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "widgets/SkinLayout.h"
+#include "widgets/SkinPictures.h"
+#include "core/Pac_Helper.h"
 #include "gametools/ui/QBMenuTreeView.h"
-#include "gametools/ui/frmGameToolsChecker.h"
-#include "gametools/ui/frmGameToolsMenus.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
 #include "gametools/ui/frmGameToolsPage.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
-#include "gametools/ui/frmGameToolsSound.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
+#include "gametools/ui/frmGameToolsSoundPage.h"
 #include "platform/Twips.h"
+#include "platform/WinPath.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,10 +115,10 @@ void frmGameTools::setUpKeyboard()
 
     // The tabs, then the page shown: its lists and fields in the order of
     // the work, its commands last. The pages hidden are passed over.
-    ShipPluginPage* ship = m_shipPlugin;
-    SoundTabPage* sound = m_sound;
-    MenusTabPage* menus = m_menus;
-    CheckerPage* checker = m_checker;
+    frmGameToolsShipPluginPage* ship = m_shipPlugin;
+    frmGameToolsSoundPage* sound = m_sound;
+    frmGameToolsMenusPage* menus = m_menus;
+    frmGameToolsCheckerPage* checker = m_checker;
     skin::tabOrder({lblShipPlugin, lblSoundPlugin, lblMenus, lblChecker,
                     ship->FileList2, ship->cboShipName, ship->cboSpecies, ship->txtIconName, ship->txtModName,
                     ship->txtAuthor, ship->txtVersion, ship->txtSources, ship->txtComments, ship->lblMakeShipPlugin,
@@ -219,16 +219,16 @@ void frmGameTools::buildProgress()
 
 void frmGameTools::makePages()
 {
-    auto ship = std::make_unique<ShipPluginPage>(this);
+    auto ship = std::make_unique<frmGameToolsShipPluginPage>(this);
     m_shipPlugin = ship.get();
     m_pages[ShipPluginTab] = std::move(ship);
-    auto sound = std::make_unique<SoundTabPage>(this);
+    auto sound = std::make_unique<frmGameToolsSoundPage>(this);
     m_sound = sound.get();
     m_pages[SoundPluginTab] = std::move(sound);
-    auto menus = std::make_unique<MenusTabPage>(this);
+    auto menus = std::make_unique<frmGameToolsMenusPage>(this);
     m_menus = menus.get();
     m_pages[MenusTab] = std::move(menus);
-    auto checker = std::make_unique<CheckerPage>(this);
+    auto checker = std::make_unique<frmGameToolsCheckerPage>(this);
     m_checker = checker.get();
     m_pages[CheckerTab] = std::move(checker);
 }
@@ -244,11 +244,8 @@ void frmGameTools::completeControls()
         }
         slot->setPattern(pattern);
     };
-    list(FileList1, this, QStringLiteral("*.py"));
     list(FileList2, fraShipInfo, QStringLiteral("*.py"));
     list(FileList3, fraIntegrity, QStringLiteral("*.py"));
-    list(FileList4, this, QStringLiteral("*.py"));
-    list(FileList5, this, QStringLiteral("*.py"));
     list(FileListWavs, fraSound, QStringLiteral("*.wav"));
     for (auto [slot, parent] : {std::pair{&imgButtonU, fraMenus}, std::pair{&imgButtonD, fraMenus},
                                 std::pair{&imgButtonL, fraSound}, std::pair{&imgButtonR, fraSound}}) {
@@ -395,7 +392,7 @@ void frmGameTools::Form_Load()
         // (it offers to install the framework the plugin folder comes with).
         QTimer::singleShot(0, this, [this] {
             unload();
-            InitProgram();
+            frame::runStartup();
         });
         return;
     }
@@ -408,15 +405,19 @@ void frmGameTools::Form_Load()
 bool frmGameTools::pointFileLists()
 {
     const QString game = LIB().GamePath;
+    // The pages need the plugin and hardpoint folders too, though no list
+    // shows them.
     const std::pair<FileListBox*, QString> lists[] = {
-        {FileList1, QStringLiteral("\\scripts\\ships\\")},
         {FileList2, QStringLiteral("\\scripts\\ships\\")},
         {FileList3, QStringLiteral("\\scripts\\ships\\")},
-        {FileList4, QStringLiteral("\\scripts\\Custom\\Ships\\")},
-        {FileList5, QStringLiteral("\\scripts\\ships\\Hardpoints\\")},
+        {nullptr, QStringLiteral("\\scripts\\Custom\\Ships\\")},
+        {nullptr, QStringLiteral("\\scripts\\ships\\Hardpoints\\")},
     };
     for (const auto& [list, folder] : lists) {
-        if (game.isEmpty() || !list->setPath(game + folder)) {
+        const bool there = !game.isEmpty()
+                           && (list ? list->setPath(game + folder)
+                                    : QFileInfo(platform::nativePath(game + folder)).isDir());
+        if (!there) {
             Pac_Say(game.isEmpty()
                         ? QStringLiteral("Game Tools needs a Game Folder: please choose one in Options!")
                         : QStringLiteral("Game Tools can't open: the Game Folder has no %1 folder!").arg(folder),
@@ -436,14 +437,14 @@ void frmGameTools::Form_Unload()
     Scroll_Timer->stop();
     if (AppHooks::progressBar(kGameTools) == ProgressBar2->target())
         AppHooks::setProgressBar(kGameTools, nullptr);
-    CloseSection(MenuSection::GameTools);
+    frame::sectionClosed(MenuSection::GameTools);
 }
 
 void frmGameTools::Load_Timer_Timer() { m_unfold->tick(); }
 
 void frmGameTools::exitScreen()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }
 
@@ -457,9 +458,8 @@ void frmGameTools::lblExit3_Click() { exitScreen(); }
 
 void frmGameTools::openTab(Tab tab, std::uint32_t beepFlags, const QString& status, const QString& hint)
 {
-    skin::playSfx(QStringLiteral("TabBeep.wav"), beepFlags);
-    if (frmMain* frame = frmMain::instance())
-        frame->setStatusText(status);
+    PlaySfx(QStringLiteral("TabBeep.wav"), beepFlags);
+    frame::setStatusText(status);
     if (PAC().PacHelperOn)
         Pac_Say(hint, QStringLiteral("Information"));
     for (int i = 0; i < 4; ++i)
@@ -507,7 +507,7 @@ void frmGameTools::lblChecker_Click()
 
 void frmGameTools::arrow_MouseDown(const QString& direction)
 {
-    skin::playSfx(QStringLiteral("Scroll.wav"), 0x20009);
+    PlaySfx(QStringLiteral("Scroll.wav"), 0x20009);
     ScrollDirection = direction;
     const bool tree = direction == QLatin1String("Up") || direction == QLatin1String("Down");
     Scroll_Timer->setInterval(tree ? 10 : 200);
@@ -516,13 +516,13 @@ void frmGameTools::arrow_MouseDown(const QString& direction)
 
 void frmGameTools::arrow_MouseUp()
 {
-    skin::playSfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
     Scroll_Timer->stop();
 }
 
 void frmGameTools::Scroll_Timer_Timer()
 {
-    GameToolsPage* holder = nullptr;
+    frmGameToolsPage* holder = nullptr;
     if (ScrollDirection == QLatin1String("Up") || ScrollDirection == QLatin1String("Down"))
         holder = page(MenusTab);
     else if (ScrollDirection == QLatin1String("Left") || ScrollDirection == QLatin1String("Right"))
@@ -531,7 +531,7 @@ void frmGameTools::Scroll_Timer_Timer()
         return;
     if (!holder->arrowStep(ScrollDirection)) {
         // The bound: this beep also ends the looping scroll sound.
-        skin::playSfx(QStringLiteral("ErrorBeep.wav"), 0x20000);
+        PlaySfx(QStringLiteral("ErrorBeep.wav"), 0x20000);
         Scroll_Timer->stop();
     }
 }
@@ -612,4 +612,25 @@ void frmGameTools::Frame1_MouseMove()
     resetArrow(imgButtonU, QStringLiteral("ArrowU.bmp"));
     resetArrow(imgButtonD, QStringLiteral("ArrowD.bmp"));
     Hover.HoverShown = false;
+}
+
+void LoadGameToolsSkin()
+{
+    frmGameTools* tools = frmGameTools::instance();
+    if (!tools)
+        return;
+    skin::putPictures(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    skin::putPicture(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    skin::putPicture(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    skin::putPicture(tools->imgButtonL, QStringLiteral("ArrowL.bmp"));
+    skin::putPicture(tools->imgButtonR, QStringLiteral("ArrowR.bmp"));
+    skin::putPicture(tools->imgButtonU, QStringLiteral("ArrowU.bmp"));
+    skin::putPicture(tools->imgButtonD, QStringLiteral("ArrowD.bmp"));
+    skin::putPictures(tools->imgBorder, 0, 2, QStringLiteral("TabBorder.bmp"));
+    skin::putEndCaps(tools->imgBoxL, tools->imgBoxR, 0, 8);
+    skin::putPictures(tools->imgCommand, 0, 13, QStringLiteral("ButtonBlue.bmp"));
+    skin::putPictures(tools->imgCommandBorder, 0, 4, QStringLiteral("Commands.bmp"));
+    skin::putPictures(tools->imgLabel, 0, 10, QStringLiteral("LabelBlue.bmp"));
+    skin::putPictures(tools->imgLongLabel, 0, 10, QStringLiteral("LongLabel.bmp"));
+    skin::putPictures(tools->imgQBMenu, 0, 7, QStringLiteral("QBMenu.bmp"));
 }

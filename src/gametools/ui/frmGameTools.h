@@ -5,8 +5,8 @@
 // the progress panel of long scans and the Exit commands.
 //
 // How a page plugs in:
-//  - A page is a GameToolsPage (frmGameToolsPage.h) in its own files,
-//    src/gametools/ui/frmGameTools<Page>.h/.cpp. makePages() in
+//  - A page is a frmGameToolsPage (frmGameToolsPage.h) in its own files,
+//    src/gametools/ui/frmGameTools<Tab>Page.h/.cpp. makePages() in
 //    frmGameTools.cpp makes it; its constructor fills the page frame the
 //    screen made for it (fraShipInfo, fraSound, fraMenus, fraIntegrity).
 //  - Controls that the skin loader, the hover handling or the load reach
@@ -34,23 +34,23 @@
 // whose tree paints its own menu bars, so imgQBMenu stays empty). Free:
 // imgLabel 9, 10, imgLongLabel 3 to 5, 8, 9, imgBoxL/R 0 to 8, imgBorder 0 to 2.
 
-#include "app/ui/SkinChrome.h"
+#include "widgets/SkinChrome.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
-class CheckerPage;
+class frmGameToolsCheckerPage;
 class FileListBox;
-class GameToolsPage;
-class MenusTabPage;
+class frmGameToolsPage;
+class frmGameToolsMenusPage;
 class ProgressBarQt;
 class QFrame;
 class QLabel;
 class QTimer;
-class ShipPluginPage;
-class SoundTabPage;
+class frmGameToolsShipPluginPage;
+class frmGameToolsSoundPage;
 
 class frmGameTools : public QWidget {
     Q_OBJECT
@@ -107,16 +107,11 @@ public:
     SkinImage* imgButtonL = nullptr;
     SkinImage* imgButtonR = nullptr;
 
-    // File lists, pointed at the game's folders by the load: 1 (hidden), 2
-    // (Ship Plugin) and 3 (Checker) at "\scripts\ships\", 4 (hidden) at
-    // "\scripts\Custom\Ships\", 5 (hidden) at "\scripts\ships\Hardpoints\",
-    // FileListWavs (Sound Plugin) at "\sfx\Weapons\"; all "*.py" but the last
-    // ("*.wav").
-    FileListBox* FileList1 = nullptr;
+    // File lists, pointed at the game's folders by the load: 2 (Ship Plugin)
+    // and 3 (Checker) at "\scripts\ships\", FileListWavs (Sound Plugin) at
+    // "\sfx\Weapons\"; "*.py" but the last ("*.wav").
     FileListBox* FileList2 = nullptr;
     FileListBox* FileList3 = nullptr;
-    FileListBox* FileList4 = nullptr;
-    FileListBox* FileList5 = nullptr;
     FileListBox* FileListWavs = nullptr;
 
     // The progress panel of long scans, over the page area.
@@ -134,11 +129,11 @@ public:
     qint16 SoundVolume = 100;
 
     // The pages' own controls and handlers.
-    ShipPluginPage* shipPlugin() const { return m_shipPlugin; }
-    SoundTabPage* sound() const { return m_sound; }
-    MenusTabPage* menus() const { return m_menus; }
-    CheckerPage* checker() const { return m_checker; }
-    GameToolsPage* page(Tab tab) const { return m_pages[size_t(tab)].get(); }
+    frmGameToolsShipPluginPage* shipPlugin() const { return m_shipPlugin; }
+    frmGameToolsSoundPage* sound() const { return m_sound; }
+    frmGameToolsMenusPage* menus() const { return m_menus; }
+    frmGameToolsCheckerPage* checker() const { return m_checker; }
+    frmGameToolsPage* page(Tab tab) const { return m_pages[size_t(tab)].get(); }
     // The tab caption and page frame of a tab, and the tab shown.
     SkinCaption* tabCaption(Tab tab) const;
     QFrame* pageFrame(Tab tab) const;
@@ -196,11 +191,16 @@ private:
     void resetCommands(int first, int last);
     void resetArrow(SkinImage* arrow, const QString& picture);
 
-    std::array<std::unique_ptr<GameToolsPage>, 4> m_pages;
-    ShipPluginPage* m_shipPlugin = nullptr;
-    SoundTabPage* m_sound = nullptr;
-    MenusTabPage* m_menus = nullptr;
-    CheckerPage* m_checker = nullptr;
+    std::array<std::unique_ptr<frmGameToolsPage>, 4> m_pages;
+    frmGameToolsShipPluginPage* m_shipPlugin = nullptr;
+    frmGameToolsSoundPage* m_sound = nullptr;
+    frmGameToolsMenusPage* m_menus = nullptr;
+    frmGameToolsCheckerPage* m_checker = nullptr;
     Tab m_currentTab = ShipPluginTab;
     Unfold* m_unfold = nullptr;
 };
+
+// The Game Tools screen's bitmaps (see widgets/SkinPictures.h): tabs and
+// their marker, the tab strip, the arrows, bars, end caps, command buttons
+// and frames, caption plates and the Quick Battle menu bars.
+void LoadGameToolsSkin();

@@ -1,11 +1,11 @@
 #include "gametools/ui/frmGameToolsPage.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/SkinChrome.h"
-#include "app/ui/SkinLayout.h"
+#include "widgets/FileControls.h"
+#include "widgets/SkinChrome.h"
+#include "widgets/SkinLayout.h"
 #include "gametools/ui/frmGameTools.h"
 
-FileListBox* GameToolsPage::shipScriptList(QWidget* page, int x, int y, int width, int height)
+FileListBox* frmGameToolsPage::shipScriptList(QWidget* page, int x, int y, int width, int height)
 {
     auto* list = new FileListBox(page);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -14,7 +14,7 @@ FileListBox* GameToolsPage::shipScriptList(QWidget* page, int x, int y, int widt
     return list;
 }
 
-SkinCaption* GameToolsPage::makeCommand(std::size_t index, QWidget* page, const QString& caption, int x, int y,
+SkinCaption* frmGameToolsPage::makeCommand(std::size_t index, QWidget* page, const QString& caption, int x, int y,
                                         int width, int height)
 {
     frmGameTools& s = screen();

@@ -11,11 +11,11 @@ class QWidget;
 class SkinCaption;
 class frmGameTools;
 
-class GameToolsPage : public QObject {
+class frmGameToolsPage : public QObject {
     Q_OBJECT
 public:
-    explicit GameToolsPage(frmGameTools* screen) : QObject(nullptr), m_screen(screen) {}
-    ~GameToolsPage() override = default;
+    explicit frmGameToolsPage(frmGameTools* screen) : QObject(nullptr), m_screen(screen) {}
+    ~frmGameToolsPage() override = default;
 
     // The page's part of the screen's load, after the Ship Plugin page has
     // been opened and before the file lists are pointed (the species lists

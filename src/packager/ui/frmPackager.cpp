@@ -1,15 +1,14 @@
 #include "packager/ui/frmPackager.h"
 
-#include "app/AppHooks.h"
-#include "app/LIB_Vantrel.h"
-#include "app/Step.h"
-#include "app/ui/PathLabel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "app/ui/SkinLayout.h"
-#include "app/ui/SkinLoaders.h"
-#include "app/ui/frmMain.h"
-#include "assistant/Pac_Helper.h"
+#include "core/AppHooks.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Step.h"
+#include "widgets/PathLabel.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "widgets/SkinLayout.h"
+#include "widgets/SkinPictures.h"
+#include "core/Pac_Helper.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -367,8 +366,7 @@ void frmPackager::Form_Load()
 {
     step([&] { LoadPackagerSkin(); });
     step([&] {
-        if (frmMain* frame = frmMain::instance())
-            frame->setStatusText(QStringLiteral("Create your Ship Mod Package here..."));
+        frame::setStatusText(QStringLiteral("Create your Ship Mod Package here..."));
     });
     step([&] {
         skin::placeTwips(this, Unfold::ToolLeft, Unfold::ToolTop, Unfold::ToolWidth, 0);
@@ -397,14 +395,14 @@ void frmPackager::Form_Unload()
 {
     if (AppHooks::progressBar(QStringLiteral("Packager")) == OrvixProgress->target())
         AppHooks::setProgressBar(QStringLiteral("Packager"), nullptr);
-    CloseSection(MenuSection::Packager);
+    frame::sectionClosed(MenuSection::Packager);
 }
 
 void frmPackager::Load_Timer_Timer() { m_unfold->tick(); }
 
 void frmPackager::lblExit_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }
 
@@ -462,21 +460,21 @@ void frmPackager::lblTGL_Click()
 
 void frmPackager::lstDrive_Change()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     lstDir->setPath(lstDrive->Drive().left(2) + QLatin1Char('\\'));
 }
 
 void frmPackager::lstDir_Change()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     lstFileSelect->setPath(lstDir->Path());
 }
 
-void frmPackager::lstFile_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmPackager::lstFile_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void frmPackager::lstFileSelect_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmPackager::lstFileSelect_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
-void frmPackager::lstPlugins_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmPackager::lstPlugins_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
 void frmPackager::lstFileSelect_DblClick() { lblAdd_Click(); }
 
@@ -561,4 +559,20 @@ void frmPackager::keepPainted()
         m_lastPaint = now;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void LoadPackagerSkin()
+{
+    frmPackager* packager = frmPackager::instance();
+    if (!packager)
+        return;
+    skin::putEndCaps(packager->imgBoxL, packager->imgBoxR, 0, 4);
+    skin::putPictures(packager->imgCommand, 0, 7, QStringLiteral("ButtonBlue.bmp"));
+    skin::putPicture(packager->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    skin::putPictures(packager->imgLabel, 0, 1, QStringLiteral("LabelBlue.bmp"));
+    skin::putPictures(packager->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    skin::putPictures(packager->imgLongLabel, 0, 1, QStringLiteral("LongLabel.bmp"));
+    skin::putPictures(packager->imgButton, 0, 3, QStringLiteral("ButtonMenu.bmp"));
+    skin::putPicture(skin::element(packager->imgButton, 4), QStringLiteral("ButtonTab.bmp"));
+    skin::putPictures(packager->imgBorder, 0, 3, QStringLiteral("TabBorder.bmp"));
 }

@@ -3,7 +3,7 @@
 // browser with four folder tabs, the package's file list, the progress frame
 // and the Auto-Add panel. A section of the main menu.
 
-#include "app/ui/SkinChrome.h"
+#include "widgets/SkinChrome.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -164,3 +164,8 @@ private:
     qint64 m_lastPaint = 0;
     qint64 m_lastFramePaint = 0;
 };
+
+// The Packager screen's bitmaps (see widgets/SkinPictures.h): end caps,
+// command buttons, the tab border, caption plates, command borders, the tabs
+// and the bars.
+void LoadPackagerSkin();

@@ -3,17 +3,17 @@
 
 #include "packager/ui/frmPackager.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/Step.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Step.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "core/Pac_Helper.h"
 #include "packager/AutoAdd.h"
 #include "packager/BrowsedFolder.h"
 #include "packager/PackageFormat.h"
 #include "packager/PackageReader.h"
 #include "packager/PackageWriter.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/WinPath.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ QString linkProblem(const QString& entry)
     const QString base = packager::entryBase(entry);
     if (base.isEmpty() || QFileInfo(platform::nativePath(base)).canonicalFilePath().isEmpty())
         return QString();
-    return packager::resolveConfined(base, entry).problem;
+    return core::resolveConfined(base, entry).problem;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ QString linkProblem(const QString& entry)
 
 void frmPackager::lblAdd_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     const packager::BrowsedFolder folder(lstFileSelect->Path());
     // Every refused file with its reason, said once at the end.
     QList<std::pair<QString, QString>> refused;  // file name, reason
@@ -78,7 +78,7 @@ void frmPackager::lblAdd_Click()
 
 void frmPackager::lblAddAll_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     for (int i = 0; i < lstFileSelect->ListCount(); ++i)
         lstFileSelect->setSelected(i, true);
     lblAdd_Click();
@@ -86,7 +86,7 @@ void frmPackager::lblAddAll_Click()
 
 void frmPackager::lblRemove_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20001);
     // From the end, so that the rows still to look at keep their numbers.
     for (int i = lstFile->count() - 1; i >= 0; --i) {
         if (!lstFile->item(i)->isSelected())
@@ -106,8 +106,8 @@ void frmPackager::lblSave_Click()
     // The name becomes a file of "\Orvixs\": one plain file name, and the
     // user is told what is wrong with any other.
     if (!name.isEmpty() && !PackageFileList.isEmpty()) {
-        if (const QString problem = packager::plainFileNameProblem(name); !problem.isEmpty()) {
-            skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+        if (const QString problem = core::plainFileNameProblem(name); !problem.isEmpty()) {
+            PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
             Pac_Say(QStringLiteral("That is not a Valid Orvix File Name!!!  (%1)").arg(problem),
                     QStringLiteral("Critical"));
             return;
@@ -178,7 +178,7 @@ void frmPackager::lblTest_Click()
 
 void frmPackager::lblAutoAdd_Click()
 {
-    skin::playSfx(QStringLiteral("TabBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("TabBeep.wav"), 0x20001);
     imgSelected->setPicture(QStringLiteral("ButtonSelected.bmp"));
     imgSelected->show();
     fraAutoAdd->show();
@@ -187,14 +187,14 @@ void frmPackager::lblAutoAdd_Click()
 
 void frmPackager::lblCancel_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20001);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20001);
     fraAutoAdd->hide();
     imgSelected->hide();
 }
 
 void frmPackager::lblAuto_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
     // A box counts as set only when it is checked (never partly).
     packager::AutoAddChoices choices;
     choices.models = chkModels->checkState() == Qt::Checked;

@@ -1,16 +1,14 @@
 #include "tgltools/ui/frmTGLTools.h"
 
-#include "app/LIB_Vantrel.h"
-#include "app/Step.h"
-#include "app/ui/PathLabel.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/MultiLineBox.h"
-#include "app/ui/ProgressBarQt.h"
-#include "app/ui/SkinLayout.h"
-#include "app/ui/SkinLoaders.h"
-#include "app/ui/frmMain.h"
-#include "app/ui/frmMainMenu.h"
-#include "assistant/Pac_Helper.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Step.h"
+#include "widgets/PathLabel.h"
+#include "widgets/FileControls.h"
+#include "widgets/MultiLineBox.h"
+#include "widgets/ProgressBarQt.h"
+#include "widgets/SkinLayout.h"
+#include "widgets/SkinPictures.h"
+#include "core/Pac_Helper.h"
 #include "platform/Twips.h"
 #include "platform/WinPath.h"
 
@@ -332,8 +330,7 @@ void frmTGLTools::Form_Load()
     });
     step([&] { LoadTGLToolsSkin(); });
     step([&] {
-        if (frmMainMenu* menu = frmMainMenu::instance())
-            menu->lblTitle->setText(QStringLiteral("TGL Tools"));
+        frame::setSectionTitle(QStringLiteral("TGL Tools"));
     });
     step([&] {
         listDefinitions(FileList);
@@ -354,7 +351,7 @@ void frmTGLTools::Form_Load()
     step([&] { LIB().CurrentTool = QStringLiteral("TGL Tools"); });
 }
 
-void frmTGLTools::Form_Unload() { CloseSection(MenuSection::TGLTools); }
+void frmTGLTools::Form_Unload() { frame::sectionClosed(MenuSection::TGLTools); }
 
 void frmTGLTools::Load_Timer_Timer() { m_unfold->tick(); }
 
@@ -366,7 +363,7 @@ void frmTGLTools::VideoFX_Timer_Timer()
 
 void frmTGLTools::lblExit_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     unload();
 }
 
@@ -401,9 +398,8 @@ void frmTGLTools::openTab(int index)
         {"Delete Ship TGL From Hard Drive...", "Delete a ShipTGL From your Hard Drive"},
         {"Update the Game's TGL Information...", "Update your ShipTGLs in the Game..."},
     };
-    skin::playSfx(QStringLiteral("TabBeep.wav"), 0x20011);
-    if (frmMain* frame = frmMain::instance())
-        frame->setStatusText(QString::fromLatin1(tabs[index].status));
+    PlaySfx(QStringLiteral("TabBeep.wav"), 0x20011);
+    frame::setStatusText(QString::fromLatin1(tabs[index].status));
     if (PAC().PacHelperOn)
         Pac_Say(QString::fromLatin1(tabs[index].hint), QStringLiteral("Information"));
 
@@ -519,3 +515,18 @@ void frmTGLTools::fraShipTGL_MouseMove() { resetHover(); }
 void frmTGLTools::fraGameTGL_MouseMove() { resetHover(); }
 
 void frmTGLTools::imgCommandBorder_MouseMove() { resetHover(); }
+
+void LoadTGLToolsSkin()
+{
+    frmTGLTools* tools = frmTGLTools::instance();
+    if (!tools)
+        return;
+    skin::putPictures(tools->imgButton, 0, 3, QStringLiteral("ButtonTab.bmp"));
+    skin::putPicture(tools->imgButtonSelected, QStringLiteral("ButtonSelected.bmp"));
+    skin::putPicture(tools->imgTabBorder, QStringLiteral("TabBorder.bmp"));
+    skin::putEndCaps(tools->imgBoxL, tools->imgBoxR, 0, 1);
+    skin::putPictures(tools->imgCommand, 0, 5, QStringLiteral("ButtonBlue.bmp"));
+    skin::putPictures(tools->imgCommandBorder, 0, 2, QStringLiteral("Commands.bmp"));
+    skin::putPictures(tools->imgLabel, 0, 7, QStringLiteral("LabelBlue.bmp"));
+    skin::putPictures(tools->imgLongLabel, 0, 6, QStringLiteral("LongLabel.bmp"));
+}

@@ -4,7 +4,7 @@
 // "Game TGL" shows the game page, which puts chosen definitions into the
 // game. A section of the main menu.
 
-#include "app/ui/SkinChrome.h"
+#include "widgets/SkinChrome.h"
 
 #include <QWidget>
 
@@ -166,3 +166,8 @@ private:
     // ship was chosen.
     QString m_fieldsShip;
 };
+
+// The TGL Tools screen's bitmaps (see widgets/SkinPictures.h): the tabs and
+// their marker, the tab border, end caps, command buttons and their borders,
+// and the caption plates.
+void LoadTGLToolsSkin();

@@ -4,17 +4,18 @@
 
 #include "tgltools/ui/frmTGLTools.h"
 
-#include "app/AppHooks.h"
-#include "app/LIB_Vantrel.h"
-#include "app/ShipTGL.h"
-#include "app/ui/FileControls.h"
-#include "app/ui/MultiLineBox.h"
-#include "app/ui/ProgressBarQt.h"
-#include "assistant/Pac_Helper.h"
-#include "gametools/ReplaceQuestion.h"
+#include "core/AppHooks.h"
+#include "core/LIB_Vantrel.h"
+#include "core/ShipTGL.h"
+#include "widgets/FileControls.h"
+#include "widgets/MultiLineBox.h"
+#include "widgets/ProgressBarQt.h"
+#include "core/Pac_Helper.h"
+#include "core/ReplaceQuestion.h"
 #include "library/ErrorObject.h"
-#include "packager/PathSafety.h"
+#include "core/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/FileOps.h"
 #include "platform/WinPath.h"
 #include "tgltools/GameTGLUpdate.h"
 #include "tgltools/ShipTGLDefinition.h"
@@ -31,7 +32,7 @@ namespace {
 // name becomes one file of "\ShipTGLs\" and the 8-bit names of its entries.
 QString shipNameProblem(const QString& name)
 {
-    const QString problem = packager::plainFileNameProblem(name);
+    const QString problem = core::plainFileNameProblem(name);
     if (!problem.isEmpty())
         return problem;
     if (!platform::ansiCanHold(name))
@@ -100,7 +101,7 @@ void frmTGLTools::refreshDefinitions()
 
 void frmTGLTools::cboShipNames_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     // The fields show the chosen ship's own texts, never another ship's: a
     // ship of the list has no definition yet, so the texts of the ship chosen
     // before go. Texts typed before any ship was chosen are kept for this one.
@@ -123,7 +124,7 @@ void frmTGLTools::showNoShip(const QString& prompt)
 
 void frmTGLTools::lblNew_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20011);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20011);
     const QString ship = cboShipNames->currentText();
     if (ship == QLatin1String("Select your Ship!")) {
         Pac_Say(QStringLiteral("You didn't select a Ship!!!"), QStringLiteral("Warning"));
@@ -141,9 +142,9 @@ void frmTGLTools::lblNew_Click()
     // asked already); the name matches in any letter case, as on Windows.
     const bool creating = m_selectedTab == 0;
     if (creating && !ship.isEmpty()) {
-        const QString existing = gametools::FileOnDisk(ShipTGLPath(ship));
+        const QString existing = platform::fileNameOnDisk(ShipTGLPath(ship));
         if (!existing.isEmpty()
-            && !gametools::ConfirmReplace(existing, QStringLiteral("ShipTGLs Folder"),
+            && !core::ConfirmReplace(existing, QStringLiteral("ShipTGLs Folder"),
                                           ProgramFolder() + QStringLiteral("\\ShipTGLs")))
             return;
     }
@@ -181,8 +182,8 @@ void frmTGLTools::lblNew_Click()
 
 void frmTGLTools::lblEdit_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
-    skin::playSfx(QStringLiteral("Question.wav"), 0x20011);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+    PlaySfx(QStringLiteral("Question.wav"), 0x20011);
     if (Pac_Question(QStringLiteral("Are you sure you want to save these Changes???"), QStringLiteral("Question"))
         == QLatin1String("Yes"))
         lblNew_Click();
@@ -190,7 +191,7 @@ void frmTGLTools::lblEdit_Click()
 
 void frmTGLTools::lblDelete_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
     const int row = FileList->currentRow();
     const QString file = row >= 0 && FileList->Selected(row) ? FileList->List(row) : QString();
     if (file.isEmpty()) {
@@ -198,7 +199,7 @@ void frmTGLTools::lblDelete_Click()
         return;
     }
     const QString ship = QString(file).remove(QStringLiteral(".TGL"), Qt::CaseSensitive);
-    skin::playSfx(QStringLiteral("Question.wav"), 0x20001);
+    PlaySfx(QStringLiteral("Question.wav"), 0x20001);
     // Only a Yes deletes: a box closed without an answer keeps the file.
     if (Pac_Question(QStringLiteral("Do you want to Delete ") + ship + QStringLiteral(".TGL from your Hard Drive?!?"),
                      QStringLiteral("Question"))
@@ -224,7 +225,7 @@ void frmTGLTools::lblDelete_Click()
 
 void frmTGLTools::FileList_Click()
 {
-    skin::playSfx(QStringLiteral("Click.wav"), 0x20011);
+    PlaySfx(QStringLiteral("Click.wav"), 0x20011);
     const int row = FileList->currentRow();
     if (row < 0)
         return;
@@ -265,7 +266,7 @@ void frmTGLTools::LoadShipTGL()
 // ---------------------------------------------------------------------------
 // The game update
 
-void frmTGLTools::File2_Click() { skin::playSfx(QStringLiteral("Click.wav"), 0x20011); }
+void frmTGLTools::File2_Click() { PlaySfx(QStringLiteral("Click.wav"), 0x20011); }
 
 void frmTGLTools::UpdateGameTGLs()
 {
@@ -282,7 +283,7 @@ void frmTGLTools::UpdateGameTGLs()
     ProgressBar->setMax(1 + chosen.size());
     lblFile->setText(platform::shownPath(folder));
     repaint();
-    skin::playSfx(QStringLiteral("Scroll.wav"), 0x20009);
+    PlaySfx(QStringLiteral("Scroll.wav"), 0x20009);
 
     std::vector<tgltools::ShipUpdate> updates;
     QString failure;
@@ -297,7 +298,7 @@ void frmTGLTools::UpdateGameTGLs()
         failure = QString::fromLocal8Bit(e.what());
     }
 
-    skin::playSfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
+    PlaySfx(QStringLiteral("BackgroundBeep.wav"), 0x20001);
     fraProgress->hide();
     // The choice is used up before the report is read.
     File2->clearSelection();
@@ -314,8 +315,8 @@ void frmTGLTools::lblUpdateGame_Click() { UpdateGameTGLs(); }
 
 void frmTGLTools::lblUpdateAllGameTGL_Click()
 {
-    skin::playSfx(QStringLiteral("CommandBeep.wav"), 0x20000);
-    skin::playSfx(QStringLiteral("Question.wav"), 0x20011);
+    PlaySfx(QStringLiteral("CommandBeep.wav"), 0x20000);
+    PlaySfx(QStringLiteral("Question.wav"), 0x20011);
     // The whole game is rewritten: only a Yes goes on.
     if (Pac_Question(QStringLiteral("Update Game with all ShipTGLs???"), QStringLiteral("Question"))
         != QLatin1String("Yes")) {

@@ -2,11 +2,12 @@
 // driven tick by tick.
 #include "assistant/ui/frmPac_Helper.h"
 
-#include "app/AppFakes.h"
+#include "core/AppFakes.h"
 #include "assistant/Pac_Animation.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/Pac_Animation_Control.h"
-#include "assistant/ui/frmPac_InputBox.h"
+#include "widgets/Frame.h"
+#include "widgets/frmPac_InputBox.h"
 #include "platform/Twips.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,28 @@ using platform::twipsToPixels;
 
 namespace {
 
+// A frame that records the end of the program instead of ending it.
+struct RecordingFrame : FrameHost {
+    int ended = 0;
+    QWidget* frameWidget() override { return nullptr; }
+    QWidget* clientArea() const override { return nullptr; }
+    void setStatusText(const QString&) override {}
+    void setSectionTitle(const QString&) override {}
+    void sectionClosed(MenuSection) override {}
+    QTimer* bufferTimer() const override { return nullptr; }
+    void endProgram() override { ++ended; }
+    void runStartup() override {}
+};
+
 class AssistantWindowTest : public ::testing::Test {
 protected:
     apptest::HookScope hooks;
     PacWindowsQt windows;
+    RecordingFrame frameHost;
 
     void SetUp() override
     {
+        frame::install(&frameHost);
         SetProgramFolder(QStringLiteral(VANTREL_BUILT_PROGRAM_DIR));
         Pac_SetWindows(&windows);
         LIB().SoundFXOn = true;
@@ -44,6 +60,7 @@ protected:
             helper->unload(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Pac_SetWindows(&hooks.pac);
+        frame::install(nullptr);
     }
 
     // The window, loaded hidden as the start-up loads it and brought up by
@@ -234,10 +251,10 @@ TEST_F(AssistantWindowTest, ClosingItDuringTheWalkOffAtExitEndsTheProgram)
     for (int i = 0; i < 45; ++i)
         tick(helper);
     ASSERT_EQ(PAC().Pac_Action, QStringLiteral("Walk"));
-    EXPECT_TRUE(hooks.windows.calls.isEmpty());
+    EXPECT_EQ(frameHost.ended, 0);
 
     helper->close();
-    EXPECT_EQ(hooks.windows.calls, QStringList{QStringLiteral("end")});
+    EXPECT_EQ(frameHost.ended, 1);
     EXPECT_TRUE(hooks.boxes.boxes.empty());
 }
 

@@ -1,8 +1,8 @@
 // The Checker page driven through its controls.
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "gametools/ui/frmGameToolsChecker.h"
+#include "widgets/FileControls.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
     frmGameTools* tools = openFromMenu();
     click(tools->lblChecker);
     takeSounds();
-    CheckerPage* checker = tools->checker();
+    frmGameToolsCheckerPage* checker = tools->checker();
 
     clickRow(tools->FileList3, rowOf(tools->FileList3, "akira.py"));
 
@@ -53,7 +53,7 @@ TEST_F(GameToolsTest, TheCheckerTestsTheClickedShipScriptIgnoringLetterCase)
     // what it listed first.
     writeGame("/scripts/ships/Hardpoints/Nothing.py");
     {
-        CheckerPage::CheckRun run(checker);
+        frmGameToolsCheckerPage::CheckRun run(checker);
         clickRow(tools->FileList3, rowOf(tools->FileList3, "Broken.py"));
         EXPECT_EQ(LIB().MissingFileCount, 0);
         QFile::remove(game + "/scripts/ships/Hardpoints/Nothing.py");

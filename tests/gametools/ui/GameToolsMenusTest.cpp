@@ -3,13 +3,13 @@
 
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
 #include "gametools/GameFolderKit.h"
 #include "gametools/ui/QBMenuTreeView.h"
-#include "gametools/ui/frmGameToolsChecker.h"
-#include "gametools/ui/frmGameToolsMenus.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "gametools/ui/frmGameToolsCheckerPage.h"
+#include "gametools/ui/frmGameToolsMenusPage.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -21,7 +21,7 @@ namespace {
 class MenusTabTest : public GameToolsTest {
 protected:
     frmGameTools* tools = nullptr;
-    MenusTabPage* page = nullptr;
+    frmGameToolsMenusPage* page = nullptr;
 
     void SetUp() override
     {
@@ -235,7 +235,7 @@ TEST_F(MenusTabTest, TheMakerLearnsWhenTheCheckDisabledItsShip)
     ASSERT_TRUE(apptest::writeFile(prog("Backup/Galaxy.py"), "\"Name\": \"Galaxy\", \"HardpointFile\": \"Galaxy\","));
     tools = openFromMenu();
     page = tools->menus();
-    ShipPluginPage* ship = tools->shipPlugin();
+    frmGameToolsShipPluginPage* ship = tools->shipPlugin();
     typeInto(ship->cboShipName, "Akira");
     pickFromList(ship->cboSpecies, "Klingon Ships");
     hooks.pac.answer = "Yes";

@@ -2,10 +2,10 @@
 // as the user does.
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
+#include "widgets/FileControls.h"
 #include "gametools/GameFolderKit.h"
-#include "gametools/ShipPlugin.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "core/ShipPlugin.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 #include "platform/CodePage.h"
 #include "platform/ShortDate.h"
 #include "platform/WinPath.h"
@@ -21,7 +21,7 @@ namespace {
 class ShipPluginPageTest : public GameToolsTest {
 protected:
     frmGameTools* tools = nullptr;
-    ShipPluginPage* page = nullptr;
+    frmGameToolsShipPluginPage* page = nullptr;
 
     void SetUp() override
     {
@@ -67,7 +67,7 @@ TEST_F(ShipPluginPageTest, MakesThePluginFromTheFieldsAndResetsThePage)
 
     click(page->lblMakeShipPlugin);
 
-    gametools::ShipPluginFields f;
+    core::ShipPluginFields f;
     f.shipName = "Akira";
     f.species = "Federation Ships";
     f.iconName = "AkiraIcon";
@@ -76,7 +76,7 @@ TEST_F(ShipPluginPageTest, MakesThePluginFromTheFieldsAndResetsThePage)
     f.version = "1.0";
     f.sources = "http://example.org/akira";
     f.comments = "Fast escort";
-    EXPECT_EQ(plugin("Akira"), gametools::ShipPluginText(f, platform::shortDateText()));
+    EXPECT_EQ(plugin("Akira"), core::ShipPluginText(f, platform::shortDateText()));
     EXPECT_EQ(takeSounds(), (Sounds{{"CommandBeep.wav", 0x20011}}));
     EXPECT_EQ(takeSaid(), QStringList{"Information: Your Ship has been added to the Game!!!"});
 

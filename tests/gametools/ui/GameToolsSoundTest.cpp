@@ -2,9 +2,9 @@
 
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "gametools/ui/frmGameToolsSound.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "gametools/ui/frmGameToolsSoundPage.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
@@ -20,7 +20,7 @@ namespace {
 class SoundTabTest : public GameToolsTest {
 protected:
     frmGameTools* tools = nullptr;
-    SoundTabPage* page = nullptr;
+    frmGameToolsSoundPage* page = nullptr;
 
     void SetUp() override
     {

@@ -1,9 +1,9 @@
 // The screen: opening as a section, the tabs, exits, hover and arrows.
 #include "gametools/ui/GameToolsTestKit.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "gametools/ui/frmGameToolsShipPlugin.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "gametools/ui/frmGameToolsShipPluginPage.h"
 
 #include <QFrame>
 #include <QTimer>
@@ -45,7 +45,6 @@ TEST_F(GameToolsTest, OpensFromTheMenuOnItsShipPluginPageAndExitHandsTheMenuBack
     // The lists are pointed at the game's folders.
     EXPECT_EQ(tools->FileList2->count(), 1);
     EXPECT_EQ(tools->FileList3->count(), 1);
-    EXPECT_EQ(tools->FileList4->count(), 1);
     EXPECT_EQ(items(tools->shipPlugin()->cboShipName), QStringList{"Akira"});
     EXPECT_EQ(tools->shipPlugin()->cboSpecies->currentText(), "Select QB Menu!");
     EXPECT_EQ(items(tools->shipPlugin()->cboSpecies).size(), 8);

@@ -5,7 +5,7 @@
 
 #include "gametools/ui/frmGameTools.h"
 
-#include "app/ui/SkinTestSupport.h"
+#include "shell/ui/SkinTestSupport.h"
 
 #include <QComboBox>
 #include <QListWidget>

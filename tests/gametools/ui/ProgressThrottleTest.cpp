@@ -3,8 +3,8 @@
 
 #include "gametools/ui/ProgressThrottle.h"
 
-#include "app/AppFakes.h"
-#include "app/ui/ProgressBarQt.h"
+#include "core/AppFakes.h"
+#include "widgets/ProgressBarQt.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "gametools/ui/QBMenuTreeView.h"
 
-#include "app/AppFakes.h"
+#include "core/AppFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "packager/ui/frmPackager.h"
 
-#include "app/ui/FileControls.h"
-#include "app/ui/ProgressBarQt.h"
-#include "app/ui/SkinLoaders.h"
+#include "widgets/FileControls.h"
+#include "widgets/ProgressBarQt.h"
+#include "shell/ui/SkinLoaders.h"
 #include "platform/WinPath.h"
 
-#include "app/ui/SkinTestSupport.h"
+#include "shell/ui/SkinTestSupport.h"
 #include "packager/PackagerTestKit.h"
 
 #include <QCheckBox>

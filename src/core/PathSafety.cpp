@@ -1,0 +1,227 @@
+#include "core/PathSafety.h"
+
+#include "platform/CodePage.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+namespace core {
+namespace {
+
+const QString kShipTGLs = QStringLiteral("\\ShipTGLs\\");
+const QString kTglExtension = QStringLiteral(".TGL");
+
+// The device check of a stem of 3 or 4 characters not all in ASCII, with
+// the system's upper case.
+bool isDeviceNameBeyondAscii(QStringView stem)
+{
+    const QString upper = stem.toString().toUpper();
+    if (upper == u"CON" || upper == u"PRN" || upper == u"AUX" || upper == u"NUL")
+        return true;
+    if (stem.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
+        const QChar d = upper[3];
+        return (d >= u'1' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';
+    }
+    return false;
+}
+
+bool isDeviceName(QStringView name)
+{
+    // Windows opens the device whatever follows the first dot, and ignores
+    // blanks before it.
+    qsizetype stem = 0;
+    while (stem < name.size() && name[stem] != u'.')
+        ++stem;
+    while (stem > 0 && name[stem - 1] == u' ')
+        --stem;
+    if (stem != 3 && stem != 4)
+        return false;
+    // Nearly every name of that length is in ASCII: compared in place.
+    char16_t upper[4];
+    for (qsizetype i = 0; i < stem; ++i) {
+        const char16_t u = name[i].unicode();
+        if (u >= 0x80)
+            return isDeviceNameBeyondAscii(name.left(stem));
+        upper[i] = u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    }
+    const std::u16string_view head(upper, 3);
+    if (stem == 3)
+        return head == u"CON" || head == u"PRN" || head == u"AUX" || head == u"NUL";
+    return (head == u"COM" || head == u"LPT") && upper[3] >= u'1' && upper[3] <= u'9';
+}
+
+QString componentProblem(QStringView name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("it holds an empty name");
+    if ((name.size() == 1 && name[0] == u'.') || (name.size() == 2 && name[0] == u'.' && name[1] == u'.'))
+        return QStringLiteral("it holds \"%1\"").arg(name);
+    // The characters a name may not hold, below 128 (every other one may).
+    static constexpr auto kRefused = [] {
+        std::array<bool, 128> refused{};
+        for (int u = 0; u < 0x20; ++u)
+            refused[size_t(u)] = true;
+        for (char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|', '\x7F'})
+            refused[size_t(c)] = true;
+        return refused;
+    }();
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || !kRefused[u])
+            continue;
+        if (u < 0x20 || u == 0x7F)
+            return QStringLiteral("it holds a control character");
+        return QStringLiteral("it holds the character \"%1\"").arg(c);
+    }
+    if (name.back() == u'.' || name.back() == u' ')
+        return QStringLiteral("a name in it ends with a dot or a blank");
+    if (isDeviceName(name))
+        return QStringLiteral("it names the device \"%1\"").arg(name);
+    return QString();
+}
+
+// Checks "\a\b\c" component by component; the leading "\" is checked by the caller.
+QString componentsProblem(QStringView rest)
+{
+    for (qsizetype from = 0;;) {
+        qsizetype to = from;
+        while (to < rest.size() && rest[to] != u'\\')
+            ++to;
+        const QString problem = componentProblem(rest.sliced(from, to - from));
+        if (!problem.isEmpty() || to == rest.size())
+            return problem;
+        from = to + 1;
+    }
+}
+
+QString leadProblem(const QString& path)
+{
+    if (path.size() > kMaxEntryLength)
+        return QStringLiteral("it is longer than %1 characters").arg(kMaxEntryLength);
+    if (!path.startsWith(QLatin1Char('\\')))
+        return QStringLiteral("it does not begin with \"\\\"");
+    if (path.startsWith(QStringLiteral("\\\\")))
+        return QStringLiteral("it names a network path");
+    // The code page holds every ASCII character.
+    const bool ascii = std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii && !platform::ansiCanHold(path))
+        return QStringLiteral("it holds a character that the Windows code page cannot hold");
+    return QString();
+}
+
+bool isInside(const QString& path, const QString& base)
+{
+    if (path == base)
+        return true;
+    return base.endsWith(QLatin1Char('/')) ? path.startsWith(base) : path.startsWith(base + QLatin1Char('/'));
+}
+
+}  // namespace
+
+// Path with every link resolved, or the empty text when the system cannot
+// resolve it. QFileInfo::canonicalFilePath will not do: on a link loop, or a
+// result longer than a path may be, it gives the path back unresolved, links
+// and all, while a write through it still follows them.
+QString resolvedPath(const QString& path)
+{
+    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QString result = QFile::decodeName(resolved);
+    std::free(resolved);
+    return result;
+}
+
+QString plainFileNameProblem(const QString& name)
+{
+    return componentProblem(name);
+}
+
+QString entryProblem(const QString& entry)
+{
+    return entryProblem(entry, QString());
+}
+
+QString entryProblem(const QString& entry, const QString& validBefore)
+{
+    QString problem = leadProblem(entry);
+    if (problem.isEmpty()) {
+        // The folders it shares with the valid entry before it are valid.
+        const QChar* a = entry.constData();
+        const QChar* b = validBefore.constData();
+        const qsizetype common = std::min(entry.size(), validBefore.size());
+        qsizetype from = 1;
+        for (qsizetype i = 1; i < common && a[i] == b[i]; ++i)
+            if (a[i] == u'\\')
+                from = i + 1;
+        problem = componentsProblem(QStringView(entry).mid(from));
+    }
+    if (!problem.isEmpty())
+        return problem;
+    // A program-folder entry may only carry a ship TGL definition: anything
+    // else there (the species list, the program's own files) is not a
+    // package's to replace.
+    if (entry.endsWith(u"TGL")) {
+        // The merge takes the ship name by removing every ".TGL", so a name
+        // holding one more (or "." before it) would merge another file than
+        // the one written, or none.
+        const QString ship = entry.mid(kShipTGLs.size(), entry.size() - kShipTGLs.size() - kTglExtension.size());
+        const bool shape = entry.startsWith(kShipTGLs) && entry.endsWith(kTglExtension)
+                           && entry.size() > kShipTGLs.size() + kTglExtension.size()
+                           && !ship.contains(kTglExtension) && componentProblem(ship).isEmpty();
+        if (!shape)
+            return QStringLiteral("a TGL entry must be \\ShipTGLs\\ followed by one file name and .TGL");
+    }
+    return QString();
+}
+
+QString folderProblem(const QString& folder)
+{
+    QString problem = leadProblem(folder);
+    if (!problem.isEmpty())
+        return problem;
+    QStringView rest = QStringView(folder).mid(1);
+    if (rest.endsWith(QLatin1Char('\\')))
+        rest.chop(1);
+    return rest.isEmpty() ? QString() : componentsProblem(rest);
+}
+
+ConfinedPath resolveConfined(const QString& base, const QString& entry)
+{
+    const QString canonicalBase = resolvedPath(platform::nativePath(base));
+    if (canonicalBase.isEmpty())
+        return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
+
+    // Walk up to the deepest part that exists (a link counts, even a broken
+    // one); everything below it is created by us as plain folders and files.
+    QString existing = platform::nativePath(base + entry);
+    QStringList missing;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (info.exists() || info.isSymLink())
+            break;
+        const QString parent = info.path();
+        if (parent == existing || parent.isEmpty())
+            return {QString(), QStringLiteral("it leads out of %1").arg(base)};
+        missing.prepend(info.fileName());
+        existing = parent;
+    }
+    const QString canonical = resolvedPath(existing);
+    if (canonical.isEmpty())
+        return {QString(), QStringLiteral("it leads through a broken link")};
+    if (!isInside(canonical, canonicalBase))
+        return {QString(), QStringLiteral("it leads out of %1 through a link").arg(base)};
+    QString target = canonical;
+    for (const QString& part : missing)
+        target += QLatin1Char('/') + part;
+    return {target, QString()};
+}
+
+}  // namespace core

@@ -1,0 +1,247 @@
+#include "widgets/SkinKeys.h"
+
+#include "widgets/SkinChrome.h"
+#include "core/LIB_Vantrel.h"
+#include "core/Pac_Helper.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The object name by which the access keys' shortcuts are found.
+const char* const kAccessKeyName = "vantrelAccessKey";
+
+// Draws a plain label with its access key underlined.
+class AccessLabelPainter : public QObject {
+public:
+    AccessLabelPainter(QLabel* label, QChar key) : QObject(label), m_label(label), m_key(key) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_label || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(m_label);
+        skin::drawLabelText(painter, m_label, m_key);
+        return true;
+    }
+
+private:
+    QLabel* m_label;
+    QChar m_key;
+};
+
+// The focus of a section as it is shown.
+class SectionKeys : public QObject {
+public:
+    SectionKeys(QWidget* screen, QWidget* first) : QObject(screen), m_screen(screen), m_first(first) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Each time the screen is shown the keyboard starts on it.
+        if (watched == m_screen && event->type() == QEvent::Show && m_first)
+            m_first->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+private:
+    QWidget* m_screen;
+    QPointer<QWidget> m_first;
+};
+
+// Moving through a list with the keys clicks the item reached.
+class KeyClick : public QObject {
+public:
+    KeyClick(QAbstractItemView* list, std::function<void()> click) : QObject(list), m_click(std::move(click))
+    {
+        list->installEventFilter(this);
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+            if (m_byKey)
+                m_click();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_byKey = true;
+        else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+            m_byKey = false;
+        return false;
+    }
+
+private:
+    std::function<void()> m_click;
+    bool m_byKey = false;
+};
+
+// The keyboard around a panel lying over other controls.
+class PanelOver : public QObject {
+public:
+    PanelOver(QWidget* panel, std::vector<QPointer<QWidget>> covered, QWidget* first, QWidget* back)
+        : QObject(panel), m_panel(panel), m_covered(std::move(covered)), m_first(first), m_back(back)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_panel)
+            return false;
+        if (event->type() == QEvent::Show) {
+            for (const QPointer<QWidget>& widget : m_covered)
+                if (widget)
+                    widget->setEnabled(false);
+            if (m_first)
+                m_first->setFocus(Qt::OtherFocusReason);
+        } else if (event->type() == QEvent::Hide) {
+            for (const QPointer<QWidget>& widget : m_covered)
+                if (widget)
+                    widget->setEnabled(true);
+            // Still inside while it hides: the focus goes where the panel came from.
+            QWidget* focus = QApplication::focusWidget();
+            if (m_back && focus && m_panel->isAncestorOf(focus))
+                m_back->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_panel;
+    std::vector<QPointer<QWidget>> m_covered;
+    QPointer<QWidget> m_first;
+    QPointer<QWidget> m_back;
+};
+
+}  // namespace
+
+namespace skin {
+
+void drawLabelText(QPainter& painter, const QLabel* label, QChar key)
+{
+    QString shown = label->text();
+    int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+    if (label->wordWrap())
+        flags |= Qt::TextWordWrap;
+    if (!key.isNull()) {
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const qsizetype at = shown.indexOf(key, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            shown.insert(at, QLatin1Char('&'));
+        flags |= Qt::TextShowMnemonic;
+    }
+    label->style()->drawItemText(&painter, label->contentsRect(), flags, label->palette(), label->isEnabled(), shown,
+                                 label->foregroundRole());
+}
+
+void paintFocusRing(QPainter& painter, const QRect& rect)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF outer = QRectF(rect).adjusted(1, 1, -1, -1);
+    const qreal radius = std::min(outer.width(), outer.height()) / 2;
+    painter.setPen(QPen(White, 2));
+    painter.drawRoundedRect(outer, radius, radius);
+    const QRectF inner = outer.adjusted(1.5, 1.5, -1.5, -1.5);
+    painter.setPen(QPen(Black, 1));
+    painter.drawRoundedRect(inner, std::max<qreal>(0, radius - 1.5), std::max<qreal>(0, radius - 1.5));
+    painter.restore();
+}
+
+void addAccessKey(QWidget* owner, QChar key, std::function<void()> activate)
+{
+    const QChar letter = key.toUpper();
+    auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.unicode()))), owner);
+    shortcut->setObjectName(QLatin1String(kAccessKeyName));
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, owner, std::move(activate));
+}
+
+bool runAccessKey(QWidget* window, QChar key)
+{
+    if (!window)
+        return false;
+    const QChar letter = key.toUpper();
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(letter.unicode())));
+    const QList<QShortcut*> shortcuts = window->findChildren<QShortcut*>(QLatin1String(kAccessKeyName));
+    for (QShortcut* shortcut : shortcuts) {
+        auto* owner = qobject_cast<QWidget*>(shortcut->parent());
+        if (shortcut->key() != wanted || !shortcut->isEnabled() || !owner || owner->window() != window
+            || !owner->isVisible() || !owner->isEnabled())
+            continue;
+        emit shortcut->activated();
+        return true;
+    }
+    return false;
+}
+
+void labelAccessKey(QLabel* label, QChar key, QWidget* target)
+{
+    label->installEventFilter(new AccessLabelPainter(label, key.toUpper()));
+    label->update();
+    addAccessKey(target, key, [target] {
+        target->setFocus(Qt::ShortcutFocusReason);
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            button->click();
+    });
+}
+
+void tabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* before = nullptr;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        if (before)
+            QWidget::setTabOrder(before, widget);
+        before = widget;
+    }
+}
+
+void sectionKeys(QWidget* screen, QWidget* first, Leaving leaving)
+{
+    screen->installEventFilter(new SectionKeys(screen, first));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
+    escape->setContext(Qt::WindowShortcut);
+    escape->setAutoRepeat(false);
+    QObject::connect(escape, &QShortcut::activated, screen, [leaving = std::move(leaving)] {
+        const QString unsaved = leaving.unsaved ? leaving.unsaved() : QString();
+        if (!unsaved.isEmpty() && !confirmLeaving(unsaved, leaving.screenName))
+            return;
+        leaving.exit();
+    });
+}
+
+void clickByKeys(QAbstractItemView* list, std::function<void()> click) { new KeyClick(list, std::move(click)); }
+
+void panelOver(QWidget* panel, std::initializer_list<QWidget*> covered, QWidget* first, QWidget* back)
+{
+    panel->installEventFilter(new PanelOver(panel, std::vector<QPointer<QWidget>>(covered.begin(), covered.end()),
+                                            first, back));
+}
+
+bool confirmLeaving(const QString& unsaved, const QString& screenName)
+{
+    PlaySfx(QStringLiteral("Question.wav"), 0x20011);
+    return Pac_Question(unsaved + QStringLiteral("!!!  Leave ") + screenName + QStringLiteral(" anyway???"),
+                        QStringLiteral("Question"))
+           == QLatin1String("Yes");
+}
+
+}  // namespace skin

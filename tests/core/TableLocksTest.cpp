@@ -1,0 +1,198 @@
+// The locks around the changes of the game's TGL tables never pretend: a
+// lock that the system cannot give (an injected flock failure, as on a file
+// system without locks) or a lock file that cannot be made refuses the
+// command with the system's first reason and the path in Windows form. And
+// tables that belong to another user are merged into whole, or refused.
+
+#include "core/ShipTGL.h"
+#include "packager/PackagerTestKit.h"
+#include "platform/AsAnotherUser.h"
+#include "platform/SmallFileSystem.h"
+#include "platform/WinPath.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+using packtest::Entry3;
+using packtest::readFile;
+using packtest::writeTable;
+using Outcome = ShipTGLResult::Outcome;
+
+namespace {
+
+std::vector<Entry3> definitionOf(const QString& ship)
+{
+    return {{ship, "USS " + ship, ship + ".wav"},
+            {ship + " Description", "The USS " + ship, ship + "Description.wav"},
+            {"QB" + ship, "USS " + ship, "sfx/QuickBattle/" + ship + ".mp3"}};
+}
+
+QStringList namesIn(const QString& table)
+{
+    QStringList names;
+    try {
+        for (const Entry3& e : packtest::readTable(table))
+            names << e.name;
+    } catch (...) {
+        names << "<not whole>";
+    }
+    names.sort();
+    return names;
+}
+
+// A game folder and a program folder that another user may enter.
+class TableLocksTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir{QStringLiteral("/tmp/vantrel-tables-XXXXXX")};
+    QString game, program, tgl, ships, quickBattle;
+    QStringList stock;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        game = dir.path() + "/game";
+        program = dir.path() + "/pf";
+        tgl = game + "/data/TGL";
+        ships = tgl + "/Ships.TGL";
+        quickBattle = tgl + "/QuickBattle/QuickBattle.TGL";
+        writeTables();
+        writeTable(program + "/ShipTGLs/Galaxy.TGL", definitionOf("Galaxy"));
+        ASSERT_TRUE(packtest::writeFile(game + "/stbc.exe", QByteArray()));
+        LIB().GamePath = game;
+        LIB().AppVersion = "BETA v4.4";
+        SetProgramFolder(program);
+    }
+    void writeTables()
+    {
+        std::vector<Entry3> stockShips;
+        stock.clear();
+        for (int i = 0; i < 3000; ++i) {
+            stockShips.push_back({QString("Stock%1").arg(i), QString("A stock ship, number %1.").arg(i), "s.wav"});
+            stock << QString("Stock%1").arg(i);
+        }
+        stock.sort();
+        writeTable(ships, stockShips);
+        writeTable(quickBattle, {{"Akira", "Akira class", "sfx/QuickBattle/Akira.mp3"}});
+    }
+    void TearDown() override
+    {
+        SetProgramFolder(QString());
+        LIB() = {};
+    }
+
+    QProcess* start(const QStringList& args, const QProcessEnvironment& env)
+    {
+        auto* p = new QProcess;
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(VANTREL_TEST_CHILD), args);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(TableLocksTest, ALockTheSystemCannotGiveRefusesTheCommandAndChangesNothing)
+{
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VANTREL_TEST_LOCK_ERROR", QString::number(ENOLCK));
+    const QString cannot = " can't be locked (No locks available)";
+    struct Case {
+        QStringList args;
+        QString said;
+    };
+    // Both take the tables' locks in one order, Ships.TGL's first.
+    const QString said = platform::shownPath(ships) + ": the folder " + platform::shownPath(tgl) + cannot;
+    const Case cases[] = {
+        {{"merge", program, game, "Galaxy", "1"}, said},
+        {{"species", program, game, "Borg", "1"}, said},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QProcess> child(start(c.args, env));
+        ASSERT_TRUE(child->waitForFinished(30000));
+        EXPECT_EQ(child->exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(child->readAllStandardError()).trimmed(), c.said);
+        EXPECT_EQ(readFile(ships), shipsBefore);
+        EXPECT_EQ(readFile(quickBattle), qbBefore);
+        EXPECT_FALSE(QFile::exists(program + "/QBMenus/Species.TGL"));
+    }
+}
+
+TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
+{
+    // On a read-only disk, where no lock file is yet.
+    ASSERT_TRUE(QDir(tgl).removeRecursively());
+    {
+        fstest::SmallFileSystem disk(tgl, 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        writeTables();
+        const QByteArray shipsBefore = readFile(ships);
+        ASSERT_TRUE(disk.setReadOnly(true));
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.path, platform::shownPath(ships));
+        EXPECT_EQ(r.reason, "the lock file " + platform::shownPath(tgl + "/.Ships.TGL.lock")
+                                + " can't be made (Read-only file system)");
+        EXPECT_EQ(readFile(ships), shipsBefore);
+    }
+    writeTables();
+    const QByteArray shipsBefore = readFile(ships);
+
+    // In a folder of another user's, where no lock file is yet.
+    if (!fstest::canRunAsAnotherUser())
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    for (const QString& file : {ships, quickBattle})
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    const fstest::ChildRun run = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, platform::shownPath(ships) + ": the lock file " + platform::shownPath(tgl + "/.Ships.TGL.lock")
+                           + " can't be made (Permission denied)");
+    EXPECT_EQ(readFile(ships), shipsBefore);
+}
+
+// Tables of root's, which another user may write: in folders that user may
+// write too they are merged whole, new files taking their places (mode kept,
+// the owner now that user, as on Windows); in folders that user may not
+// write, where no new table can be made beside, the merge is refused and
+// both stay as they were.
+TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
+{
+    if (!fstest::canRunAsAnotherUser())
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    for (const QString& file : {ships, quickBattle}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        // The lock files as a merge by root leaves them.
+        ASSERT_TRUE(packtest::writeFile(QFileInfo(file).path() + "/." + QFileInfo(file).fileName() + ".lock", ""));
+    }
+    const fstest::ChildRun refused = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.endsWith("Permission denied")) << refused.err.toStdString();
+    EXPECT_TRUE(readFile(ships) == shipsBefore);
+    EXPECT_TRUE(readFile(quickBattle) == qbBefore);
+
+    for (const QString& folder : {tgl, tgl + "/QuickBattle"})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const fstest::ChildRun merge = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
+    EXPECT_EQ(merge.exitCode, 0) << merge.err.toStdString();
+    QStringList withGalaxy = stock;
+    withGalaxy << "Galaxy" << "Galaxy Description";
+    withGalaxy.sort();
+    EXPECT_EQ(namesIn(ships), withGalaxy);
+    EXPECT_EQ(namesIn(quickBattle), (QStringList{"Akira", "Galaxy"}));
+    for (const QString& file : {ships, quickBattle}) {
+        struct stat st {};
+        ::stat(QFile::encodeName(file).constData(), &st);
+        EXPECT_EQ(st.st_uid, fstest::kOtherUser);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+        const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, (QStringList{"." + QFileInfo(file).fileName() + ".lock", QFileInfo(file).fileName()}));
+    }
+}
