@@ -13,6 +13,7 @@
 //    it reads the listing of (ReplacingFile.h).
 // Links that stay inside the folder are followed.
 
+#include "platform/KeptAside.h"
 #include "platform/ReplacingFile.h"
 
 #include <QByteArray>
@@ -114,6 +115,9 @@ private:
     // Told when the command changed a folder's listing.
     void listingChanged(int index);
 
+    // A tree lives for one command: what a killed write left is put back
+    // before its first file, not looked for again before each one.
+    RecoveryOncePerCommand m_recoveryOnce;
     QString m_base;
     QString m_canonical;
     QString m_error;

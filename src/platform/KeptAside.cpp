@@ -158,8 +158,28 @@ int openKeptAsideFolder(QString* problem)
     return fd;
 }
 
+namespace {
+thread_local int tOncePerCommand = 0;
+thread_local bool tLookedThisCommand = false;
+}  // namespace
+
+RecoveryOncePerCommand::RecoveryOncePerCommand() { ++tOncePerCommand; }
+
+RecoveryOncePerCommand::~RecoveryOncePerCommand()
+{
+    if (--tOncePerCommand == 0)
+        tLookedThisCommand = false;
+}
+
+void lookAgainForInterruptedWrites() { tLookedThisCommand = false; }
+
 void finishInterruptedWrites()
 {
+    if (tOncePerCommand > 0) {
+        if (tLookedThisCommand)
+            return;
+        tLookedThisCommand = true;
+    }
     static std::mutex mutex;
     static timespec seen{};
     static ino_t seenFolder = 0;

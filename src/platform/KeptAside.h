@@ -19,8 +19,22 @@ QString keptAsideFolder();
 int openKeptAsideFolder(QString* problem);
 
 // Puts back the old bytes of every write cut short whose writer no longer
-// runs. Cheap when nothing waits: one look at the folder.
+// runs. Cheap when nothing waits: one look at the folder; within a
+// RecoveryOncePerCommand, one look for the whole command.
 void finishInterruptedWrites();
+
+// While one lives (they nest), finishInterruptedWrites looks at the folder
+// once, not before every file: a command that writes thousands of files
+// pays for one look. Taking a lock looks again (lookAgainForInterruptedWrites),
+// as a holder may have been killed while this command waited for it.
+class RecoveryOncePerCommand {
+public:
+    RecoveryOncePerCommand();
+    ~RecoveryOncePerCommand();
+    RecoveryOncePerCommand(const RecoveryOncePerCommand&) = delete;
+    RecoveryOncePerCommand& operator=(const RecoveryOncePerCommand&) = delete;
+};
+void lookAgainForInterruptedWrites();
 
 
 // The old bytes of one file, while it is written in place.

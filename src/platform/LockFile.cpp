@@ -1,5 +1,6 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/KeptAside.h"
 #include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
@@ -79,8 +80,10 @@ LockFile::LockFile(const QString& nativePath, int timeoutMs)
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     WaitShown shown;
     for (;;) {
-        if (takeLock(m_fd) == 0)
+        if (takeLock(m_fd) == 0) {
+            lookAgainForInterruptedWrites();
             return;
+        }
         const int code = errno;
         if (code == EINTR)
             continue;

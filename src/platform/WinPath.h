@@ -2,6 +2,8 @@
 // Windows-style paths, as the game and its mods speak them, mapped to the
 // native file system at the moment of access.
 
+#include "platform/KeptAside.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -70,6 +72,7 @@ public:
     struct State;
 
 private:
+    RecoveryOncePerCommand m_recoveryOnce;
     std::unique_ptr<State> m_state;  // only in the outermost one
 };
 

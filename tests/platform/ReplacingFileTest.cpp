@@ -1,6 +1,8 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/AsAnotherUser.h"
+#include "platform/KeptAside.h"
+#include "platform/RootFolders.h"
 #include "platform/SmallFileSystem.h"
 #include "platform/WinPath.h"
 
@@ -315,4 +317,39 @@ TEST_F(ReplacingFileOwnerTest, AKillWhileWritingInPlaceIsUndoneByTheNextCommand)
         EXPECT_TRUE(kept().isEmpty());
         EXPECT_EQ(statOf(target).st_uid, 0u);
     }
+}
+
+// Within one command the folder of kept bytes is looked at once, not before
+// every file; but a command that waited for a lock looks again once it has
+// it, as the holder may have been killed while writing in place.
+TEST_F(ReplacingFileOwnerTest, ACommandThatTakesALockPutsBackWhatAKilledHolderLeft)
+{
+    const QByteArray oldBytes(2 << 20, 'o');
+    ASSERT_TRUE(writeFile(dir.path() + "/new.bin", QByteArray(2 << 20, 'n')));
+    const QString target = rootsFile(folder("game", 0755), 0666, oldBytes);
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/nobody"));
+
+    {
+        const RecoveryOncePerCommand command;
+        finishInterruptedWrites();  // the command's first look: nothing waits
+        QProcessEnvironment killed = env;
+        killed.insert("VANTREL_TEST_KILL_IN_PLACE", QString::number(1 << 20));
+        const fstest::ChildRun write = fstest::runAsAnotherUser({"replace", target, "@" + dir.path() + "/new.bin"}, killed);
+        ASSERT_TRUE(write.killed);
+        ASSERT_EQ(kept().size(), 1);
+
+        const LockFile lock(target, 1000);
+        ASSERT_TRUE(lock.locked()) << lock.errorString().toStdString();
+        QString problem;
+        const int fd = openPath(target, O_RDONLY, 0, &problem);
+        ASSERT_GE(fd, 0) << problem.toStdString();
+        ::close(fd);
+        EXPECT_TRUE(readFile(target) == oldBytes);
+        EXPECT_TRUE(kept().isEmpty());
+    }
+    if (savedHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedHome);
 }
