@@ -229,6 +229,11 @@ QStringList listFolder(const QString& path, Listed kinds, const QString& pattern
         return {};
     }
     const QString folded = pattern.toCaseFolded();
+    // "*.py" and its like, the usual pattern: a comparison of the name's end,
+    // without folding a copy of every name of a large folder.
+    const QStringView suffix = QStringView(pattern).mid(1);
+    const bool suffixOnly = pattern.startsWith(QLatin1Char('*')) && !hasWildcard(suffix.toString())
+                            && !pattern.endsWith(QLatin1String(".*"));
     const bool files = int(kinds) & int(Listed::Files);
     const bool folders = int(kinds) & int(Listed::Folders);
     QStringList names;
@@ -237,7 +242,8 @@ QStringList listFolder(const QString& path, Listed kinds, const QString& pattern
         if (n[0] == '.' && (!hidden || n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
             continue;
         const QString name = QFile::decodeName(n);
-        if (!pattern.isEmpty() && !wildcardMatch(folded, name.toCaseFolded()))
+        if (!pattern.isEmpty()
+            && (suffixOnly ? !name.endsWith(suffix, Qt::CaseInsensitive) : !wildcardMatch(folded, name.toCaseFolded())))
             continue;
         unsigned char type = e->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {

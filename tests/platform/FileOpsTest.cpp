@@ -241,6 +241,35 @@ TEST_F(FileOpsTest, ExistenceOfFilesFoldersAndPatterns)
     }
 }
 
+// A plugin folder as a Linux copy of a game often has it: extensions in
+// any case, compiled copies and backups beside the plugins.
+TEST_F(FileOpsTest, ListingsMatchPatternsInAnyCase)
+{
+    for (const char* name : {"Galaxy.py", "SOVEREIGN.PY", "Akira.Py", "Galaxy.pyc", "Nebula.py.bak", "__init__.py",
+                             "Readme", "Ship1.py", "Ship22.py"})
+        writeFile(root_ + "/" + name, "x");
+    const struct {
+        const char* pattern;
+        QStringList names;
+    } cases[] = {
+        {"*.py", {"Akira.Py", "Galaxy.py", "SOVEREIGN.PY", "Ship1.py", "Ship22.py", "__init__.py"}},
+        {"*.PYC", {"Galaxy.pyc"}},
+        {"*.*", {"Akira.Py", "Galaxy.py", "Galaxy.pyc", "Nebula.py.bak", "Readme", "SOVEREIGN.PY", "Ship1.py",
+                 "Ship22.py", "__init__.py"}},  // ".*" also matches no extension
+        {"Ship?.py", {"Ship1.py"}},
+        {"*", {"Akira.Py", "Galaxy.py", "Galaxy.pyc", "Nebula.py.bak", "Readme", "SOVEREIGN.PY", "Ship1.py",
+               "Ship22.py", "__init__.py"}},
+        {"*.bak*", {"Nebula.py.bak"}},
+    };
+    for (const auto& c : cases) {
+        QStringList names = listFolder(root_, Listed::Files, QString::fromLatin1(c.pattern));
+        names.sort(Qt::CaseInsensitive);
+        QStringList expected = c.names;
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(names, expected) << c.pattern;
+    }
+}
+
 TEST_F(FileOpsTest, TempFilesAreNewEmptyAndUnique)
 {
     const QString folder = tempPath();

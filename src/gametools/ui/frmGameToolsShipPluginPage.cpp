@@ -113,13 +113,18 @@ void frmGameToolsShipPluginPage::FillShipList()
 {
     // Adding to an empty list would choose the first entry and change the
     // typed name: the text stays as it is, without a change.
+    const QStringList names = core::InstalledPluginNames();
+    // The same names as the last fill added, into the list as it left it:
+    // nothing to add, and no need to compare every name again.
+    if (names.isSharedWith(m_filledFrom) && cboShipName->count() == m_filledCount)
+        return;
     const QSignalBlocker blocker(cboShipName);
     const QString typed = cboShipName->currentText();
     const int chosen = cboShipName->currentIndex();
     QSet<QString> listed;
     for (int i = 0; i < cboShipName->count(); ++i)
         listed.insert(cboShipName->itemText(i));
-    for (const QString& name : core::InstalledPluginNames()) {
+    for (const QString& name : names) {
         if (!listed.contains(name)) {
             listed.insert(name);
             cboShipName->addItem(name);
@@ -127,6 +132,8 @@ void frmGameToolsShipPluginPage::FillShipList()
     }
     cboShipName->setCurrentIndex(chosen);
     cboShipName->setEditText(typed);
+    m_filledFrom = names;
+    m_filledCount = cboShipName->count();
 }
 
 void frmGameToolsShipPluginPage::FileList2_Click()

@@ -52,4 +52,9 @@ private:
     void buildCommands();
     // Sets the species box's text as typed text, choosing no entry.
     void setSpeciesText(const QString& text);
+
+    // What the last fill of the name list added from, and the list's length
+    // after it.
+    QStringList m_filledFrom;
+    int m_filledCount = -1;
 };
