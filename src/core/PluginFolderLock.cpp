@@ -24,4 +24,6 @@ PluginFolderLock::PluginFolderLock()
 
 PluginFolderLock::~PluginFolderLock() = default;
 
+bool PluginFolderLock::held() const { return m_lock && m_lock->locked(); }
+
 }  // namespace core

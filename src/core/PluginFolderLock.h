@@ -25,6 +25,8 @@ public:
     // True when held, and when the game has no plugin folder (nothing to
     // guard, nothing locked).
     bool locked() const { return m_reason.isEmpty(); }
+    // True when a lock is held: false where the folder did not exist yet.
+    bool held() const;
     // When not locked: the plugin folder (Windows form) and why.
     QString path() const { return m_path; }
     const QString& reason() const { return m_reason; }

@@ -346,6 +346,10 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     QString m_answer;  // the last answer; "All" lasts to the end of this install
+    // Taken at the first ship plugin and held to the end of the install: no
+    // other command reads, changes and writes back a plugin meanwhile, and a
+    // package of many plugins locks once, not once for each.
+    std::optional<core::PluginFolderLock> m_plugins;
 };
 
 bool BlockWriter::install(const PackageBlock& block)
@@ -402,13 +406,14 @@ Written BlockWriter::write(platform::FolderTree& tree, platform::FolderTree::Ite
                            QString* reason)
 {
     const bool programEntry = isProgramFolderEntry(block.entry);
-    // A ship plugin is replaced while no other command reads, changes and writes it back.
-    std::optional<core::PluginFolderLock> plugins;
-    if (!programEntry && block.entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive))
-        plugins.emplace();
-    if (plugins && !plugins->locked()) {
-        *reason = plugins->reason();
-        return Written::WriteFailed;
+    if (!programEntry && block.entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive)) {
+        // Again while the folder did not exist yet: this install may have made it.
+        if (!m_plugins || (m_plugins->locked() && !m_plugins->held()))
+            m_plugins.emplace();
+        if (!m_plugins->locked()) {
+            *reason = m_plugins->reason();
+            return Written::WriteFailed;
+        }
     }
     return writeBlock(tree, item, block, m_source, !programEntry, reason);
 }

@@ -2,6 +2,7 @@
 #include "packager/PackageReader.h"
 #include "packager/PackageWriter.h"
 #include "packager/PackagerTestKit.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -201,6 +202,32 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
                       "File \\scripts\\Custom\\Ships\\G.py already exists!!!  Would you like to Overwrite???");
         }
     }
+}
+
+// The ship plugins of a package are written under one lock of the plugin
+// folder, held from the first plugin to the end of the install (questions
+// included), so that no other program rewrites a plugin in between.
+TEST_F(PackageReaderTest, PluginsAreWrittenUnderOneLockHeldToTheEnd)
+{
+    ASSERT_TRUE(writeFile(gameFile("/scripts/Custom/Ships/Galaxy.py"), "old plugin"));
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Galaxy.py"), "old ship"));
+    putPackage(craftPackage({"\\scripts\\Custom\\Ships\\Akira.py", "\\scripts\\Custom\\Ships\\Galaxy.py",
+                             "\\scripts\\ships\\Galaxy.py"},
+                            {"akira plugin", "new plugin", "new ship"}));
+    const QString plugins = platform::nativePath(game + "/scripts/Custom/Ships");
+    QList<bool> heldByAnother;
+    const InstallResult r = UnpakTest("mod", {}, [&](const QString&) {
+        const platform::LockFile probe(plugins, 0);
+        heldByAnother << !probe.locked();
+        return QStringLiteral("Yes");
+    });
+    EXPECT_TRUE(r.installed);
+    EXPECT_EQ(heldByAnother, (QList<bool>{true, true}));
+    EXPECT_EQ(readFile(gameFile("/scripts/Custom/Ships/Akira.py")), "akira plugin");
+    EXPECT_EQ(readFile(gameFile("/scripts/Custom/Ships/Galaxy.py")), "new plugin");
+    EXPECT_EQ(readFile(gameFile("/scripts/ships/Galaxy.py")), "new ship");
+    const platform::LockFile after(plugins, 0);
+    EXPECT_TRUE(after.locked()) << after.errorString().toStdString();
 }
 
 // Many files kept: how many, without a list that would fill the message.
