@@ -111,13 +111,13 @@ void frmGameToolsShipPluginPage::setSpecies(const QStringList& customSpecies)
 
 void frmGameToolsShipPluginPage::FillShipList()
 {
-    // Adding to an empty list would choose the first entry and change the
-    // typed name: the text stays as it is, without a change.
     const QStringList names = core::InstalledPluginNames();
     // The same names as the last fill added, into the list as it left it:
     // nothing to add, and no need to compare every name again.
     if (names.isSharedWith(m_filledFrom) && cboShipName->count() == m_filledCount)
         return;
+    // Adding to an empty list would choose the first entry and change the
+    // typed name: the text stays as it is, without a change.
     const QSignalBlocker blocker(cboShipName);
     const QString typed = cboShipName->currentText();
     const int chosen = cboShipName->currentIndex();
