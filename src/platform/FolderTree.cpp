@@ -221,7 +221,9 @@ private:
 };
 
 struct FolderTree::Node {
-    QByteArray rel;  // below the base, as on disk, "/" between parts; empty for the base
+    int parent = -1;
+    QByteArray name;  // as on disk; empty for the base
+    QByteArray rel;   // below the base, as on disk, "/" between parts; empty for the base
     int fd = -1;
     bool fresh = false;  // made by this command: known to be empty
     std::shared_ptr<Listing> listing;
@@ -249,7 +251,6 @@ FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_p
     auto root = std::make_unique<Node>();
     root->fd = m_root;
     m_nodes.push_back(std::move(root));
-    m_nodeByRel.emplace(QByteArray(), 0);
 }
 
 FolderTree::~FolderTree()
@@ -264,39 +265,81 @@ FolderTree::Node* FolderTree::node(int index)
     return m_nodes[size_t(index)].get();
 }
 
-int FolderTree::childNode(int parent, const QByteArray& name)
+quint32 FolderTree::childHash(int parent, QByteArrayView name)
 {
-    // Found by its whole path: a table per folder would cost more memory
-    // than all the names of a tree of small folders.
-    return nodeFor(joinRel(node(parent)->rel, name));
-}
-
-size_t FolderTree::RelHash::operator()(const QByteArray& rel) const noexcept
-{
-    // FNV-1a, mixed at the end: cheaper than the general hash for the long
-    // paths of deep trees.
-    quint64 h = 1469598103934665603ull;
-    for (char c : rel) {
+    // FNV-1a over the parent's index and the name, mixed at the end so that
+    // the low bits, which pick a place, depend on every byte.
+    quint64 h = 1469598103934665603ull ^ quint64(quint32(parent));
+    h *= 1099511628211ull;
+    for (char c : name) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
-    return size_t(h);
+    return quint32(h);
 }
 
-int FolderTree::nodeFor(const QByteArray& diskRel)
+int FolderTree::findChild(int parent, QByteArrayView name, quint32 hash) const
 {
-    const auto it = m_nodeByRel.find(diskRel);
-    if (it != m_nodeByRel.end())
-        return it->second;
+    if (m_childPlaces.empty())
+        return -1;
+    const size_t mask = m_childPlaces.size() - 1;
+    for (size_t at = hash & mask; m_childPlaces[at] != 0; at = (at + 1) & mask) {
+        if (quint32(m_childPlaces[at] >> 32) != hash)
+            continue;
+        const int index = int(quint32(m_childPlaces[at]) - 1);
+        const Node& n = *m_nodes[size_t(index)];
+        if (n.parent == parent && QByteArrayView(n.name) == name)
+            return index;
+    }
+    return -1;
+}
+
+void FolderTree::placeChild(quint64 place)
+{
+    const size_t mask = m_childPlaces.size() - 1;
+    size_t at = quint32(place >> 32) & mask;
+    while (m_childPlaces[at] != 0)
+        at = (at + 1) & mask;
+    m_childPlaces[at] = place;
+}
+
+int FolderTree::childNode(int parent, QByteArrayView name)
+{
+    const quint32 hash = childHash(parent, name);
+    if (const int found = findChild(parent, name, hash); found >= 0)
+        return found;
     auto n = std::make_unique<Node>();
-    n->rel = diskRel;
+    n->parent = parent;
+    n->name = name.toByteArray();
+    n->rel = joinRel(node(parent)->rel, n->name);
     m_nodes.push_back(std::move(n));
     const int index = int(m_nodes.size() - 1);
-    m_nodeByRel.emplace(diskRel, index);
+    if ((m_nodes.size()) * 2 > m_childPlaces.size()) {
+        std::vector<quint64> old = std::move(m_childPlaces);
+        m_childPlaces.assign(std::max<size_t>(64, old.size() * 2), 0);
+        for (quint64 p : old)
+            if (p != 0)
+                placeChild(p);
+    }
+    placeChild(quint64(hash) << 32 | quint32(index + 1));
     return index;
+}
+
+int FolderTree::nodeFor(QByteArrayView diskRel)
+{
+    int current = 0;
+    for (qsizetype from = 0; from < diskRel.size();) {
+        qsizetype to = diskRel.indexOf('/', from);
+        if (to < 0)
+            to = diskRel.size();
+        if (to > from)
+            current = childNode(current, diskRel.sliced(from, to - from));
+        from = to + 1;
+    }
+    return current;
 }
 
 // Opens Rel below the base without leaving it. A link that leads out (or
@@ -357,7 +400,17 @@ int FolderTree::ensureOpen(int index)
     if (n->fd >= 0)
         return n->fd;
     QString problem;
-    n->fd = openBeneath(n->rel, O_RDONLY | O_DIRECTORY, &problem);
+    // Below an open parent, one name is resolved rather than the whole path;
+    // a link there is left to the check from the base.
+    const Node* parent = n->parent >= 0 ? node(n->parent) : nullptr;
+    if (parent && parent->fd >= 0) {
+        open_how how{};
+        how.flags = quint64(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        n->fd = int(::syscall(SYS_openat2, parent->fd, n->name.constData(), &how, sizeof how));
+    }
+    if (n->fd < 0)
+        n->fd = openBeneath(n->rel, O_RDONLY | O_DIRECTORY, &problem);
     if (n->fd < 0)
         return -1;
     m_openOrder.push_back(index);

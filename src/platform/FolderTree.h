@@ -21,7 +21,6 @@
 #include <QString>
 
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,8 +88,8 @@ private:
     struct Listing;
     struct Node;
     Node* node(int index);
-    int childNode(int parent, const QByteArray& name);
-    int nodeFor(const QByteArray& diskRel);
+    int childNode(int parent, QByteArrayView name);
+    int nodeFor(QByteArrayView diskRel);
     int openBeneath(const QByteArray& rel, int flags, QString* problem);
     Listing& listing(int index);
     int ensureOpen(int index);
@@ -124,10 +123,14 @@ private:
     Purpose m_purpose;
     int m_root = -1;
     std::vector<std::unique_ptr<Node>> m_nodes;
-    struct RelHash {
-        size_t operator()(const QByteArray& rel) const noexcept;
-    };
-    std::unordered_map<QByteArray, int, RelHash> m_nodeByRel;
+    // Each folder node under its parent and its name on disk: per place the
+    // hash of the two in the high half, the node's index + 1 in the low half
+    // (0: free); a power of two long, at most half used. A look-up hashes a
+    // short name and builds no path.
+    std::vector<quint64> m_childPlaces;
+    static quint32 childHash(int parent, QByteArrayView name);
+    int findChild(int parent, QByteArrayView name, quint32 hash) const;
+    void placeChild(quint64 place);
     QHash<QByteArray, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
     std::vector<int> m_openOrder;  // nodes with an open handle, oldest first
     FolderWalk m_walk;             // the last folder walked
