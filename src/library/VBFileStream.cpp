@@ -165,16 +165,31 @@ void VBFileStream::writeRaw(const char* data, qint64 count)
 {
     if (count <= 0)
         return;
+    std::memcpy(writeSpace(count), data, size_t(count));
+    wrote();
+}
+
+char* VBFileStream::writeSpace(qint64 count)
+{
     if (!m_file->isWritable())
         throw ErrorObject("VBFileStream.Write", QStringLiteral("Permission denied"));
     m_readBuffer.clear();
     if (!m_writeBuffer.isEmpty() && m_pos != m_writeStart + m_writeBuffer.size())
         flushWrites();
-    if (m_writeBuffer.isEmpty())
+    if (m_writeBuffer.isEmpty()) {
         m_writeStart = m_pos;
-    m_writeBuffer.append(data, count);
+        if (m_writeBuffer.capacity() < kWriteChunk)
+            m_writeBuffer.reserve(kWriteChunk + 4096);
+    }
+    const qsizetype at = m_writeBuffer.size();
+    m_writeBuffer.resize(at + count);
     m_pos += count;
     m_size = std::max(m_size, m_pos);
+    return m_writeBuffer.data() + at;
+}
+
+void VBFileStream::wrote()
+{
     if (m_writeBuffer.size() >= kWriteChunk)
         flushWrites();
 }
@@ -183,14 +198,18 @@ void VBFileStream::flushWrites()
 {
     if (m_writeBuffer.isEmpty())
         return;
-    const QByteArray pending = std::move(m_writeBuffer);
-    m_writeBuffer.clear();
+    // The buffer is emptied whatever happens, and keeps its room for the
+    // next chunk.
+    struct Emptied {
+        QByteArray& buffer;
+        ~Emptied() { buffer.resize(0); }
+    } emptied{m_writeBuffer};
     if (!m_file->seek(m_writeStart))
         raisePlatformError("VBFileStream.Write");
     // A short write (a disk filling up) is followed by one for the rest,
     // which fails with the system's reason.
-    for (qint64 done = 0; done < pending.size();) {
-        const qint64 n = m_file->write(pending.constData() + done, pending.size() - done);
+    for (qint64 done = 0; done < m_writeBuffer.size();) {
+        const qint64 n = m_file->write(m_writeBuffer.constData() + done, m_writeBuffer.size() - done);
         if (n <= 0)
             raisePlatformError("VBFileStream.Write");
         done += n;
@@ -349,14 +368,21 @@ QString VBFileStream::ReadString(qint32 stringType, qint32 count)
 void VBFileStream::WriteString(const QString& value, qint32 stringType, bool nullTerminate, qint32 pos)
 {
     ValidateFileHandle();
-    QByteArray bytes;
+    if (stringType != Ansi && stringType != Unicode)
+        return;
+    seekTo(pos);
+    // Converted straight into the write buffer: a table writes three texts
+    // for each of its entries.
+    const qint64 unit = stringType == Ansi ? 1 : 2;
+    const qint64 count = unit * (value.size() + (nullTerminate ? 1 : 0));
+    if (count == 0)
+        return;
+    char* out = writeSpace(count);
     if (stringType == Ansi) {
-        bytes = platform::toAnsi(value);
+        platform::toAnsi(value, out);
         if (nullTerminate)
-            bytes.append('\0');
-    } else if (stringType == Unicode) {
-        bytes.resize(2 * value.size() + (nullTerminate ? 2 : 0));
-        char* out = bytes.data();
+            out[value.size()] = '\0';
+    } else {
         for (QChar c : value) {
             qToLittleEndian<quint16>(c.unicode(), out);
             out += 2;
@@ -365,9 +391,6 @@ void VBFileStream::WriteString(const QString& value, qint32 stringType, bool nul
             out[0] = 0;
             out[1] = 0;
         }
-    } else {
-        return;
     }
-    seekTo(pos);
-    writeRaw(bytes.constData(), bytes.size());
+    wrote();
 }

@@ -57,6 +57,10 @@ private:
     void seekTo(qint32 pos);
     void readRaw(char* out, qint64 count);
     void writeRaw(const char* data, qint64 count);
+    // Room for Count bytes at the current position in the write buffer
+    // (valid until the next write), and the flush once they are filled.
+    char* writeSpace(qint64 count);
+    void wrote();
     qint64 ensureBuffered(qint64 wanted);
     void flushWrites();
     [[noreturn]] void raisePlatformError(const QString& source) const;

@@ -45,11 +45,17 @@ QString fromAnsi(const QByteArray& bytes)
 QByteArray toAnsi(const QString& text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = byteFor(text[i].unicode());
-        bytes[i] = static_cast<char>(b < 0 ? '?' : b);
-    }
+    toAnsi(text, bytes.data());
     return bytes;
+}
+
+void toAnsi(const QString& text, char* out)
+{
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = byteFor(in[i].unicode());
+        out[i] = static_cast<char>(b < 0 ? '?' : b);
+    }
 }
 
 bool ansiCanHold(const QString& text)

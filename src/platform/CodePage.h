@@ -12,6 +12,8 @@ QString fromAnsi(const QByteArray& bytes);
 QString fromAnsi(const char* data, qsizetype size);
 // One byte per character; a character the code page cannot hold becomes '?'.
 QByteArray toAnsi(const QString& text);
+// The same into Out, which has room for text.size() bytes.
+void toAnsi(const QString& text, char* out);
 // True when every character of Text has a byte in the code page.
 bool ansiCanHold(const QString& text);
 
