@@ -255,3 +255,37 @@ TEST_F(FolderTreeTest, ManyNamesAreEachFoundAndTwinsByTheirSpelling)
 }
 
 }  // namespace
+
+// Folders of one name under different parents, some reached through a link,
+// are each their own: what is made in one is found there and nowhere else.
+TEST_F(FolderTreeTest, FoldersOfOneNameUnderDifferentParentsAreKeptApart)
+{
+    FolderTree tree(game, FolderTree::Purpose::Write);
+    const QStringList parents = {"\\A", "\\b", "\\A\\b", "\\b\\A", "\\inside", "\\real\\Sub"};
+    for (qsizetype i = 0; i < parents.size(); ++i) {
+        FolderTree::Item item = tree.lookup(parents[i] + "\\Sub\\file" + QString::number(i) + ".py");
+        ASSERT_TRUE(item.ok()) << item.problem.toStdString();
+        ASSERT_EQ(item.kind, Kind::Missing);
+        QString reason;
+        ASSERT_TRUE(tree.makeFolders(item, &reason)) << reason.toStdString();
+        ReplacingFile out(tree.folderHandle(item), item.name);
+        ASSERT_TRUE(out.open(true, false) && out.write("x", 1) && out.commit());
+        tree.noteCreated(item);
+    }
+    const QString shown[] = {"/A/Sub/file0.py", "/b/Sub/file1.py", "/A/b/Sub/file2.py",
+                             "/b/A/Sub/file3.py", "/real/Sub/file4.py", "/real/Sub/Sub/file5.py"};
+    for (qsizetype i = 0; i < parents.size(); ++i) {
+        for (qsizetype j = 0; j < parents.size(); ++j) {
+            const QString rel = parents[i] + "\\SUB\\FILE" + QString::number(j) + ".PY";
+            const FolderTree::Item item = tree.lookup(rel);
+            EXPECT_EQ(item.kind, i == j ? Kind::File : Kind::Missing) << rel.toStdString();
+            if (i == j) {
+                EXPECT_EQ(tree.nativePath(item), tree.canonicalBase() + shown[i]) << rel.toStdString();
+            }
+        }
+        EXPECT_TRUE(QFileInfo::exists(game + shown[i])) << shown[i].toStdString();
+    }
+    // "\inside" is "\real": what was made through the one is found through the other.
+    EXPECT_EQ(tree.lookup("\\real\\sub\\file4.py").kind, Kind::File);
+    EXPECT_EQ(tree.lookup("\\inside\\sub\\sub\\file5.py").kind, Kind::File);
+}
