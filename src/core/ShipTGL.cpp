@@ -24,15 +24,6 @@ ShipTGLResult failure(Outcome outcome, const QString& path, const QString& reaso
     return result;
 }
 
-// Removes the entry under Name when the table has it; true when it did.
-bool removeIfPresent(TGLStrings& strings, const QString& name)
-{
-    if (!strings.Lookup(name))
-        return false;
-    strings.Remove(name);
-    return true;
-}
-
 // The three entries of a ship's definition, looked up before any change.
 struct Definition {
     TGLStrings::Entry name, description, qb;
@@ -68,20 +59,12 @@ bool loadDefinition(const QString& shipName, Definition& out, ShipTGLResult& ref
     return true;
 }
 
-// The entries a merge of the definition replaces with other texts.
-QStringList replacedEntries(const Definition& d, const TGLStrings& ships, const TGLStrings& quickBattle)
+// The entry of a table that a merge replaces with other texts, noted as
+// "<file> "<name>"".
+void noteReplaced(QStringList& replaced, const char* file, const TGLStrings::Entry& old, const TGLStrings::Entry& now)
 {
-    QStringList replaced;
-    const auto note = [&](const TGLStrings& table, const char* file, const QString& name,
-                          const TGLStrings::Entry& now) {
-        const TGLStrings::Entry old = table.Lookup(name);
-        if (old && (old->Data() != now->Data() || old->MediaFilename() != now->MediaFilename()))
-            replaced << QStringLiteral("%1 \"%2\"").arg(QLatin1String(file), old->Name());
-    };
-    note(ships, "Ships.TGL", d.name->Name(), d.name);
-    note(ships, "Ships.TGL", d.description->Name(), d.description);
-    note(quickBattle, "QuickBattle.TGL", d.qb->Name().mid(2), d.qb);
-    return replaced;
+    if (old && (old->Data() != now->Data() || old->MediaFilename() != now->MediaFilename()))
+        replaced << QStringLiteral("%1 \"%2\"").arg(QLatin1String(file), old->Name());
 }
 
 // Applies one ship to the loaded tables; answers the ship's result.
@@ -89,18 +72,18 @@ ShipTGLResult applyShip(const Definition& d, bool remove, TGLStrings& ships, TGL
 {
     ShipTGLResult result;
     const QString qbName = d.qb->Name().mid(2);
-    const bool wasInGame = bool(ships.Lookup(d.name->Name()));
-    if (!remove)
-        result.replaced = replacedEntries(d, ships, quickBattle);
     // Take out what an earlier merge put there (skipping what is already
     // gone), then add the current definition: one change of each table.
-    removeIfPresent(ships, d.name->Name());
-    removeIfPresent(ships, d.description->Name());
-    removeIfPresent(quickBattle, qbName);
+    const TGLStrings::Entry oldName = ships.Take(d.name->Name());
+    const TGLStrings::Entry oldDescription = ships.Take(d.description->Name());
+    const TGLStrings::Entry oldQb = quickBattle.Take(qbName);
     if (remove) {
-        result.outcome = wasInGame ? Outcome::Removed : Outcome::NotPresent;
+        result.outcome = oldName ? Outcome::Removed : Outcome::NotPresent;
         return result;
     }
+    noteReplaced(result.replaced, "Ships.TGL", oldName, d.name);
+    noteReplaced(result.replaced, "Ships.TGL", oldDescription, d.description);
+    noteReplaced(result.replaced, "QuickBattle.TGL", oldQb, d.qb);
     ships.Add(d.name->Name(), d.name->Data(), d.name->MediaFilename());
     ships.Add(d.description->Name(), d.description->Data(), d.description->MediaFilename());
     quickBattle.Add(qbName, d.qb->Data(), d.qb->MediaFilename());

@@ -119,6 +119,16 @@ void TGLStrings::Remove(const QString& key)
     eraseSlot(slot);
 }
 
+TGLStrings::Entry TGLStrings::Take(const QString& key)
+{
+    const qsizetype slot = find(FoldedKey(key));
+    if (slot < 0)
+        return nullptr;
+    Entry taken = m_entries[slot];
+    eraseSlot(slot);
+    return taken;
+}
+
 qsizetype TGLStrings::find(const FoldedKey& wanted) const
 {
     if (m_index.empty())

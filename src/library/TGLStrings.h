@@ -37,6 +37,9 @@ public:
     // range for a bad position, invalid argument for an unknown key.
     void Remove(qint32 index);
     void Remove(const QString& key);
+    // Removes the entry under Key and answers it, or null when there is
+    // none: a look-up and a removal in one search.
+    Entry Take(const QString& key);
 
     // Iteration over the entries in table order (the collection's NewEnum).
     using const_iterator = QList<Entry>::const_iterator;

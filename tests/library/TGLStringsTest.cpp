@@ -206,8 +206,9 @@ void expectSame(const TGLStrings& t, const Model& m, const QStringList& probes, 
 
 TEST(TGLStrings, RemovalsInAnyOrderAnswerAsAPlainList)
 {
-    // "+k" adds k (its text: k and the step), "-k" removes by key, "#n"
-    // removes position n, "?" compares everything with the model.
+    // "+k" adds k (its text: k and the step), "-k" removes by key, "<k"
+    // takes k out (and answers it, or nothing), "#n" removes position n,
+    // "?" compares everything with the model.
     const QString kelvin = QString(QChar(0x212A)) + "elvin";  // folds to "kelvin"
     const struct {
         const char* name;
@@ -220,6 +221,7 @@ TEST(TGLStrings, RemovalsInAnyOrderAnswerAsAPlainList)
         {"remove all, then add", {"+x", "+y", "-y", "-x", "?", "+y", "?"}},
         {"folding beyond ASCII", {"+kelvin", "-" + kelvin, "?", "+" + kelvin, "+KELVIN", "?", "+Ärger", "-äRGER", "?"}},
         {"positions after look-ups only", {"+a", "+b", "+c", "-b", "+d", "-a", "#1", "?"}},
+        {"take what is there and what is not", {"+a", "+b", "+c", "<B", "?", "<b", "<z", "?", "+b", "<A", "#1", "?"}},
     };
     for (const auto& c : cases) {
         TGLStrings t;
@@ -238,6 +240,14 @@ TEST(TGLStrings, RemovalsInAnyOrderAnswerAsAPlainList)
             } else if (s[0] == '-') {
                 t.Remove(key);
                 m.rows.removeAt(m.find(key));
+            } else if (s[0] == '<') {
+                const auto taken = t.Take(key);
+                const qsizetype i = m.find(key);
+                ASSERT_EQ(bool(taken), i >= 0) << where;
+                if (taken) {
+                    EXPECT_EQ(u8(taken->Data()), u8(m.rows[i].second)) << where;
+                    m.rows.removeAt(i);
+                }
             } else if (s[0] == '#') {
                 t.Remove(key.toInt());
                 m.rows.removeAt(key.toInt() - 1);
