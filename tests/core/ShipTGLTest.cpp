@@ -186,3 +186,29 @@ TEST_F(ShipTGLTest, SpeciesNamesInFileOrder)
     EXPECT_EQ(GetSpeciesName(0), QString());
     EXPECT_EQ(GetSpeciesName(3), QString());
 }
+
+// A hand-edited game holds the ship's entries spelled in another case: the
+// merge replaces them (as the game looks names up without regard to case)
+// and names them as they were spelled; nothing else in the tables changes.
+TEST_F(ShipTGLTest, EntriesSpelledInAnotherCaseAreReplacedNotDoubled)
+{
+    std::vector<Entry3> handShips = stockShips, handQB = stockQB;
+    handShips.push_back({"GALAXY", "Old long name", "old.wav"});
+    handShips.push_back({"galaxy description", "Old text", "old2.wav"});
+    handQB.push_back({"galaxy", "Old long name", "old.mp3"});
+    writeTable(ships, handShips);
+    writeTable(quickBattle, handQB);
+    define(definition("USS One"));
+
+    const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+    EXPECT_EQ(r.outcome, Outcome::Merged);
+    EXPECT_EQ(r.replaced, QStringList({"Ships.TGL \"GALAXY\"", "Ships.TGL \"galaxy description\"",
+                                       "QuickBattle.TGL \"galaxy\""}));
+    expectGame("USS One");
+
+    // Taken out again by Delete, whatever the spelling the game had.
+    writeTable(ships, handShips);
+    writeTable(quickBattle, handQB);
+    EXPECT_EQ(InstallShipTGL("Galaxy", "Delete").outcome, Outcome::Removed);
+    expectGame(QString());
+}
