@@ -30,6 +30,22 @@ bool fitsAnsiBlock(const QString& text)
     return !text.contains(QChar(0)) && platform::ansiCanHold(text);
 }
 
+// Visits entries in a given order, asking ahead for each one's object and
+// for the text (a getter) the visit reads: at a hundred thousand entries
+// they lie mostly outside the cache, and the order is not memory order.
+template <class At, class Visit>
+void visitAhead(size_t count, At at, const QString& (TGLString::*text)() const, Visit visit)
+{
+    constexpr size_t ahead = 16;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(at(i + ahead));
+        if (text && i + ahead / 2 < count)
+            __builtin_prefetch((at(i + ahead / 2)->*text)().constData());
+        visit(*at(i));
+    }
+}
+
 }  // namespace
 
 TGLFileRep::TGLFileRep() = default;
@@ -72,30 +88,42 @@ std::shared_ptr<TGLStrings> TGLFileRep::ReadFile(const QString& filename)
         Read_StringMedia();
 
         m_strings->reserve(m_stringCount);
+        // A large table's index and entries lie mostly outside the cache:
+        // what the next few insertions touch is asked for ahead of them.
+        constexpr qint32 ahead = 8;
         for (qint32 i = 0; i < m_stringCount; ++i) {
+            if (i + ahead < m_stringCount) {
+                m_strings->prefetchCell(m_nameHashes[size_t(i + ahead)]);
+                __builtin_prefetch(m_read[size_t(i + ahead)].get());
+            }
+            if (i + ahead / 2 < m_stringCount)
+                __builtin_prefetch(m_read[size_t(i + ahead / 2)]->Name().constData());
             const TGLStrings::Entry& entry = m_read[size_t(i)];
+            const std::uint32_t hash = m_nameHashes[size_t(i)];
             if (i == 0 && entry->Name().isEmpty()) {
                 // Large mod packs ship tables whose first entry has an empty
                 // name, and the game takes them; keep it so that writing the
                 // table back gives the same file. Its hash (00000000) puts it
                 // first; an empty name anywhere else fails like any blank one.
-                m_strings->insertUnchecked(entry, QString());
+                m_strings->insertUnchecked(entry, QString(), hash);
                 continue;
             }
             // As Add takes it: a name already taken (without regard to case)
             // is dropped, and its text and media name with it.
             TGLStrings::checkName(entry->Name());
-            m_strings->insertUnchecked(entry, entry->Name());
+            m_strings->insertUnchecked(entry, entry->Name(), hash);
         }
 
         m_stream->CloseFile();
         m_stream.reset();
         m_read = {};
+        m_nameHashes = {};
         return std::exchange(m_strings, nullptr);
     } catch (const ErrorObject& e) {
         closeStreamQuietly();
         m_strings.reset();
         m_read = {};
+        m_nameHashes = {};
         m_majorVersion = 0;
         m_minorVersion = 0;
         throw ErrorObject("TGLFileRep.ReadFile",
@@ -137,11 +165,14 @@ void TGLFileRep::Read_FileOffsetBlocks()
 
 // Strings are found by their terminators alone; the block sizes and the
 // offsets are not consulted. Each string goes straight into its entry.
-void TGLFileRep::readStrings(qint32 stringType, void (TGLString::*store)(const QString&))
+void TGLFileRep::readStrings(qint32 stringType, void (TGLString::*store)(const QString&), std::uint32_t* hashes)
 {
     const qint64 fileSize = m_stream->FileSize();
     for (qint32 i = 0; i < m_stringCount; ++i) {
-        (*m_read[size_t(i)].*store)(m_stream->ReadString(stringType, -1));
+        const QString text = m_stream->ReadString(stringType, -1);
+        if (hashes)
+            hashes[i] = TGLStrings::keyHash(text);
+        (*m_read[size_t(i)].*store)(text);
         // The stream reads zeros past the end; a terminator that came from
         // there means the file was cut short.
         if (qint64(m_stream->CurrentFilePos()) - 1 > fileSize)
@@ -155,7 +186,9 @@ void TGLFileRep::Read_StringNames()
     m_read.resize(size_t(m_stringCount));
     for (TGLStrings::Entry& entry : m_read)
         entry = std::make_shared<TGLString>();
-    readStrings(VBFileStream::Ansi, &TGLString::setName);
+    // Each name is filed under its hash; it is taken while the name is at hand.
+    m_nameHashes.resize(size_t(m_stringCount));
+    readStrings(VBFileStream::Ansi, &TGLString::setName, m_nameHashes.data());
 }
 
 void TGLFileRep::Read_StringData()
@@ -221,8 +254,10 @@ void TGLFileRep::Write_SortString()
 {
     m_hashed.clear();
     m_hashed.reserve(size_t(m_strings->Count()));
-    for (const TGLStrings::Entry& entry : *m_strings)
-        m_hashed.emplace_back(TGLStringHasher::HashValue(entry->Name()), entry.get());
+    const auto first = m_strings->begin();
+    visitAhead(
+        size_t(m_strings->Count()), [&](size_t i) { return first[qsizetype(i)].get(); }, &TGLString::Name,
+        [&](const TGLString& entry) { m_hashed.emplace_back(TGLStringHasher::HashValue(entry.Name()), &entry); });
     Write_Sort();
     // Two names with one hash cannot both be found by the game.
     const auto repeated = std::adjacent_find(m_hashed.begin(), m_hashed.end(),
@@ -240,13 +275,19 @@ void TGLFileRep::Write_Sort()
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+void TGLFileRep::visitHashed(const QString& (TGLString::*text)() const,
+                             const std::function<void(const TGLString&)>& visit) const
+{
+    visitAhead(m_hashed.size(), [&](size_t i) { return m_hashed[i].second; }, text, visit);
+}
+
 void TGLFileRep::checkWritable() const
 {
-    for (const auto& [hash, entry] : m_hashed) {
-        if (!fitsAnsiBlock(entry->Name()) || !fitsAnsiBlock(entry->MediaFilename()) || entry->Data().contains(QChar(0)))
-            throw ErrorObject("TGLFile.Update", "The TGL string '" + entry->Name()
+    visitHashed(&TGLString::Name, [](const TGLString& entry) {
+        if (!fitsAnsiBlock(entry.Name()) || !fitsAnsiBlock(entry.MediaFilename()) || entry.Data().contains(QChar(0)))
+            throw ErrorObject("TGLFile.Update", "The TGL string '" + entry.Name()
                                                     + "' holds characters that a TGL file cannot store.  Update failed.");
-    }
+    });
 }
 
 // Each entry's offsets into the three string blocks (in characters), and
@@ -255,14 +296,14 @@ void TGLFileRep::Write_FileOffsetBlocks()
 {
     m_stringCount = qint32(m_hashed.size());
     qint32 name = 0, data = 0, media = 0;
-    for (const auto& [hash, entry] : m_hashed) {
+    visitHashed(nullptr, [&](const TGLString& entry) {
         m_stream->WriteLong(name);
         m_stream->WriteLong(data);
         m_stream->WriteLong(media);
-        name += qint32(entry->Name().size()) + 1;
-        data += qint32(entry->Data().size()) + 1;
-        media += qint32(entry->MediaFilename().size()) + 1;
-    }
+        name += qint32(entry.Name().size()) + 1;
+        data += qint32(entry.Data().size()) + 1;
+        media += qint32(entry.MediaFilename().size()) + 1;
+    });
     m_nameBlockSize = name;
     m_dataBlockSize = data;
     m_mediaBlockSize = media;
@@ -270,18 +311,18 @@ void TGLFileRep::Write_FileOffsetBlocks()
 
 void TGLFileRep::Write_StringNames()
 {
-    for (const auto& [hash, entry] : m_hashed)
-        m_stream->WriteString(entry->Name(), VBFileStream::Ansi, true);
+    visitHashed(&TGLString::Name,
+                [&](const TGLString& entry) { m_stream->WriteString(entry.Name(), VBFileStream::Ansi, true); });
 }
 
 void TGLFileRep::Write_StringData()
 {
-    for (const auto& [hash, entry] : m_hashed)
-        m_stream->WriteString(entry->Data(), VBFileStream::Unicode, true);
+    visitHashed(&TGLString::Data,
+                [&](const TGLString& entry) { m_stream->WriteString(entry.Data(), VBFileStream::Unicode, true); });
 }
 
 void TGLFileRep::Write_StringMedia()
 {
-    for (const auto& [hash, entry] : m_hashed)
-        m_stream->WriteString(entry->MediaFilename(), VBFileStream::Ansi, true);
+    visitHashed(&TGLString::MediaFilename,
+                [&](const TGLString& entry) { m_stream->WriteString(entry.MediaFilename(), VBFileStream::Ansi, true); });
 }

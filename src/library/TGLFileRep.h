@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,8 +56,13 @@ private:
     void Read_StringData();
     void Read_StringMedia();
 
-    void readStrings(qint32 stringType, void (TGLString::*store)(const QString&));
+    // Hashes, when given, receives each string's keyHash.
+    void readStrings(qint32 stringType, void (TGLString::*store)(const QString&), std::uint32_t* hashes = nullptr);
     void checkWritable() const;
+    // Visits the entries in hash order; Text, when given, is what the visit
+    // reads of each.
+    void visitHashed(const QString& (TGLString::*text)() const,
+                     const std::function<void(const TGLString&)>& visit) const;
     void closeStreamQuietly();
 
     std::unique_ptr<VBFileStream> m_stream;
@@ -74,4 +80,5 @@ private:
     // The entries as read, in file order, before they go into the table
     // (reader).
     std::vector<TGLStrings::Entry> m_read;
+    std::vector<std::uint32_t> m_nameHashes;
 };

@@ -7,7 +7,8 @@
 // A key as the table compares it: by its full Unicode case folding, the
 // one rule for every operation (FoldedText.h).
 struct TGLStrings::FoldedKey {
-    explicit FoldedKey(const QString& key) : given(key), hash(std::uint32_t(platform::foldedHash(key))) {}
+    explicit FoldedKey(const QString& key) : given(key), hash(keyHash(key)) {}
+    FoldedKey(const QString& key, std::uint32_t keyHash) : given(key), hash(keyHash) {}
     bool matches(const QString& other) const { return platform::foldedEqual(given, other); }
 
     const QString& given;
@@ -24,8 +25,20 @@ TGLStrings::Entry TGLStrings::Add(const QString& name, const QString& data, cons
     entry->setMediaFilename(library::isBlank(mediaFilename) ? name + QStringLiteral(".wav") : mediaFilename);
     if (key && library::isBlank(*key))
         throw ErrorObject("TGLStrings.Add", "The Key parameter may not be a blank string.  Add failed.");
-    insertUnchecked(entry, key ? *key : name);
+    const QString& filedUnder = key ? *key : name;
+    insertUnchecked(entry, filedUnder, keyHash(filedUnder));
     return entry;
+}
+
+std::uint32_t TGLStrings::keyHash(const QString& key)
+{
+    return std::uint32_t(platform::foldedHash(key));
+}
+
+void TGLStrings::prefetchCell(std::uint32_t hash) const
+{
+    if (!m_index.empty())
+        __builtin_prefetch(&m_index[hash & (m_index.size() - 1)]);
 }
 
 void TGLStrings::checkName(const QString& name)
@@ -34,28 +47,29 @@ void TGLStrings::checkName(const QString& name)
         throw ErrorObject("TGLStrings.Add", "The TGL string's Name parameter cannot be blank.  Add failed.");
 }
 
-bool TGLStrings::insertUnchecked(const Entry& entry, const QString& key)
+bool TGLStrings::insertUnchecked(const Entry& entry, const QString& key, std::uint32_t hash)
 {
-    const FoldedKey wanted(key);
-    if (find(wanted) >= 0)
-        return false;
+    const FoldedKey wanted(key, hash);
     if ((qsizetype(m_index.size()) * 7) / 10 <= m_count)
         growIndex();
+    // One walk of the run: a key already there ends it, else the first free
+    // cell takes the new one.
     const size_t mask = m_index.size() - 1;
     size_t cell = wanted.hash & mask;
-    while (m_index[cell].slot != 0)
-        cell = (cell + 1) & mask;
-    m_index[cell] = {std::uint32_t(m_entries.size() + 1), wanted.hash};
-    m_entries.append(entry);
-    m_keys.append(key);
+    for (; m_index[cell].slot != 0; cell = (cell + 1) & mask) {
+        const Cell& c = m_index[cell];
+        if (c.hash == wanted.hash && wanted.matches(m_slots[c.slot - 1].key))
+            return false;
+    }
+    m_index[cell] = {std::uint32_t(m_slots.size() + 1), wanted.hash};
+    m_slots.push_back({entry, key});
     ++m_count;
     return true;
 }
 
 void TGLStrings::reserve(qsizetype count)
 {
-    m_entries.reserve(count);
-    m_keys.reserve(count);
+    m_slots.reserve(size_t(count));
     while ((qsizetype(m_index.size()) * 7) / 10 <= count)
         growIndex();
 }
@@ -77,8 +91,7 @@ void TGLStrings::growIndex()
 
 void TGLStrings::Clear()
 {
-    m_entries.clear();
-    m_keys.clear();
+    m_slots.clear();
     m_index.clear();
     m_count = 0;
     m_holes = 0;
@@ -87,7 +100,7 @@ void TGLStrings::Clear()
 TGLStrings::Entry TGLStrings::Lookup(const QString& key) const
 {
     const qsizetype slot = find(FoldedKey(key));
-    return slot < 0 ? nullptr : m_entries[slot];
+    return slot < 0 ? nullptr : m_slots[size_t(slot)].entry;
 }
 
 TGLStrings::Entry TGLStrings::Item(qint32 index) const
@@ -95,7 +108,7 @@ TGLStrings::Entry TGLStrings::Item(qint32 index) const
     if (index < 1 || index > m_count)
         return nullptr;
     compact();
-    return m_entries[index - 1];
+    return m_slots[size_t(index - 1)].entry;
 }
 
 TGLStrings::Entry TGLStrings::Item(const QString& key) const
@@ -113,41 +126,54 @@ void TGLStrings::Remove(qint32 index)
 
 void TGLStrings::Remove(const QString& key)
 {
-    const qsizetype slot = find(FoldedKey(key));
-    if (slot < 0)
+    const qsizetype cell = findCell(FoldedKey(key));
+    if (cell < 0)
         throw ErrorObject("TGLStrings.Remove", "Invalid procedure call or argument", ErrorObject::InvalidArgument);
-    eraseSlot(slot);
+    eraseCell(size_t(cell));
 }
 
 TGLStrings::Entry TGLStrings::Take(const QString& key)
 {
-    const qsizetype slot = find(FoldedKey(key));
-    if (slot < 0)
+    const qsizetype cell = findCell(FoldedKey(key));
+    if (cell < 0)
         return nullptr;
-    Entry taken = m_entries[slot];
-    eraseSlot(slot);
+    Entry taken = std::move(m_slots[m_index[size_t(cell)].slot - 1].entry);
+    eraseCell(size_t(cell));
     return taken;
 }
 
-qsizetype TGLStrings::find(const FoldedKey& wanted) const
+qsizetype TGLStrings::findCell(const FoldedKey& wanted) const
 {
     if (m_index.empty())
         return -1;
     const size_t mask = m_index.size() - 1;
     for (size_t cell = wanted.hash & mask; m_index[cell].slot != 0; cell = (cell + 1) & mask) {
         const Cell& c = m_index[cell];
-        if (c.hash == wanted.hash && wanted.matches(m_keys[c.slot - 1]))
-            return c.slot - 1;
+        if (c.hash == wanted.hash && wanted.matches(m_slots[c.slot - 1].key))
+            return qsizetype(cell);
     }
     return -1;
+}
+
+qsizetype TGLStrings::find(const FoldedKey& wanted) const
+{
+    const qsizetype cell = findCell(wanted);
+    return cell < 0 ? -1 : qsizetype(m_index[size_t(cell)].slot) - 1;
 }
 
 void TGLStrings::eraseSlot(qsizetype slot)
 {
     const size_t mask = m_index.size() - 1;
-    size_t cell = FoldedKey(m_keys[slot]).hash & mask;
+    size_t cell = keyHash(m_slots[size_t(slot)].key) & mask;
     while (m_index[cell].slot != std::uint32_t(slot + 1))
         cell = (cell + 1) & mask;
+    eraseCell(cell);
+}
+
+void TGLStrings::eraseCell(size_t cell)
+{
+    const size_t mask = m_index.size() - 1;
+    const qsizetype slot = qsizetype(m_index[cell].slot) - 1;
     // Backward shift: each later cell of the run that may sit in the freed
     // one moves up, so that no look-up stops short at a gap.
     for (size_t next = (cell + 1) & mask; m_index[next].slot != 0; next = (next + 1) & mask) {
@@ -158,8 +184,7 @@ void TGLStrings::eraseSlot(qsizetype slot)
         }
     }
     m_index[cell] = Cell{};
-    m_entries[slot].reset();
-    m_keys[slot] = QString();
+    m_slots[size_t(slot)] = Slot{};
     --m_count;
     ++m_holes;
 }
@@ -168,19 +193,16 @@ void TGLStrings::compact() const
 {
     if (m_holes == 0)
         return;
-    std::vector<std::uint32_t> moved(size_t(m_entries.size()), 0);
-    qsizetype to = 0;
-    for (qsizetype from = 0; from < m_entries.size(); ++from) {
-        if (!m_entries[from])
+    std::vector<std::uint32_t> moved(m_slots.size(), 0);
+    size_t to = 0;
+    for (size_t from = 0; from < m_slots.size(); ++from) {
+        if (!m_slots[from].entry)
             continue;
-        if (to != from) {
-            m_entries[to] = std::move(m_entries[from]);
-            m_keys[to] = std::move(m_keys[from]);
-        }
-        moved[size_t(from)] = std::uint32_t(++to);
+        if (to != from)
+            m_slots[to] = std::move(m_slots[from]);
+        moved[from] = std::uint32_t(++to);
     }
-    m_entries.resize(to);
-    m_keys.resize(to);
+    m_slots.resize(to);
     for (Cell& c : m_index)
         if (c.slot != 0)
             c.slot = moved[c.slot - 1];

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,24 +43,61 @@ public:
     // none: a look-up and a removal in one search.
     Entry Take(const QString& key);
 
+private:
+    // An entry beside the key it is filed under (the name's text, shared):
+    // a look-up that finds one has both in one place.
+    struct Slot {
+        Entry entry;  // null: removed, not yet closed up
+        QString key;
+    };
+
+public:
     // Iteration over the entries in table order (the collection's NewEnum).
-    using const_iterator = QList<Entry>::const_iterator;
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Entry*;
+        using reference = const Entry&;
+
+        explicit const_iterator(const Slot* at) : m_at(at) {}
+        const Entry& operator*() const { return m_at->entry; }
+        const Entry* operator->() const { return &m_at->entry; }
+        const Entry& operator[](difference_type i) const { return m_at[i].entry; }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        const Slot* m_at;
+    };
     const_iterator begin() const
     {
         compact();
-        return m_entries.cbegin();
+        return const_iterator(m_slots.data());
     }
     const_iterator end() const
     {
         compact();
-        return m_entries.cend();
+        return const_iterator(m_slots.data() + m_slots.size());
     }
 
 private:
     friend class TGLFileRep;
+    // The hash under which a key is filed.
+    static std::uint32_t keyHash(const QString& key);
     // The reader's route for an entry that Add refuses (an empty name, which
     // some of the game's tables carry). False when the key is already taken.
-    bool insertUnchecked(const Entry& entry, const QString& key);
+    // Hash is keyHash(key).
+    bool insertUnchecked(const Entry& entry, const QString& key, std::uint32_t hash);
+    // Asks for the index cell where a key of this hash is looked for, ahead
+    // of its insertion: a large table's index is mostly out of the cache.
+    void prefetchCell(std::uint32_t hash) const;
     void reserve(qsizetype count);
     // Add's refusal of a blank name.
     static void checkName(const QString& name);
@@ -68,13 +107,15 @@ private:
     // needed, so that a merge taking out many entries stays linear.
     void compact() const;
     struct FoldedKey;
-    // The slot (from 0) of the entry under Key, or -1.
+    // The index cell of the entry under Key, or -1.
+    qsizetype findCell(const FoldedKey& key) const;
     qsizetype find(const FoldedKey& key) const;
+    // Takes out the entry of an index cell, or of a slot.
+    void eraseCell(size_t cell);
     void eraseSlot(qsizetype slot);
     void growIndex();
 
-    mutable QList<Entry> m_entries;  // slots in table order; null: removed, not yet closed up
-    mutable QList<QString> m_keys;   // each slot's key as given (the name's text, shared)
+    mutable std::vector<Slot> m_slots;  // in table order
     qint32 m_count = 0;
     mutable qsizetype m_holes = 0;
     // Open addressing over the slots, by the hash of the case-folded key:
