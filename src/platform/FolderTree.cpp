@@ -225,6 +225,7 @@ struct FolderTree::Node {
     QByteArray name;  // as on disk; empty for the base
     QByteArray rel;   // below the base, as on disk, "/" between parts; empty for the base
     int fd = -1;
+    std::uint64_t lastUse = 0;  // when its handle was last asked for
     bool fresh = false;  // made by this command: known to be empty
     std::shared_ptr<Listing> listing;
 };
@@ -397,6 +398,7 @@ int FolderTree::openBeneath(const QByteArray& rel, int flags, QString* problem)
 int FolderTree::ensureOpen(int index)
 {
     Node* n = node(index);
+    n->lastUse = ++m_useClock;
     if (n->fd >= 0)
         return n->fd;
     QString problem;
@@ -415,10 +417,18 @@ int FolderTree::ensureOpen(int index)
         return -1;
     m_openOrder.push_back(index);
     if (m_openOrder.size() > kMaxOpenFolders) {
-        Node* oldest = node(m_openOrder.front());
+        // The handle asked for longest ago is closed: in a deep tree the
+        // parents of the folders being filled stay open, and a handle just
+        // handed out is never the one closed.
+        size_t least = 0;
+        for (size_t i = 1; i < m_openOrder.size(); ++i)
+            if (node(m_openOrder[i])->lastUse < node(m_openOrder[least])->lastUse)
+                least = i;
+        Node* oldest = node(m_openOrder[least]);
         ::close(oldest->fd);
         oldest->fd = -1;
-        m_openOrder.erase(m_openOrder.begin());
+        m_openOrder[least] = m_openOrder.back();
+        m_openOrder.pop_back();
     }
     return n->fd;
 }

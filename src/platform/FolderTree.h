@@ -132,7 +132,8 @@ private:
     int findChild(int parent, QByteArrayView name, quint32 hash) const;
     void placeChild(quint64 place);
     QHash<QByteArray, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
-    std::vector<int> m_openOrder;  // nodes with an open handle, oldest first
+    std::vector<int> m_openOrder;  // nodes with an open handle (the base's aside)
+    std::uint64_t m_useClock = 0;
     FolderWalk m_walk;             // the last folder walked
     QByteArray m_path;             // the path being looked up, as bytes
 };
