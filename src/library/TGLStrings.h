@@ -55,26 +55,34 @@ public:
     // Iteration over the entries in table order (the collection's NewEnum).
     class const_iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = Entry;
         using difference_type = std::ptrdiff_t;
         using pointer = const Entry*;
         using reference = const Entry&;
 
+        const_iterator() = default;
         explicit const_iterator(const Slot* at) : m_at(at) {}
         const Entry& operator*() const { return m_at->entry; }
         const Entry* operator->() const { return &m_at->entry; }
+        // The entry I places further on, without stepping there.
         const Entry& operator[](difference_type i) const { return m_at[i].entry; }
         const_iterator& operator++()
         {
             ++m_at;
             return *this;
         }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_at;
+            return before;
+        }
         bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
         bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
 
     private:
-        const Slot* m_at;
+        const Slot* m_at = nullptr;
     };
     const_iterator begin() const
     {
