@@ -7,7 +7,10 @@
 #include "platform/CodePage.h"
 #include "platform/FileOps.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,17 +34,21 @@ bool fitsAnsiBlock(const QString& text)
 }
 
 // Visits entries in a given order, asking ahead for each one's object and
-// for the text (a getter) the visit reads: at a hundred thousand entries
-// they lie mostly outside the cache, and the order is not memory order.
+// then for its three texts: at a hundred thousand entries they lie mostly
+// outside the cache, and the order is not memory order.
 template <class At, class Visit>
-void visitAhead(size_t count, At at, const QString& (TGLString::*text)() const, Visit visit)
+void visitAhead(size_t count, At at, Visit visit)
 {
     constexpr size_t ahead = 16;
     for (size_t i = 0; i < count; ++i) {
         if (i + ahead < count)
             __builtin_prefetch(at(i + ahead));
-        if (text && i + ahead / 2 < count)
-            __builtin_prefetch((at(i + ahead / 2)->*text)().constData());
+        if (i + ahead / 2 < count) {
+            const TGLString& later = *at(i + ahead / 2);
+            __builtin_prefetch(later.Name().constData());
+            __builtin_prefetch(later.Data().constData());
+            __builtin_prefetch(later.MediaFilename().constData());
+        }
         visit(*at(i));
     }
 }
@@ -222,13 +229,7 @@ void TGLFileRep::WriteFile(const QString& filename, const std::shared_ptr<TGLStr
         Write_FileHeader();
         Write_SortString();
         checkWritable();
-        Write_FileOffsetBlocks();
-        m_stream->WriteLong(m_nameBlockSize);
-        Write_StringNames();
-        m_stream->WriteLong(m_dataBlockSize);
-        Write_StringData();
-        m_stream->WriteLong(m_mediaBlockSize);
-        Write_StringMedia();
+        Write_Blocks();
 
         m_stream->CloseFile();
         m_stream.reset();
@@ -250,18 +251,34 @@ void TGLFileRep::Write_FileHeader()
     m_stream->WriteLong(m_strings->Count());
 }
 
+// One pass in table order, where the entries and their texts lie mostly in
+// memory order: each name's hash, whether the entry can be stored, and the
+// sizes of the three string blocks.
 void TGLFileRep::Write_SortString()
 {
     m_hashed.clear();
     m_hashed.reserve(size_t(m_strings->Count()));
+    qint64 name = 0, data = 0, media = 0;
     const auto first = m_strings->begin();
-    visitAhead(
-        size_t(m_strings->Count()), [&](size_t i) { return first[qsizetype(i)].get(); }, &TGLString::Name,
-        [&](const TGLString& entry) { m_hashed.emplace_back(TGLStringHasher::HashValue(entry.Name()), &entry); });
+    visitAhead(size_t(m_strings->Count()), [&](size_t i) { return first[qsizetype(i)].get(); },
+               [&](const TGLString& entry) {
+                   const bool storable = fitsAnsiBlock(entry.Name()) && fitsAnsiBlock(entry.MediaFilename())
+                                         && !entry.Data().contains(QChar(0));
+                   m_hashed.push_back({TGLStringHasher::HashValue(entry.Name()), storable, &entry});
+                   name += entry.Name().size() + 1;
+                   data += entry.Data().size() + 1;
+                   media += entry.MediaFilename().size() + 1;
+               });
+    // The file counts each block's size, and every offset, in 32 bits.
+    if (std::max({name, data, media}) > std::numeric_limits<qint32>::max())
+        throw ErrorObject("TGLFile.Update", "The TGL strings are too large for one TGL file.  Update failed.");
+    m_nameBlockSize = qint32(name);
+    m_dataBlockSize = qint32(data);
+    m_mediaBlockSize = qint32(media);
     Write_Sort();
     // Two names with one hash cannot both be found by the game.
     const auto repeated = std::adjacent_find(m_hashed.begin(), m_hashed.end(),
-                                             [](const auto& a, const auto& b) { return a.first == b.first; });
+                                             [](const auto& a, const auto& b) { return a.hash == b.hash; });
     if (repeated != m_hashed.end())
         throw ErrorObject("TGLFileRep.Write_SortString",
                           "An error occurred in while hashing the strings.  Error: "
@@ -271,58 +288,101 @@ void TGLFileRep::Write_SortString()
 // Ascending unsigned hash order, which is the order of the 8-digit hash texts.
 void TGLFileRep::Write_Sort()
 {
-    std::stable_sort(m_hashed.begin(), m_hashed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(m_hashed.begin(), m_hashed.end(), [](const auto& a, const auto& b) { return a.hash < b.hash; });
 }
 
-void TGLFileRep::visitHashed(const QString& (TGLString::*text)() const,
-                             const std::function<void(const TGLString&)>& visit) const
-{
-    visitAhead(m_hashed.size(), [&](size_t i) { return m_hashed[i].second; }, text, visit);
-}
-
+// Before the first string is written: the first entry, in file order, that
+// a TGL file cannot hold fails the whole write.
 void TGLFileRep::checkWritable() const
 {
-    visitHashed(&TGLString::Name, [](const TGLString& entry) {
-        if (!fitsAnsiBlock(entry.Name()) || !fitsAnsiBlock(entry.MediaFilename()) || entry.Data().contains(QChar(0)))
-            throw ErrorObject("TGLFile.Update", "The TGL string '" + entry.Name()
-                                                    + "' holds characters that a TGL file cannot store.  Update failed.");
-    });
+    const auto bad = std::find_if(m_hashed.begin(), m_hashed.end(), [](const Hashed& h) { return !h.storable; });
+    if (bad != m_hashed.end())
+        throw ErrorObject("TGLFile.Update", "The TGL string '" + bad->entry->Name()
+                                                + "' holds characters that a TGL file cannot store.  Update failed.");
 }
 
-// Each entry's offsets into the three string blocks (in characters), and
-// the blocks' sizes.
-void TGLFileRep::Write_FileOffsetBlocks()
+namespace {
+
+// One part of the file written from a known position on, gathered into
+// chunks: the offset blocks and the three string blocks are filled in one
+// pass over the entries, each at its own place in the file.
+class BlockOut {
+public:
+    BlockOut(VBFileStream& stream, qint64 start) : m_stream(stream), m_next(start) { m_buffer.reserve(kChunk); }
+    char* space(qsizetype count)
+    {
+        if (m_buffer.size() + count > kChunk)
+            flush();
+        const qsizetype at = m_buffer.size();
+        m_buffer.resize(at + count);
+        return m_buffer.data() + at;
+    }
+    void addLong(qint32 value) { qToLittleEndian<qint32>(value, space(4)); }
+    void addAnsi(const QString& text)
+    {
+        char* out = space(text.size() + 1);
+        platform::toAnsi(text, out);
+        out[text.size()] = '\0';
+    }
+    void addUnicode(const QString& text)
+    {
+        char* out = space(2 * (text.size() + 1));
+        for (QChar c : text) {
+            qToLittleEndian<quint16>(c.unicode(), out);
+            out += 2;
+        }
+        out[0] = 0;
+        out[1] = 0;
+    }
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        m_stream.WriteBytes(m_buffer, qint32(m_next + 1));
+        m_next += m_buffer.size();
+        m_buffer.resize(0);
+    }
+
+private:
+    static constexpr qsizetype kChunk = 256 * 1024;
+    VBFileStream& m_stream;
+    qint64 m_next;  // where the next chunk goes, from 0
+    QByteArray m_buffer;
+};
+
+}  // namespace
+
+// The offset blocks (each entry's offsets into the three string blocks, in
+// characters), then each block's size and its strings, all in hash order
+// and in one pass: at a hundred thousand entries each visit of an entry
+// and its texts is a trip to memory.
+void TGLFileRep::Write_Blocks()
 {
     m_stringCount = qint32(m_hashed.size());
-    qint32 name = 0, data = 0, media = 0;
-    visitHashed(nullptr, [&](const TGLString& entry) {
-        m_stream->WriteLong(name);
-        m_stream->WriteLong(data);
-        m_stream->WriteLong(media);
+    const qint64 offsets = m_stream->CurrentFilePos() - 1;
+    const qint64 names = offsets + kOffsetBlockSize * m_stringCount + 4;
+    const qint64 data = names + m_nameBlockSize + 4;
+    const qint64 media = data + 2 * qint64(m_dataBlockSize) + 4;
+    m_stream->WriteLong(m_nameBlockSize, qint32(names - 4 + 1));
+    m_stream->WriteLong(m_dataBlockSize, qint32(data - 4 + 1));
+    m_stream->WriteLong(m_mediaBlockSize, qint32(media - 4 + 1));
+    BlockOut offsetOut(*m_stream, offsets), nameOut(*m_stream, names), dataOut(*m_stream, data),
+        mediaOut(*m_stream, media);
+    qint32 name = 0, text = 0, sound = 0;
+    visitAhead(m_hashed.size(), [&](size_t i) { return m_hashed[i].entry; }, [&](const TGLString& entry) {
+        offsetOut.addLong(name);
+        offsetOut.addLong(text);
+        offsetOut.addLong(sound);
         name += qint32(entry.Name().size()) + 1;
-        data += qint32(entry.Data().size()) + 1;
-        media += qint32(entry.MediaFilename().size()) + 1;
+        text += qint32(entry.Data().size()) + 1;
+        sound += qint32(entry.MediaFilename().size()) + 1;
+        nameOut.addAnsi(entry.Name());
+        dataOut.addUnicode(entry.Data());
+        mediaOut.addAnsi(entry.MediaFilename());
     });
-    m_nameBlockSize = name;
-    m_dataBlockSize = data;
-    m_mediaBlockSize = media;
-}
-
-void TGLFileRep::Write_StringNames()
-{
-    visitHashed(&TGLString::Name,
-                [&](const TGLString& entry) { m_stream->WriteString(entry.Name(), VBFileStream::Ansi, true); });
-}
-
-void TGLFileRep::Write_StringData()
-{
-    visitHashed(&TGLString::Data,
-                [&](const TGLString& entry) { m_stream->WriteString(entry.Data(), VBFileStream::Unicode, true); });
-}
-
-void TGLFileRep::Write_StringMedia()
-{
-    visitHashed(&TGLString::MediaFilename,
-                [&](const TGLString& entry) { m_stream->WriteString(entry.MediaFilename(), VBFileStream::Ansi, true); });
+    // In file order, so that the file grows from its start.
+    offsetOut.flush();
+    nameOut.flush();
+    dataOut.flush();
+    mediaOut.flush();
 }

@@ -18,7 +18,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,10 +46,7 @@ private:
     void Write_FileHeader();
     void Write_SortString();
     void Write_Sort();
-    void Write_FileOffsetBlocks();
-    void Write_StringNames();
-    void Write_StringData();
-    void Write_StringMedia();
+    void Write_Blocks();
     void Read_FileOffsetBlocks();
     void Read_StringNames();
     void Read_StringData();
@@ -59,10 +55,6 @@ private:
     // Hashes, when given, receives each string's keyHash.
     void readStrings(qint32 stringType, void (TGLString::*store)(const QString&), std::uint32_t* hashes = nullptr);
     void checkWritable() const;
-    // Visits the entries in hash order; Text, when given, is what the visit
-    // reads of each.
-    void visitHashed(const QString& (TGLString::*text)() const,
-                     const std::function<void(const TGLString&)>& visit) const;
     void closeStreamQuietly();
 
     std::unique_ptr<VBFileStream> m_stream;
@@ -74,9 +66,14 @@ private:
     qint32 m_nameBlockSize = 0;
     qint32 m_dataBlockSize = 0;
     qint32 m_mediaBlockSize = 0;
-    // The entries in hash order (writer), with their hashes; the table
-    // holds them while it is written.
-    std::vector<std::pair<std::uint32_t, const TGLString*>> m_hashed;
+    // The entries in hash order (writer), with their hashes and whether a
+    // TGL file can hold them; the table holds them while it is written.
+    struct Hashed {
+        std::uint32_t hash;
+        bool storable;
+        const TGLString* entry;
+    };
+    std::vector<Hashed> m_hashed;
     // The entries as read, in file order, before they go into the table
     // (reader).
     std::vector<TGLStrings::Entry> m_read;
