@@ -615,6 +615,34 @@ void FolderTree::listingChanged(int index)
         m_walk.steps.resize(k);
 }
 
+// The last walk stopped at Parent, where the folder Child is now made (or
+// found made): the walk goes on into it, so that the next entry of that
+// folder is not walked again from where the change was.
+bool FolderTree::extendWalk(int parent, int child)
+{
+    FolderWalk& w = m_walk;
+    if (!w.valid || w.node != parent || w.missing.empty() || w.through.empty() || w.through.back() != parent
+        || std::count(w.through.begin(), w.through.end(), parent) != 1)
+        return false;
+    // The first missing name follows the last folder found.
+    const QByteArrayView key(w.key);
+    qsizetype at = w.steps.empty() ? 0 : w.steps.back().first;
+    while (at < key.size() && key[at] == '/')
+        ++at;
+    qsizetype to = key.indexOf('/', at);
+    if (to < 0)
+        to = key.size();
+    if (key.sliced(at, to - at) != QByteArrayView(w.missing.front())
+        || !FoldedEqual()(node(child)->name, w.missing.front()))
+        return false;
+    w.steps.emplace_back(std::min(to + 1, key.size()), child);
+    w.missing.erase(w.missing.begin());
+    w.node = child;
+    if (!w.missing.empty())
+        w.through.push_back(child);
+    return true;
+}
+
 FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
 {
     Item item;
@@ -705,7 +733,9 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
         const QByteArray name = item.missingFolders.front();
         // Made meanwhile, maybe spelled otherwise: that one is used.
         if (const auto* found = listing(item.folder).find(name); found && found->type == DT_DIR) {
-            item.folder = childNode(item.folder, found->name);
+            const int child = childNode(item.folder, found->name);
+            extendWalk(item.folder, child);
+            item.folder = child;
             item.missingFolders.erase(item.missingFolders.begin());
             continue;
         }
@@ -716,8 +746,9 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
             return false;
         }
         listing(item.folder).insert(name, DT_DIR);
-        listingChanged(item.folder);
         const int child = childNode(item.folder, name);
+        if (!extendWalk(item.folder, child))
+            listingChanged(item.folder);
         if (made == 0)
             node(child)->fresh = true;
         item.folder = child;

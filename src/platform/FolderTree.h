@@ -113,6 +113,7 @@ private:
     const FolderWalk& walk(QByteArrayView folders);
     // Told when the command changed a folder's listing.
     void listingChanged(int index);
+    bool extendWalk(int parent, int child);
 
     // A tree lives for one command: what a killed write left is put back
     // before its first file, not looked for again before each one.

@@ -213,6 +213,14 @@ TEST_F(FolderTreeTest, LookUpsAfterTheCommandMadeSomethingAnswerAsTheDiskDoes)
          "\\data\\models\\ships\\blocker\\a.nif"},  // a file in a folder half way along the same path
         {"\\data\\models\\Mid\\x.nif", "\\data\\models\\mid\\sub\\a.nif",
          "\\data\\models\\mid\\sub\\b.nif"},  // a folder half way along the same path
+        // The last path walked is the written one's folder, spelled alike:
+        // the folders made carry that walk on.
+        {"\\Made\\Deep\\a.py", "\\Made\\Deep\\z.py", "\\Made\\Deep\\b.py"},
+        {"\\Made\\Deep\\Er\\a.py", "\\Made\\Deep\\Er\\z.py", "\\Made\\Deep\\Er\\further\\c.py"},
+        {"\\data\\Models\\New1\\\\New2\\a.nif", "\\data\\Models\\New1\\\\New2\\q.nif",
+         "\\data\\Models\\New1\\\\New2\\b.nif"},  // an empty part on the way
+        {"\\data\\Models\\New1\\Side\\a.nif", "\\data\\Models\\New1\\Side\\q.nif",
+         "\\data\\Models\\New1\\New2\\c.nif"},
     };
     for (const auto& c : cases) {
         const FolderTree::Item item = tree.lookup(QString::fromLatin1(c.written));
