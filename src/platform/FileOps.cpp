@@ -307,9 +307,10 @@ int copyFile(const QString& source, const QString& destination, bool failIfExist
 
 bool existsLiteral(const QString& path)
 {
-    const QString native = nativePath(path);
+    bool exact = false;
+    const QString native = nativePath(path, &exact);
     struct stat st;
-    return !native.isEmpty() && ::stat(encoded(native).constData(), &st) == 0;
+    return exact || (!native.isEmpty() && ::stat(encoded(native).constData(), &st) == 0);
 }
 
 QString fileNameOnDisk(const QString& path)

@@ -412,10 +412,41 @@ bool PlacedPath::followLastLink()
     return true;
 }
 
+namespace {
+
+int openNative(const QString& native, int flags, mode_t mode, QString* problem);
+
+}  // namespace
+
 int openPath(const QString& path, int flags, mode_t mode, QString* problem)
 {
     finishInterruptedWrites();
-    const QString native = nativePath(path);
+    // A path that names a file as it is spelled on disk is opened with one
+    // look-up; only a missing one is matched without regard to case. A
+    // creating open matches first, so that it never makes a twin in
+    // another case.
+    if (!(flags & O_CREAT)) {
+        const QString spelled = spelledNativePath(path);
+        if (!spelled.isEmpty()) {
+            const int fd = openNative(spelled, flags, mode, problem);
+            const int code = errno;
+            if (fd >= 0 || (code != ENOENT && code != ENOTDIR))
+                return fd;
+            const QString native = nativePath(path);
+            if (native == spelled) {
+                errno = code;
+                return -1;
+            }
+            return openNative(native, flags, mode, problem);
+        }
+    }
+    return openNative(nativePath(path), flags, mode, problem);
+}
+
+namespace {
+
+int openNative(const QString& native, int flags, mode_t mode, QString* problem)
+{
     if (native.isEmpty()) {
         errno = ENOENT;
         if (problem)
@@ -446,6 +477,8 @@ int openPath(const QString& path, int flags, mode_t mode, QString* problem)
     }
     return fd;
 }
+
+}  // namespace
 
 bool openFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* problem)
 {

@@ -411,49 +411,62 @@ QList<Drive> wineDrives()
     return drives;
 }
 
-QString nativePath(const QString& path)
+namespace {
+
+// A path in native form as it is spelled, before any look at the disk.
+struct Spelled {
+    QString full;  // empty for the empty path
+    QString base;
+    QStringList parts;
+    bool trailing = false;
+    bool final = false;  // nothing to look for on disk (an unmapped drive)
+};
+
+Spelled spelled(const QString& path)
 {
+    Spelled s;
     if (path.isEmpty())
-        return {};
+        return s;
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
 
-    QString base;
     QString rest;
     if (isDriveSpec(p)) {
         const QString letter = p.left(2).toLower();
         rest = p.mid(2);
-        base = driveTarget(letter);
-        if (base.isEmpty()) {
+        s.base = driveTarget(letter);
+        if (s.base.isEmpty()) {
             // Keep the rest readable in messages, but where nothing exists.
             const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            return kUnmappedRoot + letter + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+            s.full = kUnmappedRoot + letter + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+            s.final = true;
+            return s;
         }
     } else if (p.startsWith(QLatin1Char('/'))) {
-        base = QStringLiteral("/");
+        s.base = QStringLiteral("/");
         rest = p;
     } else {
-        base = QDir::currentPath();
+        s.base = QDir::currentPath();
         rest = p;
     }
 
-    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const bool trailing = !parts.isEmpty() && rest.endsWith(QLatin1Char('/'));
+    s.parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    s.trailing = !s.parts.isEmpty() && rest.endsWith(QLatin1Char('/'));
+    s.full = s.base;
+    for (const QString& part : s.parts)
+        s.full = joined(s.full, part);
+    if (s.trailing)
+        s.full += QLatin1Char('/');
+    return s;
+}
 
-    QString full = base;
-    for (const QString& part : parts)
-        full = joined(full, part);
-    if (trailing)
-        full += QLatin1Char('/');
-
-    // Nearly every access names a path exactly as it is on disk.
+// Each component matched against the disk without regard to case.
+QString matched(const Spelled& s)
+{
     struct stat st;
-    if (statPath(full, &st))
-        return full;
-
-    QString current = base;
+    QString current = s.base;
     bool missing = false;
-    for (const QString& part : parts) {
+    for (const QString& part : s.parts) {
         if (!missing) {
             const QString exact = joined(current, part);
             if (statPath(exact, &st)) {
@@ -469,9 +482,33 @@ QString nativePath(const QString& path)
         }
         current = joined(current, part);
     }
-    if (trailing)
+    if (s.trailing)
         current += QLatin1Char('/');
     return current;
+}
+
+}  // namespace
+
+QString nativePath(const QString& path, bool* exists)
+{
+    if (exists)
+        *exists = false;
+    const Spelled s = spelled(path);
+    if (s.final || s.full.isEmpty())
+        return s.full;
+    // Nearly every access names a path exactly as it is on disk.
+    struct stat st;
+    if (statPath(s.full, &st)) {
+        if (exists)
+            *exists = true;
+        return s.full;
+    }
+    return matched(s);
+}
+
+QString spelledNativePath(const QString& path)
+{
+    return spelled(path).full;
 }
 
 QString windowsPath(const QString& nativeAbsolutePath)

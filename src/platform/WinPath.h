@@ -37,8 +37,12 @@ QList<Drive> wineDrives();
 // are kept as they are (callers that take paths from outside check them).
 // A drive that cannot be mapped leaves the path under a folder that does not
 // exist and cannot be made, so that no access lands anywhere by accident.
-// The empty text stays empty.
-QString nativePath(const QString& path);
+// The empty text stays empty. Exists, when given, is set when the path was
+// found on disk exactly as spelled.
+QString nativePath(const QString& path, bool* exists = nullptr);
+// The same path as spelled, without a look at the disk: for a caller that
+// tries it first and matches the case (nativePath) only when it is missing.
+QString spelledNativePath(const QString& path);
 
 // The reverse, for showing and storing a native folder the way the user picks
 // it on Windows: the longest matching drive's letter (upper case, "C:")

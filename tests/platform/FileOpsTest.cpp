@@ -1,4 +1,5 @@
 #include "platform/FileOps.h"
+#include "platform/RootFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,7 @@ TEST_F(FileOpsTest, ExistenceOfFilesFoldersAndPatterns)
     } cases[] = {
         {data, true, true},
         {data + "\\", true, true},
+        {root_ + "/Data/Ships.tgl", true, true},  // spelled as on disk
         {data + R"(\ships.TGL)", true, true},
         {data + R"(\missing.tgl)", false, false},
         {data + R"(\*.TGL)", true, false},
@@ -239,6 +241,50 @@ TEST_F(FileOpsTest, ExistenceOfFilesFoldersAndPatterns)
         EXPECT_EQ(exists(c.path), c.exists) << c.path.toStdString();
         EXPECT_EQ(existsLiteral(c.path), c.literal) << c.path.toStdString();
     }
+}
+
+// A path is opened as it is spelled when the disk has it so, else by any
+// spelling of its folders and name; an open that may create matches first,
+// so that a plugin written in another case replaces the one there rather
+// than making a twin beside it.
+TEST_F(FileOpsTest, FilesOpenByAnySpellingOfTheirPathAndACreatingOpenMakesNoTwin)
+{
+    ASSERT_TRUE(QDir().mkpath(root_ + "/Scripts/Custom Ships"));
+    writeFile(root_ + "/Scripts/Custom Ships/Galaxy Class.py", "plugin");
+    writeFile(root_ + "/Scripts/notAFolder", "x");
+    const struct {
+        const char* rel;
+        QByteArray read;  // empty: the open fails
+        int code;
+    } cases[] = {
+        {"\\Scripts\\Custom Ships\\Galaxy Class.py", "plugin", 0},
+        {"\\scripts\\custom ships\\GALAXY CLASS.PY", "plugin", 0},
+        {"\\Scripts\\Custom Ships\\galaxy class.py", "plugin", 0},
+        {"\\Scripts\\Custom Ships\\Missing.py", "", ENOENT},
+        {"\\Scripts\\NotAFolder\\x.py", "", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rel);
+        QFile f;
+        QString problem;
+        const bool opened = openFile(f, root_ + QString::fromLatin1(c.rel), QIODevice::ReadOnly, &problem);
+        const int code = errno;
+        EXPECT_EQ(opened, !c.read.isEmpty()) << problem.toStdString();
+        if (opened) {
+            EXPECT_EQ(f.readAll(), c.read);
+        } else {
+            EXPECT_EQ(code, c.code);
+            EXPECT_FALSE(problem.isEmpty());
+        }
+    }
+    {
+        QFile f;
+        ASSERT_TRUE(openFile(f, root_ + "\\Scripts\\Custom Ships\\galaxy class.PY",
+                             QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("rewritten");
+    }
+    EXPECT_EQ(namesIn(root_ + "/Scripts/Custom Ships"), QStringList{"Galaxy Class.py"});
+    EXPECT_EQ(readFile(root_ + "/Scripts/Custom Ships/Galaxy Class.py"), "rewritten");
 }
 
 // A plugin folder as a Linux copy of a game often has it: extensions in
