@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString g_programFolder;
@@ -86,8 +88,13 @@ void PlaySfx(const QString& name, std::uint32_t flags)
 
 QString CheckFile(const QString& path)
 {
-    if (!path.isEmpty() && QFileInfo(platform::nativePath(path)).isFile())
-        return kOk;
+    if (!path.isEmpty()) {
+        // The one look at the disk when the path is spelled as it is there.
+        mode_t exact = 0;
+        const QString native = platform::nativePath(path, &exact);
+        if (exact ? S_ISREG(exact) : QFileInfo(native).isFile())
+            return kOk;
+    }
     qint64& count = LIB().MissingFileCount;
     if (count < std::numeric_limits<qint64>::max())
         ++count;
@@ -209,7 +216,7 @@ bool ReplaceFileBytes(const QString& path, const QByteArray& text, QString* reas
     // replaced, as on Windows; a replaced one keeps its mode and owner.
     QString why = platform::systemReason(ENOENT);
     if (!path.isEmpty()) {
-        platform::ReplacingFile out(platform::nativePath(path));
+        platform::ReplacingFile out(path);  // which finds the file's spelling on disk
         if (out.open() && out.write(text.constData(), text.size()) && out.commit())
             return true;
         why = out.errorString();

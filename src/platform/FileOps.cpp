@@ -307,10 +307,10 @@ int copyFile(const QString& source, const QString& destination, bool failIfExist
 
 bool existsLiteral(const QString& path)
 {
-    bool exact = false;
+    mode_t exact = 0;
     const QString native = nativePath(path, &exact);
     struct stat st;
-    return exact || (!native.isEmpty() && ::stat(encoded(native).constData(), &st) == 0);
+    return exact != 0 || (!native.isEmpty() && ::stat(encoded(native).constData(), &st) == 0);
 }
 
 QString fileNameOnDisk(const QString& path)

@@ -489,18 +489,18 @@ QString matched(const Spelled& s)
 
 }  // namespace
 
-QString nativePath(const QString& path, bool* exists)
+QString nativePath(const QString& path, mode_t* exactMode)
 {
-    if (exists)
-        *exists = false;
+    if (exactMode)
+        *exactMode = 0;
     const Spelled s = spelled(path);
     if (s.final || s.full.isEmpty())
         return s.full;
     // Nearly every access names a path exactly as it is on disk.
     struct stat st;
     if (statPath(s.full, &st)) {
-        if (exists)
-            *exists = true;
+        if (exactMode)
+            *exactMode = st.st_mode;
         return s.full;
     }
     return matched(s);

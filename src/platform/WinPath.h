@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <memory>
 
 namespace platform {
@@ -37,9 +39,9 @@ QList<Drive> wineDrives();
 // are kept as they are (callers that take paths from outside check them).
 // A drive that cannot be mapped leaves the path under a folder that does not
 // exist and cannot be made, so that no access lands anywhere by accident.
-// The empty text stays empty. Exists, when given, is set when the path was
-// found on disk exactly as spelled.
-QString nativePath(const QString& path, bool* exists = nullptr);
+// The empty text stays empty. ExactMode, when given, receives the mode of
+// what the path names when the disk has it exactly as spelled, else 0.
+QString nativePath(const QString& path, mode_t* exactMode = nullptr);
 // The same path as spelled, without a look at the disk: for a caller that
 // tries it first and matches the case (nativePath) only when it is missing.
 QString spelledNativePath(const QString& path);
