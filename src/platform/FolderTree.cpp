@@ -225,7 +225,7 @@ struct FolderTree::Node {
     QByteArray name;  // as on disk; empty for the base
     QByteArray rel;   // below the base, as on disk, "/" between parts; empty for the base
     int fd = -1;
-    std::uint64_t lastUse = 0;  // when its handle was last asked for
+    int openSlot = -1;  // its place among the open handles, while it has one
     bool fresh = false;  // made by this command: known to be empty
     std::shared_ptr<Listing> listing;
 };
@@ -398,9 +398,11 @@ int FolderTree::openBeneath(const QByteArray& rel, int flags, QString* problem)
 int FolderTree::ensureOpen(int index)
 {
     Node* n = node(index);
-    n->lastUse = ++m_useClock;
-    if (n->fd >= 0)
+    if (n->fd >= 0) {
+        if (n->openSlot >= 0)
+            m_open[size_t(n->openSlot)].lastUse = ++m_useClock;
         return n->fd;
+    }
     QString problem;
     // Below an open parent, one name is resolved rather than the whole path;
     // a link there is left to the check from the base.
@@ -415,20 +417,25 @@ int FolderTree::ensureOpen(int index)
         n->fd = openBeneath(n->rel, O_RDONLY | O_DIRECTORY, &problem);
     if (n->fd < 0)
         return -1;
-    m_openOrder.push_back(index);
-    if (m_openOrder.size() > kMaxOpenFolders) {
+    n->openSlot = int(m_open.size());
+    m_open.push_back({index, ++m_useClock});
+    if (m_open.size() > kMaxOpenFolders) {
         // The handle asked for longest ago is closed: in a deep tree the
         // parents of the folders being filled stay open, and a handle just
-        // handed out is never the one closed.
+        // handed out is never the one closed. The times lie side by side,
+        // so the search reads no node.
         size_t least = 0;
-        for (size_t i = 1; i < m_openOrder.size(); ++i)
-            if (node(m_openOrder[i])->lastUse < node(m_openOrder[least])->lastUse)
+        for (size_t i = 1; i < m_open.size(); ++i)
+            if (m_open[i].lastUse < m_open[least].lastUse)
                 least = i;
-        Node* oldest = node(m_openOrder[least]);
+        Node* oldest = node(m_open[least].node);
         ::close(oldest->fd);
         oldest->fd = -1;
-        m_openOrder[least] = m_openOrder.back();
-        m_openOrder.pop_back();
+        oldest->openSlot = -1;
+        m_open[least] = m_open.back();
+        m_open.pop_back();
+        if (least < m_open.size())
+            node(m_open[least].node)->openSlot = int(least);
     }
     return n->fd;
 }

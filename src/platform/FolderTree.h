@@ -133,7 +133,13 @@ private:
     int findChild(int parent, QByteArrayView name, quint32 hash) const;
     void placeChild(quint64 place);
     QHash<QByteArray, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
-    std::vector<int> m_openOrder;  // nodes with an open handle (the base's aside)
+    // The nodes with an open handle (the base's aside), each with when its
+    // handle was last asked for.
+    struct OpenHandle {
+        int node;
+        std::uint64_t lastUse;
+    };
+    std::vector<OpenHandle> m_open;
     std::uint64_t m_useClock = 0;
     FolderWalk m_walk;             // the last folder walked
     QByteArray m_path;             // the path being looked up, as bytes

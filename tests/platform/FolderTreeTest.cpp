@@ -268,33 +268,42 @@ TEST_F(FolderTreeTest, ManyNamesAreEachFoundAndTwinsByTheirSpelling)
 // Folders of one name under different parents, some reached through a link,
 // are each their own: what is made in one is found there and nowhere else.
 // Only so many folders stay open at once. A folder handed out again is
-// the last one the next opening closes, however long ago it was first opened.
+// the last one the next opening closes, however long ago it was first
+// opened: the first one of all, and one first opened when the others had
+// already filled every place.
 TEST_F(FolderTreeTest, AHandleAskedForAgainStaysOpenWhileManyOtherFoldersAreOpened)
 {
     constexpr int kFolders = 200;
     for (int i = 0; i < kFolders; ++i)
         ASSERT_TRUE(writeFile(game + QStringLiteral("/Many/Folder %1/old.py").arg(i)));
-    FolderTree tree(game, FolderTree::Purpose::Write);
-    const FolderTree::Item first = tree.lookup("\\many\\folder 0\\new.py");
-    ASSERT_TRUE(first.ok()) << first.problem.toStdString();
-    struct stat folder;
-    ASSERT_EQ(::stat(QFile::encodeName(game + "/Many/Folder 0").constData(), &folder), 0);
-    int handle = -1;
-    for (int i = 1; i < kFolders; ++i) {
-        handle = tree.folderHandle(first);
-        ASSERT_GE(handle, 0);
-        const FolderTree::Item other = tree.lookup(QStringLiteral("\\Many\\Folder %1\\new.py").arg(i));
-        ASSERT_GE(tree.folderHandle(other), 0) << i;
-        // The handle of the first folder, just asked for, still leads there.
-        struct stat held;
-        ASSERT_EQ(::fstat(handle, &held), 0) << i;
-        ASSERT_EQ(held.st_ino, folder.st_ino) << i;
+    for (const int held : {0, kFolders / 2}) {
+        SCOPED_TRACE(held);
+        FolderTree tree(game, FolderTree::Purpose::Write);
+        for (int i = 0; i < held; ++i)
+            ASSERT_GE(tree.folderHandle(tree.lookup(QStringLiteral("\\Many\\Folder %1\\new.py").arg(i))), 0) << i;
+        const FolderTree::Item first = tree.lookup(QStringLiteral("\\many\\folder %1\\new.py").arg(held));
+        ASSERT_TRUE(first.ok()) << first.problem.toStdString();
+        const QString path = game + QStringLiteral("/Many/Folder %1").arg(held);
+        struct stat folder;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &folder), 0);
+        int handle = -1;
+        for (int i = held + 1; i < held + kFolders; ++i) {
+            handle = tree.folderHandle(first);
+            ASSERT_GE(handle, 0);
+            const FolderTree::Item other =
+                tree.lookup(QStringLiteral("\\Many\\Folder %1\\new.py").arg(i % kFolders));
+            ASSERT_GE(tree.folderHandle(other), 0) << i;
+            // The handle of the held folder, just asked for, still leads there.
+            struct stat opened;
+            ASSERT_EQ(::fstat(handle, &opened), 0) << i;
+            ASSERT_EQ(opened.st_ino, folder.st_ino) << i;
+        }
+        ReplacingFile out(handle, first.name);
+        ASSERT_TRUE(out.open(true, false) && out.write("new", 3) && out.commit()) << out.errorString().toStdString();
+        QFile written(path + "/new.py");
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), "new");
     }
-    ReplacingFile out(handle, first.name);
-    ASSERT_TRUE(out.open(true, false) && out.write("new", 3) && out.commit()) << out.errorString().toStdString();
-    QFile written(game + "/Many/Folder 0/new.py");
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), "new");
 }
 
 TEST_F(FolderTreeTest, FoldersOfOneNameUnderDifferentParentsAreKeptApart)
