@@ -49,7 +49,13 @@ void VBFileStream::OpenFile(const QString& filename)
     // Buffering is ours; Qt's own buffer would only copy twice. A file of the
     // game or program folder is opened beneath it.
     QString problem;
-    if (!platform::openFile(*file, filename, QIODevice::ReadWrite | QIODevice::Unbuffered, &problem)) {
+    // An existing file, the usual one, is opened without the right to make
+    // it: such an open tries the path as spelled before matching its case.
+    bool opened = platform::openFile(*file, filename,
+                                     QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly, &problem);
+    if (!opened && errno == ENOENT)
+        opened = platform::openFile(*file, filename, QIODevice::ReadWrite | QIODevice::Unbuffered, &problem);
+    if (!opened) {
         const bool readOnly = errno != platform::kLeadsOut && errno != EISDIR
                               && platform::openFile(*file, filename, QIODevice::ReadOnly | QIODevice::Unbuffered);
         if (!readOnly)
