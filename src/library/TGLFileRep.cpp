@@ -172,14 +172,14 @@ void TGLFileRep::Read_FileOffsetBlocks()
 
 // Strings are found by their terminators alone; the block sizes and the
 // offsets are not consulted. Each string goes straight into its entry.
-void TGLFileRep::readStrings(qint32 stringType, void (TGLString::*store)(const QString&), std::uint32_t* hashes)
+void TGLFileRep::readStrings(qint32 stringType, void (TGLString::*store)(QString&&), std::uint32_t* hashes)
 {
     const qint64 fileSize = m_stream->FileSize();
     for (qint32 i = 0; i < m_stringCount; ++i) {
-        const QString text = m_stream->ReadString(stringType, -1);
+        QString text = m_stream->ReadString(stringType, -1);
         if (hashes)
             hashes[i] = TGLStrings::keyHash(text);
-        (*m_read[size_t(i)].*store)(text);
+        (*m_read[size_t(i)].*store)(std::move(text));
         // The stream reads zeros past the end; a terminator that came from
         // there means the file was cut short.
         if (qint64(m_stream->CurrentFilePos()) - 1 > fileSize)

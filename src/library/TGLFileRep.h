@@ -53,7 +53,7 @@ private:
     void Read_StringMedia();
 
     // Hashes, when given, receives each string's keyHash.
-    void readStrings(qint32 stringType, void (TGLString::*store)(const QString&), std::uint32_t* hashes = nullptr);
+    void readStrings(qint32 stringType, void (TGLString::*store)(QString&&), std::uint32_t* hashes = nullptr);
     void checkWritable() const;
     void closeStreamQuietly();
 

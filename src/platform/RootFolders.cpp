@@ -125,7 +125,7 @@ bool placeInRoot(const QByteArray& native, std::shared_ptr<Root>* found, QByteAr
                 below.clear();
             else if (*base == "/" && native.startsWith('/'))
                 below = native.mid(1);
-            else if (native.startsWith(*base + '/'))
+            else if (native.size() > base->size() && native[base->size()] == '/' && native.startsWith(*base))
                 below = native.mid(base->size() + 1);
             else
                 continue;

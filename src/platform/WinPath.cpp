@@ -452,9 +452,14 @@ Spelled spelled(const QString& path)
 
     s.parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     s.trailing = !s.parts.isEmpty() && rest.endsWith(QLatin1Char('/'));
-    s.full = s.base;
-    for (const QString& part : s.parts)
-        s.full = joined(s.full, part);
+    // Built in one string, as joined() would build it part by part.
+    s.full.reserve(s.base.size() + rest.size() + 1);
+    s.full.append(s.base);
+    for (const QString& part : s.parts) {
+        if (!s.full.endsWith(QLatin1Char('/')))
+            s.full += QLatin1Char('/');
+        s.full += part;
+    }
     if (s.trailing)
         s.full += QLatin1Char('/');
     return s;
