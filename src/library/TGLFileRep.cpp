@@ -269,8 +269,10 @@ void TGLFileRep::Write_SortString()
                    data += entry.Data().size() + 1;
                    media += entry.MediaFilename().size() + 1;
                });
-    // The file counts each block's size, and every offset, in 32 bits.
-    if (std::max({name, data, media}) > std::numeric_limits<qint32>::max())
+    // The file counts each block's size, and every offset, in 32 bits, and
+    // the stream places its bytes by 32-bit positions.
+    const qint64 bytes = kHeaderSize + kOffsetBlockSize * qint64(m_hashed.size()) + 12 + name + 2 * data + media;
+    if (std::max({name, data, media, bytes}) > std::numeric_limits<qint32>::max())
         throw ErrorObject("TGLFile.Update", "The TGL strings are too large for one TGL file.  Update failed.");
     m_nameBlockSize = qint32(name);
     m_dataBlockSize = qint32(data);
