@@ -407,3 +407,29 @@ TEST_F(GameTGLUpdateTest, TheReportNamesTheEntriesItReplaced)
     EXPECT_EQ(report.text.toStdString(), "1 Ship(s) merged into the Game's TGL files: Stock7.");
     EXPECT_EQ(ReportOfUpdate({}).text, "No ShipTGL was selected, so the Game has not been Updated!");
 }
+
+// A Linux copy of a game often has its folders and plugins in other letter
+// cases: the plugin found there is the one rewritten, in place, with only its
+// TGL lines changed, and no twin appears beside it.
+TEST_F(GameTGLUpdateTest, APluginInFoldersOfAnotherCaseIsRewrittenWhereItIs)
+{
+    define("Reman Scimitar", "Scimitar");
+    define("Galaxy", "USS Galaxy");
+    const QString folder = game + "/SCRIPTS/custom/ships";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir(game + "/scripts").removeRecursively() || !QFileInfo::exists(game + "/scripts"));
+    ASSERT_TRUE(writeFile(folder + "/reman scimitar.PY", makerPlugin("Reman Scimitar", "RemanScimitar")));
+    ASSERT_TRUE(writeFile(folder + "/Galaxy.py", makerPlugin("Galaxy", "Galaxy")));
+
+    const auto updates = UpdateGameTGLs(definitionFiles());
+    ASSERT_EQ(updates.size(), 2u);
+    for (const ShipUpdate& u : updates) {
+        EXPECT_TRUE(u.ok()) << u.shipName.toStdString();
+        EXPECT_EQ(u.plugin, Plugin::SwitchedOn) << u.shipName.toStdString();
+    }
+    EXPECT_EQ(readFile(folder + "/reman scimitar.PY"), switchedOnPlugin("Reman Scimitar", "RemanScimitar"));
+    EXPECT_EQ(readFile(folder + "/Galaxy.py"), switchedOnPlugin("Galaxy", "Galaxy"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Galaxy.py", "reman scimitar.PY"}));
+    EXPECT_EQ(QDir(game).entryList(QStringList{"*cripts"}, QDir::Dirs | QDir::Hidden), QStringList{"SCRIPTS"});
+}
