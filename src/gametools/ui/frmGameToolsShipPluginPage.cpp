@@ -122,14 +122,19 @@ void frmGameToolsShipPluginPage::FillShipList()
     const QString typed = cboShipName->currentText();
     const int chosen = cboShipName->currentIndex();
     QSet<QString> listed;
+    listed.reserve(cboShipName->count() + names.size());
     for (int i = 0; i < cboShipName->count(); ++i)
         listed.insert(cboShipName->itemText(i));
+    // Added in one insertion: one by one, each name would pass through the
+    // list's model and its popup's view on its own.
+    QStringList added;
     for (const QString& name : names) {
         if (!listed.contains(name)) {
             listed.insert(name);
-            cboShipName->addItem(name);
+            added << name;
         }
     }
+    cboShipName->addItems(added);
     cboShipName->setCurrentIndex(chosen);
     cboShipName->setEditText(typed);
     m_filledFrom = names;
