@@ -154,10 +154,10 @@ QByteArray ReadTextFile(const QString& path, bool* ok, QString* why)
     if (ok)
         *ok = false;
     QFile file;
-    QString problem = platform::systemReason(ENOENT);
+    QString problem;
     if (path.isEmpty() || !platform::openFile(file, path, QIODevice::ReadOnly, &problem)) {
         if (why)
-            *why = problem;
+            *why = path.isEmpty() ? platform::systemReason(ENOENT) : problem;
         return {};
     }
     const qint64 length = file.size();
