@@ -190,9 +190,13 @@ void TGLFileRep::readStrings(qint32 stringType, void (TGLString::*store)(QString
 void TGLFileRep::Read_StringNames()
 {
     // The offset blocks were there: the count is no larger than the file.
+    // The file's entries in one block, in file order (the order a write
+    // visits them in again): one allocation for all of them, not one each.
+    // Every entry shares the block's ownership and keeps it alive.
+    const std::shared_ptr<TGLString[]> block = std::make_shared<TGLString[]>(size_t(m_stringCount));
     m_read.resize(size_t(m_stringCount));
-    for (TGLStrings::Entry& entry : m_read)
-        entry = std::make_shared<TGLString>();
+    for (size_t i = 0; i < m_read.size(); ++i)
+        m_read[i] = TGLStrings::Entry(block, &block[i]);
     // Each name is filed under its hash; it is taken while the name is at hand.
     m_nameHashes.resize(size_t(m_stringCount));
     readStrings(VBFileStream::Ansi, &TGLString::setName, m_nameHashes.data());
