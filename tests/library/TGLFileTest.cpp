@@ -94,6 +94,36 @@ TEST_F(TGLFileTest, UpdateWritesANewFileAndLoadReadsItBack)
     EXPECT_EQ(u8(g.Strings()->Lookup("galaxy")->Data()), "G");
 }
 
+// The entries a load makes outlive the table they came from, and the
+// removal of their neighbours: a caller may hold one after the file's table
+// is gone.
+TEST_F(TGLFileTest, ALoadedEntryOutlivesItsTable)
+{
+    TGLFile f;
+    f.Strings()->Add("Galaxy", "G", "g.wav");
+    f.Strings()->Add("Akira Refit", "A", "");
+    f.Strings()->Add("Defiant", "D", "d.wav");
+    f.Update(path("Ships.TGL"), true);
+
+    TGLStrings::Entry kept;
+    {
+        TGLFile g;
+        g.setFilename(path("Ships.TGL"));
+        g.Load();
+        kept = g.Strings()->Lookup("akira refit");
+        ASSERT_TRUE(kept);
+        g.Strings()->Remove("Galaxy");
+        g.Strings()->Remove("akira refit");
+        EXPECT_EQ(g.Strings()->Count(), 1);
+        EXPECT_EQ(u8(g.Strings()->Item(1)->Name()), "Defiant");
+    }
+    EXPECT_EQ(u8(kept->Name()), "Akira Refit");
+    EXPECT_EQ(u8(kept->Data()), "A");
+    EXPECT_EQ(u8(kept->MediaFilename()), "Akira Refit.wav");
+    kept->setData("changed");  // still its own, writable
+    EXPECT_EQ(u8(kept->Data()), "changed");
+}
+
 TEST_F(TGLFileTest, AFailedLoadKeepsTheTable)
 {
     TGLFile f;
