@@ -35,6 +35,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 int g_ships = 2000;
@@ -97,6 +99,9 @@ int main(int argc, char** argv)
     const QString game = dir.path() + "/game";
     std::printf("generating %d ships in %s ...\n", g_ships, qPrintable(game));
     makeGame(game);
+    // The generated folder on the disk first: its write-back would land in
+    // the timed runs.
+    ::sync();
     LIB().GamePath = game;
     SetProgramFolder(dir.path() + "/prog");
     const QString ships = QLocale(QLocale::English).toString(g_ships);

@@ -40,6 +40,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using bench::seconds;
@@ -110,6 +112,9 @@ int main(int argc, char** argv)
     }
     if (!ok)
         return 2;
+    // The generated folder on the disk first: its write-back would land in
+    // the timed runs.
+    ::sync();
 
     // One checker per check of the enabled ships, as the screen shares its
     // folder listings for one command.
@@ -159,6 +164,7 @@ int main(int argc, char** argv)
                 put(plugins + file.chopped(9) + ".pyc", QByteArray(2000, 'c'));
             }
             gametools::MenusCommands failing([&](const QString& script) { return checker->check(script).missing; });
+            ::sync();
             t.push_back(seconds([&] {
                 checker = std::make_unique<gametools::IntegrityChecker>();
                 failing.FillPluginLists();
@@ -181,6 +187,7 @@ int main(int argc, char** argv)
     }
 
     // The Menus page through the screen.
+    ::sync();
     {
         std::vector<double> tab, openClose;
         for (int r = 0; r < runs; ++r) {
@@ -223,6 +230,7 @@ int main(int argc, char** argv)
     if (!ok)
         return 2;
     const qsizetype names = std::min(weapons, name) + torpedoes;
+    ::sync();
     const auto scan = timed(runs, [&] {
         gametools::SoundPluginCommands sound;
         sound.FillSoundLists();

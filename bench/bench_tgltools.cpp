@@ -34,6 +34,8 @@
 #include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kOneByOne = 50;
@@ -139,6 +141,7 @@ bool updateRuns(int runs, const std::function<void()>& fresh, const QStringList&
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         fresh();
+        ::sync();  // the fresh game on the disk first: its write-back is not the update's
         std::vector<tgltools::ShipUpdate> updates;
         times.push_back(bench::seconds([&] { updates = tgltools::UpdateGameTGLs(files); }));
         for (const tgltools::ShipUpdate& u : updates)
@@ -202,6 +205,7 @@ int main(int argc, char** argv)
     tgltools::UpdateGameTGLs(few);
     const QMap<QString, QByteArray> batch = gameFiles(game);
     makeGame(game);
+    ::sync();
     const double oneByOne = bench::seconds([&] {
         for (const QString& f : few)
             tgltools::UpdateGameTGLs({f});
