@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
@@ -112,6 +113,26 @@ private:
 };
 
 enum class Written { Done, WriteFailed, ReadFailed };
+
+// True for an entry in the game's ship plugin folder, in any letter case.
+// Asked of every entry: an ASCII name is compared as it is; a character
+// beyond ASCII may fold onto an ASCII letter, and is left to the full
+// comparison.
+bool inShipPluginFolder(const QString& entry)
+{
+    static constexpr char16_t kFolder[] = u"\\scripts\\custom\\ships\\";
+    constexpr qsizetype length = qsizetype(std::size(kFolder)) - 1;
+    if (entry.size() < length)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = entry[i].unicode();
+        if (c >= 0x80)
+            return entry.startsWith(QStringView(kFolder), Qt::CaseInsensitive);
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != kFolder[i])
+            return false;
+    }
+    return true;
+}
 
 // Writes one block to its target: a new file, or in place of the old one.
 // An empty block makes an empty file where there is none.
@@ -330,9 +351,10 @@ public:
     QStringList kept;  // game files left as they were
 
 private:
+    // Asked for a game entry only; program folder entries are always written.
     bool shouldWrite(const QString& entry, bool missing);
     Written write(platform::FolderTree& tree, platform::FolderTree::Item& item, const PackageBlock& block,
-                  QString* reason);
+                  bool programEntry, QString* reason);
     void merge(const QString& entry, Written written);
 
     InstallFolders& m_folders;
@@ -356,11 +378,13 @@ bool BlockWriter::install(const PackageBlock& block)
 {
     const QString& entry = block.entry;
     const bool programEntry = isProgramFolderEntry(entry);
-    const QString shown = (programEntry ? m_shownProgram : m_shownGame) + entry;
+    // Built only for the user's eyes: most installs of many files show no
+    // progress per file and fail none.
+    const auto shown = [&] { return (programEntry ? m_shownProgram : m_shownGame) + entry; };
     if (m_progress)
-        m_progress(shown, std::max<qint64>(m_done, 1), std::max<qint64>(m_total, 1));
+        m_progress(shown(), std::max<qint64>(m_done, 1), std::max<qint64>(m_total, 1));
     // Looked up again: an earlier entry may have made its folders or the file.
-    platform::FolderTree& tree = m_folders.of(entry);
+    platform::FolderTree& tree = programEntry ? m_folders.program : m_folders.game;
     platform::FolderTree::Item item = tree.lookup(entry);
     const bool missing = item.kind == platform::FolderTree::Item::Kind::Missing;
     Written written = Written::Done;
@@ -368,15 +392,15 @@ bool BlockWriter::install(const PackageBlock& block)
     if (block.size == 0 && !missing) {
         if (!programEntry)
             kept << entry;  // an empty block never empties a file
-    } else if (shouldWrite(entry, missing)) {
-        written = write(tree, item, block, &reason);
+    } else if (programEntry || shouldWrite(entry, missing)) {
+        written = write(tree, item, block, programEntry, &reason);
     } else {
         kept << entry;
     }
     if (written == Written::ReadFailed)
         return false;
     if (written == Written::WriteFailed) {
-        reportWriteFailure(shown, reason);
+        reportWriteFailure(shown(), reason);
         allWritten = false;
     }
     m_done += block.size;
@@ -390,8 +414,6 @@ bool BlockWriter::install(const PackageBlock& block)
 // (or after All).
 bool BlockWriter::shouldWrite(const QString& entry, bool missing)
 {
-    if (isProgramFolderEntry(entry))
-        return true;
     // As CheckFile would: every miss counts.
     if (missing)
         ++LIB().MissingFileCount;
@@ -403,10 +425,9 @@ bool BlockWriter::shouldWrite(const QString& entry, bool missing)
 }
 
 Written BlockWriter::write(platform::FolderTree& tree, platform::FolderTree::Item& item, const PackageBlock& block,
-                           QString* reason)
+                           bool programEntry, QString* reason)
 {
-    const bool programEntry = isProgramFolderEntry(block.entry);
-    if (!programEntry && block.entry.startsWith(QStringLiteral("\\scripts\\Custom\\Ships\\"), Qt::CaseInsensitive)) {
+    if (!programEntry && inShipPluginFolder(block.entry)) {
         // Again while the folder did not exist yet: this install may have made it.
         if (!m_plugins || (m_plugins->locked() && !m_plugins->held()))
             m_plugins.emplace();

@@ -211,7 +211,9 @@ TEST_F(PackageReaderTest, PluginsAreWrittenUnderOneLockHeldToTheEnd)
 {
     ASSERT_TRUE(writeFile(gameFile("/scripts/Custom/Ships/Galaxy.py"), "old plugin"));
     ASSERT_TRUE(writeFile(gameFile("/scripts/ships/Galaxy.py"), "old ship"));
-    putPackage(craftPackage({"\\scripts\\Custom\\Ships\\Akira.py", "\\scripts\\Custom\\Ships\\Galaxy.py",
+    // The first plugin, spelled in another letter case as mods often have
+    // it, takes the lock before the first question.
+    putPackage(craftPackage({"\\Scripts\\custom\\SHIPS\\Akira.py", "\\scripts\\Custom\\Ships\\Galaxy.py",
                              "\\scripts\\ships\\Galaxy.py"},
                             {"akira plugin", "new plugin", "new ship"}));
     const QString plugins = platform::nativePath(game + "/scripts/Custom/Ships");
