@@ -16,8 +16,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -287,7 +287,8 @@ struct InstallFolders {
           program(ProgramFolder(), platform::FolderTree::Purpose::Write)
     {
     }
-    platform::FolderTree& of(const QString& entry) { return isProgramFolderEntry(entry) ? program : game; }
+    platform::FolderTree& of(bool programEntry) { return programEntry ? program : game; }
+    platform::FolderTree& of(const QString& entry) { return of(isProgramFolderEntry(entry)); }
 };
 
 // Every entry checked against the folders before the first write: no entry
@@ -384,7 +385,7 @@ bool BlockWriter::install(const PackageBlock& block)
     if (m_progress)
         m_progress(shown(), std::max<qint64>(m_done, 1), std::max<qint64>(m_total, 1));
     // Looked up again: an earlier entry may have made its folders or the file.
-    platform::FolderTree& tree = programEntry ? m_folders.program : m_folders.game;
+    platform::FolderTree& tree = m_folders.of(programEntry);
     platform::FolderTree::Item item = tree.lookup(entry);
     const bool missing = item.kind == platform::FolderTree::Item::Kind::Missing;
     Written written = Written::Done;
