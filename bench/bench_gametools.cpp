@@ -103,6 +103,9 @@ int main(int argc, char** argv)
     // the timed runs.
     ::sync();
     LIB().GamePath = game;
+    // The program's folder exists wherever the program runs; a missing one
+    // would send every file access through a search of its parent.
+    QDir().mkpath(dir.path() + "/prog");
     SetProgramFolder(dir.path() + "/prog");
     const QString ships = QLocale(QLocale::English).toString(g_ships);
 

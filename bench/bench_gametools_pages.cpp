@@ -93,6 +93,9 @@ int main(int argc, char** argv)
     const QString game = dir.path() + QStringLiteral("/game");
     LIB().GamePath = game;
     LIB().CurrentTool = QStringLiteral("Game Tools");
+    // The program's folder exists wherever the program runs; a missing one
+    // would send every file access through a search of its parent.
+    QDir().mkpath(dir.path() + QStringLiteral("/pf"));
     SetProgramFolder(dir.path() + QStringLiteral("/pf"));
     const QLocale english(QLocale::English);
     const QString ships = english.toString(n), half = english.toString(n / 2);

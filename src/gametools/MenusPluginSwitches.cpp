@@ -12,7 +12,6 @@
 #include "platform/WinPath.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -162,9 +161,10 @@ QStringList MenusCommands::disableMany(const QStringList& ships)
         FindShipMenu(ship);
         problems << disablePlugin(ship).problem;
         // The lists and the tree follow the disk: an entry moves only when its file did.
-        if (!QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".py"))))
+        struct stat st;
+        if (!platform::statAnyCase(folder + ship + QStringLiteral(".py"), &st))
             gone.insert(ship);
-        if (QFileInfo::exists(platform::nativePath(folder + ship + QStringLiteral(".Disabled"))))
+        if (platform::statAnyCase(folder + ship + QStringLiteral(".Disabled"), &st))
             nowDisabled << ship;
     }
     // The lists change once for all of them, each in one pass.

@@ -27,7 +27,8 @@ QString pluginPath(const QString& name, const QString& extension)
 // removed. A read-only file is refused, as Windows refuses it.
 bool removeFile(const QString& path, QString* problem)
 {
-    if (QFileInfo(platform::nativePath(path)).isDir())
+    struct stat st;
+    if (platform::statAnyCase(path, &st) && S_ISDIR(st.st_mode))
         return true;
     const int code = platform::deleteFile(path);
     if (code == 0 || code == ENOENT)
@@ -58,7 +59,8 @@ SwitchResult renamePlugin(const QString& name, const QString& from, const QStrin
         return result;
     const QString source = pluginPath(name, from);
     const QString target = pluginPath(name, to);
-    if (!QFileInfo(platform::nativePath(source)).isFile()) {
+    struct stat st;
+    if (!platform::statAnyCase(source, &st) || !S_ISREG(st.st_mode)) {
         result.problem = name + from + QStringLiteral(" is not there any more.");
         return result;
     }
@@ -155,17 +157,18 @@ SwitchResult deleteDisabledPlugin(const QString& name)
 QByteArray PluginTextCache::text(const QString& name)
 {
     const QString path = pluginPath(name, kPy);
-    const QFileInfo info(platform::nativePath(path));
-    if (!info.isFile()) {
+    struct stat st;
+    if (!platform::statAnyCase(path, &st) || !S_ISREG(st.st_mode)) {
         m_entries.remove(name);
         return {};
     }
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     const auto it = m_entries.constFind(name);
-    if (it != m_entries.constEnd() && it->size == info.size() && it->modified == info.lastModified())
+    if (it != m_entries.constEnd() && it->size == st.st_size && it->modifiedNs == modified)
         return it->text;
     Entry entry;
-    entry.size = info.size();
-    entry.modified = info.lastModified();
+    entry.size = st.st_size;
+    entry.modifiedNs = modified;
     entry.text = ReadTextFile(path);
     m_entries.insert(name, entry);
     return entry.text;

@@ -5,7 +5,6 @@
 // rename never replaces a file that is already there.
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -57,7 +56,7 @@ public:
 private:
     struct Entry {
         qint64 size = -1;
-        QDateTime modified;
+        qint64 modifiedNs = -1;
         QByteArray text;
     };
     QHash<QString, Entry> m_entries;

@@ -81,10 +81,11 @@ QByteArray realPathOf(const QByteArray& path, int* code)
 
 std::shared_ptr<Root> openRoot(const QString& text)
 {
-    const QByteArray native = withoutTrailingSlash(QFile::encodeName(nativePath(text)));
+    QString nativeText;
     struct stat st;
-    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!statAnyCase(text, &st, &nativeText) || !S_ISDIR(st.st_mode))
         return nullptr;
+    const QByteArray native = withoutTrailingSlash(QFile::encodeName(nativeText));
     for (const auto& root : tRoots)
         if (root->text == text && root->native == native && root->dev == st.st_dev && root->ino == st.st_ino)
             return root;

@@ -173,7 +173,13 @@ public:
     QString find(const QString& dir, const QString& name)
     {
         struct stat st;
-        if (!statPath(dir, &st) || !S_ISDIR(st.st_mode))
+        return statPath(dir, &st) ? find(dir, st, name) : QString();
+    }
+
+    // The same, with Dir's status already at hand.
+    QString find(const QString& dir, const struct stat& st, const QString& name)
+    {
+        if (!S_ISDIR(st.st_mode))
             return {};
         if (CommandScope::State* scope = tScope) {
             // Within a command: read once, then kept up to date by the command.
@@ -465,10 +471,30 @@ Spelled spelled(const QString& path)
     return s;
 }
 
-// Each component matched against the disk without regard to case.
+// Each component matched against the disk without regard to case. Called
+// once the path as spelled was not found.
 QString matched(const Spelled& s)
 {
     struct stat st;
+    // Most often only the last name is missing or spelled otherwise: when the
+    // folder holding it is there as spelled, each name before it would be
+    // found as spelled too, so one look at the folder stands for all of them.
+    if (s.parts.size() > 1) {
+        QString parent = s.base;
+        for (qsizetype i = 0; i + 1 < s.parts.size(); ++i)
+            parent = joined(parent, s.parts[i]);
+        if (statPath(parent, &st)) {
+            const QString& last = s.parts.constLast();
+            struct stat exact;
+            QString found = s.trailing && statPath(joined(parent, last), &exact) ? last : QString();
+            if (found.isEmpty())
+                found = listingCache().find(parent, st, last);
+            QString current = joined(parent, found.isEmpty() ? last : found);
+            if (s.trailing)
+                current += QLatin1Char('/');
+            return current;
+        }
+    }
     QString current = s.base;
     bool missing = false;
     for (const QString& part : s.parts) {
@@ -509,6 +535,21 @@ QString nativePath(const QString& path, mode_t* exactMode)
         return s.full;
     }
     return matched(s);
+}
+
+bool statAnyCase(const QString& path, struct stat* st, QString* native)
+{
+    const Spelled s = spelled(path);
+    if (native)
+        *native = s.full;
+    if (s.final || s.full.isEmpty())
+        return false;
+    if (statPath(s.full, st))
+        return true;
+    const QString found = matched(s);
+    if (native)
+        *native = found;
+    return found != s.full && statPath(found, st);
 }
 
 QString spelledNativePath(const QString& path)

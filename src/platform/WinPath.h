@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -42,6 +43,10 @@ QList<Drive> wineDrives();
 // The empty text stays empty. ExactMode, when given, receives the mode of
 // what the path names when the disk has it exactly as spelled, else 0.
 QString nativePath(const QString& path, mode_t* exactMode = nullptr);
+// What Path leads to, found in any letter case as nativePath finds it, in
+// one look at the disk when it is spelled as the disk has it; false when
+// nothing is there. Native, when given, receives nativePath's answer.
+bool statAnyCase(const QString& path, struct stat* st, QString* native = nullptr);
 // The same path as spelled, without a look at the disk: for a caller that
 // tries it first and matches the case (nativePath) only when it is missing.
 QString spelledNativePath(const QString& path);

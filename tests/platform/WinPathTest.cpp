@@ -75,6 +75,12 @@ TEST_F(WinPathTest, MapsWindowsPathsThroughThePrefix)
         // Native absolute paths, resolved the same way.
         {game + "/Data/TGL/Ships.tgl", game + "/Data/TGL/Ships.tgl"},
         {driveC_ + "/GAMES/Bridge Commander/data", game + "/Data"},
+        // Only the last name spelled otherwise, or missing, or a file named as a folder.
+        {game + "/Data/TGL/SHIPS.TGL", game + "/Data/TGL/Ships.tgl"},
+        {game + "/DATA/", game + "/Data/"},
+        {game + "/Data/TGL/New.tgl", game + "/Data/TGL/New.tgl"},
+        {game + "/Data/TGL/ships.tgl/", game + "/Data/TGL/Ships.tgl/"},
+        {driveC_ + "/Twins/Abc", driveC_ + "/Twins/ABC"},
         {"", ""},
     };
     for (const auto& c : cases)
