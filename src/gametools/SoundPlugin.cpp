@@ -6,6 +6,10 @@
 #include "core/PathSafety.h"
 #include "platform/CodePage.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace gametools {
 
 namespace {
@@ -218,13 +222,47 @@ void WeaponNames::addFrom(const QByteArray& text)
 
 void WeaponNames::addName(const QString& name)
 {
-    if (!name.isEmpty() && isPlainPythonText(name))
-        m_names.insert(name);
+    if (name.isEmpty() || !isPlainPythonText(name))
+        return;
+    const quint32 hash = quint32(qHash(name));
+    if (!m_places.empty()) {
+        const size_t mask = m_places.size() - 1;
+        for (size_t at = hash & mask; m_places[at] != 0; at = (at + 1) & mask)
+            if (quint32(m_places[at] >> 32) == hash && nameAt(quint32(m_places[at]) - 1) == name)
+                return;
+    }
+    if ((m_spans.size() + 1) * 2 > m_places.size()) {
+        std::vector<quint64> old(std::max<size_t>(64, m_places.size() * 2), 0);
+        old.swap(m_places);
+        for (const quint64 entry : old)
+            if (entry != 0)
+                place(entry);
+    }
+    m_spans.emplace_back(quint32(m_text.size()), quint32(name.size()));
+    m_text += name;
+    place(quint64(hash) << 32 | quint64(m_spans.size()));
+}
+
+QStringView WeaponNames::nameAt(quint32 index) const
+{
+    return QStringView(m_text).sliced(m_spans[index].first, m_spans[index].second);
+}
+
+void WeaponNames::place(quint64 entry)
+{
+    const size_t mask = m_places.size() - 1;
+    size_t at = quint32(entry >> 32) & mask;
+    while (m_places[at] != 0)
+        at = (at + 1) & mask;
+    m_places[at] = entry;
 }
 
 QStringList WeaponNames::sorted() const
 {
-    QStringList names(m_names.cbegin(), m_names.cend());
+    QStringList names;
+    names.reserve(qsizetype(m_spans.size()));
+    for (quint32 i = 0; i < m_spans.size(); ++i)
+        names << nameAt(i).toString();
     sortListOrder(names);
     return names;
 }

@@ -23,9 +23,12 @@
 // reads Foundation.SoundDef("sfx/Weapons/Galaxy.wav", "Galaxy Phaser Start", 0.5).
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
 
 namespace gametools {
 
@@ -76,13 +79,22 @@ QString soundPluginPath(const QString& name);
 class WeaponNames {
 public:
     void addFrom(const QByteArray& hardpointText);
-    int count() const { return int(m_names.size()); }
+    int count() const { return int(m_spans.size()); }
     // The names in list order.
     QStringList sorted() const;
 
 private:
     void addName(const QString& name);
-    QSet<QString> m_names;
+    QStringView nameAt(quint32 index) const;
+    void place(quint64 entry);
+    // A scan meets each name again and again, among tens of thousands: the
+    // names lie one after another in one text, found through a table of
+    // their places that holds each one's hash (high half) and index + 1 (low
+    // half; 0: free), a power of two long and at most half used. A name that
+    // is not there yet is mostly told apart by its hash alone.
+    QString m_text;
+    std::vector<std::pair<quint32, quint32>> m_spans;  // where each name starts in m_text, and its length
+    std::vector<quint64> m_places;
 };
 
 }  // namespace gametools

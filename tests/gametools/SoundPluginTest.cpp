@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -137,6 +139,25 @@ TEST(SoundPluginTest, WeaponNamesAreTheStringsTheHardpointsPass)
     EXPECT_EQ(names.sorted(), (QStringList{QStringLiteral("Galaxy Phaser"), QStringLiteral("galaxy phaser"),
                                            QStringLiteral("PhotonTorpedo"), QStringLiteral("Pulse"),
                                            QStringLiteral("Quantum")}));
+}
+
+// A scan of a large game meets tens of thousands of names, each many times.
+TEST(SoundPluginTest, WeaponNamesAreKeptOnceAmongMany)
+{
+    gametools::WeaponNames names;
+    for (int pass = 0; pass < 2; ++pass) {
+        QByteArray text;
+        for (int i = 0; i < 5000; ++i)
+            text += "P.SetFireSound(\"Weapon " + QByteArray::number(i) + "\")\r\n"
+                    + "P.SetFireSound(\"weapon " + QByteArray::number(i) + "\")\r\n";
+        names.addFrom(text);
+    }
+    EXPECT_EQ(names.count(), 10000);
+    const QStringList sorted = names.sorted();
+    ASSERT_EQ(sorted.size(), 10000);
+    EXPECT_EQ(QSet<QString>(sorted.cbegin(), sorted.cend()).size(), 10000);
+    EXPECT_TRUE(sorted.contains(QStringLiteral("Weapon 4999")));
+    EXPECT_TRUE(sorted.contains(QStringLiteral("weapon 0")));
 }
 
 TEST(SoundPluginTest, PluginNamesMustBePlainFileNames)
