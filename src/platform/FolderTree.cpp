@@ -146,21 +146,20 @@ struct FoldedEqual {
 // in turn: a look-up that finds nothing, as nearly every one of an install
 // into new folders, reads one place of the table.
 struct FolderTree::Listing {
-    struct Entry {
-        QByteArray name;
+    // A name as the folder holds it, and its type.
+    struct Found {
+        QByteArrayView name;
         unsigned char type = DT_UNKNOWN;
+        explicit operator bool() const { return !name.isNull(); }
     };
     bool filled = false;
-    std::vector<Entry> entries;
-    // Per place: the folded name's hash in the high half, the entry's index
-    // + 1 in the low half (0: free); a power of two long.
-    std::vector<quint64> places;
 
-    // The name on disk and its type, or null.
-    const Entry* find(QByteArrayView wanted) const
+    // The name on disk and its type, or nothing. The name stays valid until
+    // the next change of the listing.
+    Found find(QByteArrayView wanted) const
     {
         if (entries.empty())
-            return nullptr;
+            return {};
         const quint32 hash = quint32(FoldedHash()(wanted));
         const Entry* best = nullptr;
         const size_t mask = places.size() - 1;
@@ -168,23 +167,24 @@ struct FolderTree::Listing {
             if (quint32(places[at] >> 32) != hash)
                 continue;
             const Entry& e = entries[quint32(places[at]) - 1];
-            if (!FoldedEqual()(e.name, wanted))
+            const QByteArrayView name = nameOf(e);
+            if (!FoldedEqual()(name, wanted))
                 continue;
-            if (e.name == wanted)
-                return &e;
-            if (!best || e.name < best->name)
+            if (name == wanted)
+                return {name, e.type};
+            if (!best || name < nameOf(*best))
                 best = &e;
         }
-        return best;
+        return best ? Found{nameOf(*best), best->type} : Found{};
     }
 
-    void insert(const QByteArray& name, unsigned char type)
+    void insert(QByteArrayView name, unsigned char type)
     {
         const quint32 hash = quint32(FoldedHash()(name));
         if (!entries.empty()) {
             const size_t mask = places.size() - 1;
             for (size_t at = hash & mask; places[at] != 0; at = (at + 1) & mask)
-                if (Entry& e = entries[quint32(places[at]) - 1]; quint32(places[at] >> 32) == hash && e.name == name) {
+                if (Entry& e = entries[quint32(places[at]) - 1]; quint32(places[at] >> 32) == hash && nameOf(e) == name) {
                     e.type = type;
                     return;
                 }
@@ -193,12 +193,29 @@ struct FolderTree::Listing {
     }
 
     // A name the folder does not hold yet.
-    void add(const QByteArray& name, unsigned char type) { add(name, quint32(FoldedHash()(name)), type); }
+    void add(QByteArrayView name, unsigned char type) { add(name, quint32(FoldedHash()(name)), type); }
 
 private:
-    void add(const QByteArray& name, quint32 hash, unsigned char type)
+    // The names lie one after another in one block, each entry says where:
+    // a folder of many thousands of names is then a few compact arrays, and
+    // a look-up reads one place of the table, one entry and the name.
+    struct Entry {
+        quint32 offset = 0;
+        quint16 size = 0;  // a file name is at most 255 bytes
+        unsigned char type = DT_UNKNOWN;
+    };
+    QByteArray names;
+    std::vector<Entry> entries;
+    // Per place: the folded name's hash in the high half, the entry's index
+    // + 1 in the low half (0: free); a power of two long.
+    std::vector<quint64> places;
+
+    QByteArrayView nameOf(const Entry& e) const { return QByteArrayView(names.constData() + e.offset, e.size); }
+
+    void add(QByteArrayView name, quint32 hash, unsigned char type)
     {
-        entries.push_back({name, type});
+        entries.push_back({quint32(names.size()), quint16(name.size()), type});
+        names.append(name);
         // At most half the places taken, so that a search ends soon.
         if (entries.size() * 2 > places.size()) {
             std::vector<quint64> old = std::move(places);
@@ -456,9 +473,7 @@ FolderTree::Listing& FolderTree::listing(int index)
     if (!n->listing) {
         struct stat st;
         if (fd >= 0 && ::fstat(fd, &st) == 0) {
-            QByteArray id(reinterpret_cast<const char*>(&st.st_dev), sizeof st.st_dev);
-            id.append(reinterpret_cast<const char*>(&st.st_ino), sizeof st.st_ino);
-            std::shared_ptr<Listing>& shared = m_listingById[id];
+            std::shared_ptr<Listing>& shared = m_listingById[{quint64(st.st_dev), quint64(st.st_ino)}];
             if (!shared)
                 shared = std::make_shared<Listing>();
             n->listing = shared;
@@ -488,7 +503,7 @@ FolderTree::Listing& FolderTree::listing(int index)
             ::unlinkat(fd, name, 0);
             continue;
         }
-        l.add(QByteArray(name), e->d_type);  // a folder holds each name once
+        l.add(QByteArrayView(name), e->d_type);  // a folder holds each name once
     }
     ::closedir(d);
     return l;
@@ -579,18 +594,18 @@ const FolderTree::FolderWalk& FolderTree::walk(QByteArrayView folders)
             continue;
         }
         w.through.push_back(current);
-        const auto* found = listing(current).find(part);
+        const Listing::Found found = listing(current).find(part);
         if (!found) {
             w.missing.push_back(part.toByteArray());
             continue;
         }
-        const QByteArray& name = found->name;
-        unsigned char type = found->type;
+        unsigned char type = found.type;
         if (type == DT_DIR) {
-            current = childNode(current, name);
+            current = childNode(current, found.name);
             w.steps.emplace_back(std::min(from, folders.size()), current);
             continue;
         }
+        const QByteArray name = found.name.toByteArray();
         const QByteArray rel = joinRel(node(current)->rel, name);
         QByteArray target;
         if (!inspect(current, name, rel, type, target, w.problem))
@@ -674,7 +689,7 @@ FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
         return item;
     }
     const int current = folder.node;
-    const auto* found = folder.missing.empty() ? listing(current).find(wanted) : nullptr;
+    const Listing::Found found = folder.missing.empty() ? listing(current).find(wanted) : Listing::Found{};
     if (!found) {
         item.folder = current;
         if (names) {
@@ -684,11 +699,12 @@ FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
         item.kind = Item::Kind::Missing;
         return item;
     }
-    const QByteArray& name = found->name;
-    unsigned char type = found->type;
+    unsigned char type = found.type;
     item.folder = current;
-    item.name = name;
+    if (names)
+        item.name = found.name.toByteArray();
     if (type == DT_UNKNOWN || type == DT_LNK) {
+        const QByteArray name = found.name.toByteArray();
         const QByteArray rel = joinRel(node(current)->rel, name);
         QByteArray target;
         if (!inspect(current, name, rel, type, target, item.problem)) {
@@ -699,7 +715,8 @@ FolderTree::Item FolderTree::resolve(const QByteArray& path, bool names)
         const qsizetype targetSlash = target.lastIndexOf('/');
         if (target != rel)
             item.folder = nodeFor(targetSlash < 0 ? QByteArray() : target.left(targetSlash));
-        item.name = target.mid(targetSlash + 1);
+        if (names)
+            item.name = target.mid(targetSlash + 1);
     }
     item.kind = type == DT_DIR ? Item::Kind::Folder : type == DT_REG ? Item::Kind::File : Item::Kind::Other;
     return item;
@@ -739,8 +756,8 @@ bool FolderTree::makeFolders(Item& item, QString* reason)
     while (!item.missingFolders.empty()) {
         const QByteArray name = item.missingFolders.front();
         // Made meanwhile, maybe spelled otherwise: that one is used.
-        if (const auto* found = listing(item.folder).find(name); found && found->type == DT_DIR) {
-            const int child = childNode(item.folder, found->name);
+        if (const Listing::Found found = listing(item.folder).find(name); found && found.type == DT_DIR) {
+            const int child = childNode(item.folder, found.name);
             extendWalk(item.folder, child);
             item.folder = child;
             item.missingFolders.erase(item.missingFolders.begin());
