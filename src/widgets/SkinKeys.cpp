@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -43,23 +44,57 @@ private:
     QChar m_key;
 };
 
-// The focus of a section as it is shown.
+// The keys of a section: the focus as it is shown, and Escape. Escape is
+// taken as a key press that reaches the screen, as a dialog takes it, not as
+// a shortcut: an open drop-down list gets it first, and Escape there closes
+// only the list.
 class SectionKeys : public QObject {
 public:
-    SectionKeys(QWidget* screen, QWidget* first) : QObject(screen), m_screen(screen), m_first(first) {}
+    SectionKeys(QWidget* screen, QWidget* first, skin::Leaving leaving)
+        : QObject(screen), m_screen(screen), m_first(first), m_leaving(std::move(leaving))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Each time the screen is shown the keyboard starts on it.
-        if (watched == m_screen && event->type() == QEvent::Show && m_first)
-            m_first->setFocus(Qt::OtherFocusReason);
-        return false;
+        if (watched == m_screen && event->type() == QEvent::Show) {
+            // Each time the screen is shown the keyboard starts on it.
+            if (m_first)
+                m_first->setFocus(Qt::OtherFocusReason);
+            // Escape also counts when nothing has the focus (the window has the key).
+            if (QWidget* window = m_screen->window(); window != m_screen && window != m_window) {
+                window->installEventFilter(this);
+                m_window = window;
+            }
+        }
+        if (event->type() != QEvent::KeyPress || !m_screen->isVisible())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        // The screen itself, or its window when nothing in the screen has the focus.
+        if (watched != m_screen && QApplication::focusWidget() && m_screen->isAncestorOf(QApplication::focusWidget()))
+            return false;
+        key->accept();
+        if (!key->isAutoRepeat())
+            leave();
+        return true;
     }
 
 private:
+    void leave()
+    {
+        const QString unsaved = m_leaving.unsaved ? m_leaving.unsaved() : QString();
+        if (!unsaved.isEmpty() && !skin::confirmLeaving(unsaved, m_leaving.screenName))
+            return;
+        m_leaving.exit();
+    }
+
     QWidget* m_screen;
     QPointer<QWidget> m_first;
+    QPointer<QWidget> m_window;
+    skin::Leaving m_leaving;
 };
 
 // Moving through a list with the keys clicks the item reached.
@@ -216,16 +251,7 @@ void tabOrder(std::initializer_list<QWidget*> widgets)
 
 void sectionKeys(QWidget* screen, QWidget* first, Leaving leaving)
 {
-    screen->installEventFilter(new SectionKeys(screen, first));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
-    escape->setContext(Qt::WindowShortcut);
-    escape->setAutoRepeat(false);
-    QObject::connect(escape, &QShortcut::activated, screen, [leaving = std::move(leaving)] {
-        const QString unsaved = leaving.unsaved ? leaving.unsaved() : QString();
-        if (!unsaved.isEmpty() && !confirmLeaving(unsaved, leaving.screenName))
-            return;
-        leaving.exit();
-    });
+    screen->installEventFilter(new SectionKeys(screen, first, std::move(leaving)));
 }
 
 void clickByKeys(QAbstractItemView* list, std::function<void()> click) { new KeyClick(list, std::move(click)); }

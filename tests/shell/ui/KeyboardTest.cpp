@@ -429,6 +429,30 @@ TEST_F(KeyboardTest, EscapeAsksFirstWhereWorkWouldBeLost)
            [] { return frmTGLTools::instance(); });
 }
 
+// Escape on an open drop-down closes the list, not the screen under it.
+TEST_F(KeyboardTest, EscapeOnAnOpenListClosesOnlyTheList)
+{
+    writeGame("/scripts/Custom/Ships/Galaxy.py", "x");
+    menu();
+    key(Qt::Key_G, Qt::AltModifier);
+    frmGameTools* tools = frmGameTools::instance();
+    ASSERT_NE(tools, nullptr);
+    tools->shipPlugin()->cboShipName->setFocus();
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    // As the window system brings it: to the list's own window, which holds
+    // the keyboard while it is open.
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    QTest::qWait(50);
+    EXPECT_EQ(frmGameTools::instance(), tools);
+    EXPECT_TRUE(tools->isVisible());
+    // The next Escape, on the box that has the keyboard again, leaves the
+    // screen, nothing being lost.
+    QTest::keyClick(tools->shipPlugin()->cboShipName, Qt::Key_Escape);
+    EXPECT_EQ(frmGameTools::instance(), nullptr);
+}
+
 // F1 opens the page of the screen in use, from every screen and box; a
 // question or message over a screen belongs to that screen.
 TEST_F(KeyboardTest, F1OpensThePageOfTheScreenInUse)
