@@ -4,7 +4,9 @@
 #include "platform/WinPath.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -176,12 +178,22 @@ TEST_F(PackageWriterTest, AFileChangingWhileItIsPackedNeverGivesAPackageThatFail
     // back whole.
     const QByteArray start(32 << 20, 'm');
     const QByteArray line = "\r\n===Next File===\r\n";
+    const QStringList entries{"\\data\\Models\\Ships\\G\\G.nif", "\\scripts\\ships\\G.py"};
+    // The moments range over twice the time of one package made undisturbed,
+    // so that some changes fall within it and some after it on a fast build
+    // and on a slow one alike.
+    ASSERT_TRUE(writeFile(gameFile("/data/Models/Ships/G/G.nif"), start));
+    ASSERT_TRUE(writeFile(gameFile("/scripts/ships/G.py"), "g"));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(writePackage(orvix("t"), entries, "d").ok);
+    const quint32 spanUs = quint32(std::max<qint64>(2 * timer.nsecsElapsed() / 1000, 1000));
     std::mt19937 random(7);
     int refused = 0;
     for (int round = 0; round < 20; ++round) {
         ASSERT_TRUE(writeFile(gameFile("/data/Models/Ships/G/G.nif"), start));
         ASSERT_TRUE(writeFile(gameFile("/scripts/ships/G.py"), "g"));
-        const int delayUs = int(random() % 60000);
+        const int delayUs = int(random() % spanUs);
         const qint64 at = round % 2 ? start.size() : qint64(random() % quint32(start.size() - line.size()));
         std::thread other([&] {
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
@@ -189,8 +201,7 @@ TEST_F(PackageWriterTest, AFileChangingWhileItIsPackedNeverGivesAPackageThatFail
             if (f.open(QIODevice::ReadWrite) && f.seek(at))
                 f.write(line);
         });
-        const PackResult r =
-            writePackage(orvix("t"), {"\\data\\Models\\Ships\\G\\G.nif", "\\scripts\\ships\\G.py"}, "d");
+        const PackResult r = writePackage(orvix("t"), entries, "d");
         other.join();
         if (!r.ok) {
             ++refused;
