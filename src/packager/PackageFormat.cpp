@@ -157,6 +157,9 @@ PackageList readPackageList(const QString& nativePath)
         return list;
     }
     list.blocksStart = blank + 4 + end + 3;
+    // One entry a line: the list is made once at its size (a package of a
+    // hundred thousand entries would otherwise hold spare room in the peak).
+    list.entries.reserve(QByteArrayView(text.constData(), end).count(kCrLf));
 
     for (qsizetype from = 0; from < end;) {
         // The line ends at the next CR LF (the list's last line ends before ";").
@@ -202,6 +205,7 @@ PackageLayout readPackageLayout(const QString& nativePath, const QString& progre
     }
     const qint64 fileSize = file.size();
     const qsizetype count = list.entries.size();
+    layout.blocks.reserve(count);
     auto fail = [&](const QString& problem) {
         layout.blocks.clear();
         layout.problem = problem;

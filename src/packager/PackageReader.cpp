@@ -500,6 +500,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
                 QStringLiteral("Critical"));
         return result;
     }
+    result.entries.reserve(layout.blocks.size());
     for (const PackageBlock& block : layout.blocks)
         result.entries.append(block.entry);
 

@@ -144,7 +144,7 @@ struct FoldedEqual {
 // differ only by case the exact spelling wins, else the first in byte order.
 // The names lie in one array, found through a table of their places probed
 // in turn: a look-up that finds nothing, as nearly every one of an install
-// into new folders, reads one place of the table.
+// into new folders, reads a few neighbouring places of the table.
 struct FolderTree::Listing {
     // A name as the folder holds it, and its type.
     struct Found {
@@ -198,7 +198,7 @@ struct FolderTree::Listing {
 private:
     // The names lie one after another in one block, each entry says where:
     // a folder of many thousands of names is then a few compact arrays, and
-    // a look-up reads one place of the table, one entry and the name.
+    // a look-up reads a few places of the table, one entry and the name.
     struct Entry {
         quint32 offset = 0;
         quint16 size = 0;  // a file name is at most 255 bytes
@@ -216,8 +216,9 @@ private:
     {
         entries.push_back({quint32(names.size()), quint16(name.size()), type});
         names.append(name);
-        // At most half the places taken, so that a search ends soon.
-        if (entries.size() * 2 > places.size()) {
+        // At most three places in four taken: a search still ends within a
+        // few neighbouring places, and a folder of ten names keeps 16, not 32.
+        if (entries.size() * 4 > places.size() * 3) {
             std::vector<quint64> old = std::move(places);
             places.assign(std::max<size_t>(4, old.size() * 2), 0);
             for (quint64 p : old)
