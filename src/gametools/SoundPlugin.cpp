@@ -5,6 +5,7 @@
 #include "gametools/PluginFolder.h"
 #include "core/PathSafety.h"
 #include "platform/CodePage.h"
+#include "platform/ProbedPlaces.h"
 
 #include <QHash>
 
@@ -236,25 +237,16 @@ void WeaponNames::addName(const QString& name)
         old.swap(m_places);
         for (const quint64 entry : old)
             if (entry != 0)
-                place(entry);
+                platform::putInPlace(m_places, entry);
     }
     m_spans.emplace_back(quint32(m_text.size()), quint32(name.size()));
     m_text += name;
-    place(quint64(hash) << 32 | quint64(m_spans.size()));
+    platform::putInPlace(m_places, quint64(hash) << 32 | quint64(m_spans.size()));
 }
 
 QStringView WeaponNames::nameAt(quint32 index) const
 {
     return QStringView(m_text).sliced(m_spans[index].first, m_spans[index].second);
-}
-
-void WeaponNames::place(quint64 entry)
-{
-    const size_t mask = m_places.size() - 1;
-    size_t at = quint32(entry >> 32) & mask;
-    while (m_places[at] != 0)
-        at = (at + 1) & mask;
-    m_places[at] = entry;
 }
 
 QStringList WeaponNames::sorted() const

@@ -86,7 +86,6 @@ public:
 private:
     void addName(const QString& name);
     QStringView nameAt(quint32 index) const;
-    void place(quint64 entry);
     // A scan meets each name again and again, among tens of thousands: the
     // names lie one after another in one text, found through a table of
     // their places that holds each one's hash (high half) and index + 1 (low

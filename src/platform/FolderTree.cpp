@@ -1,5 +1,6 @@
 #include "platform/FolderTree.h"
 
+#include "platform/ProbedPlaces.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
@@ -223,18 +224,9 @@ private:
             places.assign(std::max<size_t>(4, old.size() * 2), 0);
             for (quint64 p : old)
                 if (p != 0)
-                    place(p);
+                    putInPlace(places, p);
         }
-        place(quint64(hash) << 32 | quint32(entries.size()));
-    }
-
-    void place(quint64 p)
-    {
-        const size_t mask = places.size() - 1;
-        size_t at = quint32(p >> 32) & mask;
-        while (places[at] != 0)
-            at = (at + 1) & mask;
-        places[at] = p;
+        putInPlace(places, quint64(hash) << 32 | quint32(entries.size()));
     }
 };
 
@@ -316,15 +308,6 @@ int FolderTree::findChild(int parent, QByteArrayView name, quint32 hash) const
     return -1;
 }
 
-void FolderTree::placeChild(quint64 place)
-{
-    const size_t mask = m_childPlaces.size() - 1;
-    size_t at = quint32(place >> 32) & mask;
-    while (m_childPlaces[at] != 0)
-        at = (at + 1) & mask;
-    m_childPlaces[at] = place;
-}
-
 int FolderTree::childNode(int parent, QByteArrayView name)
 {
     const quint32 hash = childHash(parent, name);
@@ -341,9 +324,9 @@ int FolderTree::childNode(int parent, QByteArrayView name)
         m_childPlaces.assign(std::max<size_t>(64, old.size() * 2), 0);
         for (quint64 p : old)
             if (p != 0)
-                placeChild(p);
+                putInPlace(m_childPlaces, p);
     }
-    placeChild(quint64(hash) << 32 | quint32(index + 1));
+    putInPlace(m_childPlaces, quint64(hash) << 32 | quint32(index + 1));
     return index;
 }
 

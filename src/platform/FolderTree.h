@@ -131,7 +131,6 @@ private:
     std::vector<quint64> m_childPlaces;
     static quint32 childHash(int parent, QByteArrayView name);
     int findChild(int parent, QByteArrayView name, quint32 hash) const;
-    void placeChild(quint64 place);
     QHash<std::pair<quint64, quint64>, std::shared_ptr<Listing>> m_listingById;  // by device and inode: links share
     // The nodes with an open handle (the base's aside), each with when its
     // handle was last asked for.
