@@ -150,18 +150,31 @@ protected:
         bool ran = false;
         QTimer poll;
         poll.setInterval(10);
+        // The keys go to the box once it has the keyboard, as a user sees it
+        // come up: on a slow build it is shown some time before it is active.
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* box = QApplication::activeModalWidget();
-            if (!box || ran)
+            if (!box || ran || QApplication::activeWindow() != box)
                 return;
             ran = true;
             poll.stop();
             inside(box);
             QTest::keyClick(keyTarget() ? keyTarget() : box, Qt::Key_Escape);
         });
+        // A box the keys did not close fails the test instead of holding it forever.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the box is still up: " << box->metaObject()->className();
+                box->close();
+            }
+        });
         poll.start();
+        stuck.start(30000);
         open();
         poll.stop();
+        stuck.stop();
         EXPECT_TRUE(ran);
         // The frame is active again, as a window manager makes it.
         frame->activateWindow();
