@@ -72,4 +72,31 @@ TEST(NameChecksTest, PluginSwitchesRefuseANameThatLeadsToAnotherFile)
     EXPECT_TRUE(QFile::exists(f.game("scripts/Custom/Galaxy.Disabled")));
 }
 
+// A hand-made plugin whose name holds a blank, beside a compiled copy named
+// in other letters and a plugin whose name begins the same: switching it off
+// and on moves only its own files and keeps every byte of it.
+TEST(NameChecksTest, PluginSwitchesMoveAHandMadePluginWholeWhateverTheCaseOfItsCompiledCopy)
+{
+    GameFolder f;
+    const QByteArray plugin = "# Defiant Refit, by hand\r\nimport Foundation\r\n\r\n"
+                              "# abbrev = \"Old\"\r\nabbrev = \"Defiant Refit\"   \r\n"
+                              "Foundation.ShipDef.DefiantRefit = Foundation.ShipDef(\"Defiant Refit\", 0, {})\r\n";
+    const QByteArray sibling = "# another ship\r\n";
+    writeFile(f.game("scripts/Custom/Ships/Defiant Refit.py"), plugin);
+    writeFile(f.game("scripts/Custom/Ships/defiant refit.PYC"), "compiled");
+    writeFile(f.game("scripts/Custom/Ships/Defiant Refit 2.py"), sibling);
+    writeFile(f.game("scripts/Custom/Ships/Defiant Refit 2.pyc"), "compiled");
+
+    EXPECT_EQ(gametools::disablePlugin("Defiant Refit").problem, "");
+    EXPECT_EQ(readFile(f.game("scripts/Custom/Ships/Defiant Refit.Disabled")), plugin);
+    EXPECT_FALSE(QFile::exists(f.game("scripts/Custom/Ships/Defiant Refit.py")));
+    EXPECT_FALSE(QFile::exists(f.game("scripts/Custom/Ships/defiant refit.PYC")));
+
+    EXPECT_EQ(gametools::enablePlugin("Defiant Refit").problem, "");
+    EXPECT_EQ(readFile(f.game("scripts/Custom/Ships/Defiant Refit.py")), plugin);
+    EXPECT_FALSE(QFile::exists(f.game("scripts/Custom/Ships/Defiant Refit.Disabled")));
+    EXPECT_EQ(readFile(f.game("scripts/Custom/Ships/Defiant Refit 2.py")), sibling);
+    EXPECT_TRUE(QFile::exists(f.game("scripts/Custom/Ships/Defiant Refit 2.pyc")));
+}
+
 }  // namespace
