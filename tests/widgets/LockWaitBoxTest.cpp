@@ -87,7 +87,10 @@ TEST_F(LockWaitBoxTest, SaysWhatItWaitsForAndStopsWaitingWhenTheUserSays)
     EXPECT_EQ(lock.errorString(),
               "you stopped waiting for another program that is changing " + platform::shownPath(table));
     EXPECT_EQ(label, "Waiting for another program that is changing " + platform::shownPath(table) + "...");
-    EXPECT_GT(ticks - before, 20);  // the event loop went on all along
+    // The event loop went on all along: the box is up for some 400 ms and a
+    // 10 ms timer ticks at each turn of the wait. A loaded sanitizer build
+    // turns far fewer times than an idle one, so only a handful is asked.
+    EXPECT_GE(ticks - before, 5);
     EXPECT_EQ(shownBox(), nullptr);
 }
 
