@@ -15,6 +15,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -51,7 +56,6 @@ protected:
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         platform::setLockWait(&box);
-        QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
         ticker.start(10);
     }
     void TearDown() override
@@ -66,31 +70,45 @@ protected:
     int held = -1;
     LockWaitBox box;
     QTimer ticker;
-    int ticks = 0;
 };
 
 TEST_F(LockWaitBoxTest, SaysWhatItWaitsForAndStopsWaitingWhenTheUserSays)
 {
+    // The user clicks once the timer has ticked ten times under the box: the
+    // wait ends only if the event loop goes on while it waits, however slow
+    // the machine. Should it not, the other program lets go after 30 s and
+    // the test fails on the lock it then takes instead of hanging.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool over = false;
+    std::thread otherProgram([&] {
+        std::unique_lock<std::mutex> guard(mutex);
+        if (!answered.wait_for(guard, std::chrono::seconds(30), [&] { return over; }))
+            ::flock(held, LOCK_UN);
+    });
     QString label;
-    QTimer::singleShot(700, [&] {
+    int ticksUnderTheBox = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
         QProgressDialog* shown = shownBox();
-        ASSERT_NE(shown, nullptr);
+        if (!shown || ++ticksUnderTheBox != 10)
+            return;
         label = shown->labelText();
         QPushButton* stop = shown->findChild<QPushButton*>();
         ASSERT_NE(stop, nullptr);
         EXPECT_EQ(stop->text(), "Stop Waiting");
         click(stop);
     });
-    const int before = ticks;
     const platform::LockFile lock(table, 100);  // the time-out gives way to the user
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        over = true;
+    }
+    answered.notify_one();
+    otherProgram.join();
     EXPECT_FALSE(lock.locked());
     EXPECT_EQ(lock.errorString(),
               "you stopped waiting for another program that is changing " + platform::shownPath(table));
     EXPECT_EQ(label, "Waiting for another program that is changing " + platform::shownPath(table) + "...");
-    // The event loop went on all along: the box is up for some 400 ms and a
-    // 10 ms timer ticks at each turn of the wait. A loaded sanitizer build
-    // turns far fewer times than an idle one, so only a handful is asked.
-    EXPECT_GE(ticks - before, 5);
     EXPECT_EQ(shownBox(), nullptr);
 }
 

@@ -65,14 +65,15 @@ protected:
 
     // The window, loaded hidden as the start-up loads it and brought up by
     // the first message; its timer is stopped so that the test ticks by hand.
+    // It is stopped before the message: showing the window waits for it to
+    // be on the screen, and on a slow machine the timer would tick meanwhile.
     frmPac_Helper* say(const QString& text, const QString& kind)
     {
         frmPac_Helper::load();
+        if (frmPac_Helper* loaded = frmPac_Helper::instance())
+            loaded->Pac_Helper->Pacman_Animation_Timer->stop();
         Pac_Say(text, kind);
-        frmPac_Helper* helper = frmPac_Helper::instance();
-        if (helper)
-            helper->Pac_Helper->Pacman_Animation_Timer->stop();
-        return helper;
+        return frmPac_Helper::instance();
     }
     static void tick(frmPac_Helper* helper) { Pacman_Animation_Timer_Timer(*helper); }
     static void tickUntilTalking(frmPac_Helper* helper)
