@@ -28,7 +28,8 @@ TGLLines leftAlone(const QString& problem)
     return result;
 }
 
-// The ship's id among the plugin's ShipDef lines, or empty.
+// The ship's id among the plugin's ShipDef lines, or empty: the one the
+// ship's name makes, in that spelling first, else in another letter case.
 QString chosenId(const std::vector<core::ShipDefLine>& defs, const QString& shipName)
 {
     QStringList ids;
@@ -37,23 +38,40 @@ QString chosenId(const std::vector<core::ShipDefLine>& defs, const QString& ship
             ids << def.id;
     if (!shipName.isEmpty()) {
         const QString wanted = core::pythonName(shipName);
-        for (const QString& id : ids)
-            if (id.compare(wanted, Qt::CaseInsensitive) == 0)
-                return id;
+        for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+            for (const QString& id : ids)
+                if (id.compare(wanted, cs) == 0)
+                    return id;
     }
     return ids.size() == 1 || (shipName.isEmpty() && !ids.isEmpty()) ? ids.front() : QString();
 }
 
-// A comment that is a TGL switch line of the ship once "#" and blanks go:
-// "# Foundation.ShipDef.<name>.hasTGLName = 1"; the switch's index, or -1.
-int commentedSwitch(QByteArrayView comment, const QString& id)
+// A comment that is a TGL switch line once "#" and blanks go:
+// "# Foundation.ShipDef.<name>.hasTGLName = 1". Which switch (0 or 1,
+// -1: none) and the name as it stands.
+struct SwitchComment {
+    int which = -1;
+    QString name;
+};
+SwitchComment commentedSwitch(QByteArrayView comment)
 {
     static const QRegularExpression line(
         QStringLiteral("^#[ \t]*Foundation\\.ShipDef\\.([^.]+)\\.(hasTGLName|hasTGLDesc)[ \t]*=[ \t]*1[ \t]*$"));
     const QRegularExpressionMatch m = line.match(QString::fromLatin1(comment));
-    if (!m.hasMatch() || core::pythonName(m.captured(1)).compare(id, Qt::CaseInsensitive) != 0)
-        return -1;
-    return m.captured(2) == QLatin1String("hasTGLName") ? 0 : 1;
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(2) == QLatin1String("hasTGLName") ? 0 : 1, m.captured(1)};
+}
+
+// Whether a commented line's name means the ship Id: the Python name it
+// makes is Id, or Id in other letters when no other ship of the plugin is
+// spelt that way (Python tells "Breen" and "breen" apart).
+bool namesShip(const QString& name, const QString& id, const QStringList& ids)
+{
+    const QString python = core::pythonName(name);
+    if (python == id)
+        return true;
+    return python.compare(id, Qt::CaseInsensitive) == 0 && !ids.contains(python);
 }
 
 // Which assignment of the ship a code line is: Foundation.ShipDef.<id>.<attribute> = ...;
@@ -87,16 +105,25 @@ TGLLines SwitchOnTGLLines(const QByteArray& plugin, const QString& shipName)
     const QString id = chosenId(defs, shipName);
     if (id.isEmpty())
         return leftAlone(QStringLiteral("none of the Ships it defines is %1").arg(core::pythonName(shipName)));
+    QStringList ids;
+    for (const core::ShipDefLine& def : defs)
+        ids << def.id;
 
     struct Commented {
         qsizetype begin = -1, end = -1;
         QByteArray indent, previousIndent, nextIndent;
         bool followed = false;  // a code line comes after it
     };
+    struct CodeLine {
+        qsizetype begin;
+        qsizetype indent;
+    };
     bool active[2] = {false, false};
     bool switchedOff[2] = {false, false};
-    Commented commented[2];
+    std::vector<Commented> commented[2];  // every commented line of each switch, in file order
+    QString otherShip;              // a ship that commented TGL lines name instead
     QList<qsizetype> descriptions;  // where the ship's one-line, top-level .desc lines start
+    std::vector<CodeLine> code;     // where each code line starts, and its indent
     QByteArray previousIndent;
     core::PyLines lines(plugin);
     core::PyLine line;
@@ -104,15 +131,23 @@ TGLLines SwitchOnTGLLines(const QByteArray& plugin, const QString& shipName)
         const QByteArray indent = line.indent(plugin).toByteArray();
         if (line.isComment()) {
             const core::PyToken& c = line.comments.front();
-            const int which = commentedSwitch(core::tokenText(plugin, c), id);
-            if (which >= 0 && !active[which] && commented[which].begin < 0)
-                commented[which] = {c.begin, c.end, indent, previousIndent, {}, false};
+            const SwitchComment sw = commentedSwitch(core::tokenText(plugin, c));
+            if (sw.which < 0)
+                continue;
+            if (!namesShip(sw.name, id, ids)) {
+                if (otherShip.isEmpty())
+                    otherShip = sw.name;
+                continue;
+            }
+            if (!active[sw.which])
+                commented[sw.which].push_back({c.begin, c.end, indent, previousIndent, {}, false});
             continue;
         }
-        for (Commented& c : commented)
-            if (c.begin >= 0 && !c.followed) {
-                c.nextIndent = indent;
-                c.followed = true;
+        code.push_back({line.code.front().begin, indent.size()});
+        for (std::vector<Commented>& candidates : commented)
+            for (auto c = candidates.rbegin(); c != candidates.rend() && !c->followed; ++c) {
+                c->nextIndent = indent;
+                c->followed = true;
             }
         previousIndent = indent;
         size_t equals = 0;
@@ -130,6 +165,35 @@ TGLLines SwitchOnTGLLines(const QByteArray& plugin, const QString& shipName)
             descriptions << from;
     }
 
+    // A switched-on line runs where it stands: the ship must be made by then,
+    // by a line that runs before it (at the top, or earlier in its block).
+    const auto madeBefore = [&](const Commented& c) -> QString {
+        const core::ShipDefLine* made = nullptr;
+        for (const core::ShipDefLine& def : defs)
+            if (def.id == id && def.defines() && def.begin < c.begin) {
+                made = &def;
+                break;
+            }
+        if (!made) {
+            for (const core::ShipDefLine& def : defs)
+                if (def.id == id && def.defines())
+                    return QStringLiteral("its TGL lines stand before the line that defines the Ship %1").arg(id);
+            return QStringLiteral("it has no line \"Foundation.ShipDef.%1 = Foundation.<...>ShipDef(...)\" that "
+                                  "defines the Ship")
+                .arg(id);
+        }
+        if (made->indent.isEmpty())
+            return QString();
+        const bool inBlock = c.indent.startsWith(made->indent)
+                             && std::all_of(code.cbegin(), code.cend(), [&](const CodeLine& l) {
+                                    return l.begin <= made->begin || l.begin >= c.begin
+                                           || l.indent >= made->indent.size();
+                                });
+        return inBlock ? QString()
+                       : QStringLiteral("the line that defines the Ship %1 stands in a block its TGL lines are not in")
+                             .arg(id);
+    };
+
     QList<std::pair<std::pair<qsizetype, qsizetype>, QByteArray>> edits;
     for (int k = 0; k < 2; ++k) {
         if (active[k])
@@ -137,15 +201,32 @@ TGLLines SwitchOnTGLLines(const QByteArray& plugin, const QString& shipName)
         const QByteArray wanted = kShipDef + id.toLatin1() + '.' + kSwitches[k] + " = 1";
         if (switchedOff[k])
             return leftAlone(QStringLiteral("it sets %1 to 0 itself").arg(QLatin1String(kSwitches[k])));
-        const Commented& c = commented[k];
-        if (c.begin < 0)
+        if (commented[k].empty()) {
+            if (!otherShip.isEmpty())
+                return leftAlone(QStringLiteral("its TGL lines name the Ship %1, not the Ship %2 it defines")
+                                     .arg(otherShip, id));
             return leftAlone(QStringLiteral("it has no line \"# %1\" to switch on").arg(QLatin1String(wanted)));
-        // Where it stands, the active line must fit the blocks around it.
-        const bool fits = c.followed ? c.indent == c.nextIndent : (c.indent.isEmpty() || c.indent == c.previousIndent);
-        if (!fits)
-            return leftAlone(QStringLiteral("its line \"# %1\" is not indented as the code after it")
-                                 .arg(QLatin1String(wanted)));
-        edits.append({{c.begin, c.end}, wanted});
+        }
+        // The first commented line that can run where it stands; else why the first cannot.
+        QString problem;
+        const Commented* chosen = nullptr;
+        for (const Commented& c : commented[k]) {
+            // Where it stands, the active line must fit the blocks around it.
+            const bool fits =
+                c.followed ? c.indent == c.nextIndent : (c.indent.isEmpty() || c.indent == c.previousIndent);
+            QString why = fits ? madeBefore(c)
+                               : QStringLiteral("its line \"# %1\" is not indented as the code after it")
+                                     .arg(QLatin1String(wanted));
+            if (why.isEmpty()) {
+                chosen = &c;
+                break;
+            }
+            if (problem.isEmpty())
+                problem = why;
+        }
+        if (!chosen)
+            return leftAlone(problem);
+        edits.append({{chosen->begin, chosen->end}, wanted});
     }
     TGLLines result;
     result.ok = true;

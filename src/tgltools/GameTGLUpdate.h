@@ -34,10 +34,14 @@ QString ShipNameOfDefinition(const QString& fileName);
 //    (one physical line, not indented) becomes a comment, "# " in front, so
 //    the game takes the description from the TGL tables.
 // A line already active is recognised and left as it is; a plugin whose
-// lines are all on already is returned unchanged. A plugin is left alone,
-// with the reason, when it has no ShipDef line for the ship, or a line to
-// switch on is neither active nor commented out where it can be switched on
-// (a commented line must be indented as the code that follows it).
+// lines are all on already is returned unchanged. A line is switched on only
+// where it runs as the game loads the plugin: after the line that makes the
+// ship ("Foundation.ShipDef.<id> = Foundation.<...>ShipDef(...)"), at the top
+// or in that line's block, indented as the code that follows it. A
+// commented line may name the ship in other letters; it is switched on
+// spelt as the ShipDef line spells it. Otherwise the plugin is left alone,
+// with the reason: no ShipDef line for the ship, its TGL lines before the
+// ship is made, or naming another ship.
 struct TGLLines {
     bool ok = false;       // switched on, or on already
     bool changed = false;  // ok: whether text differs from the plugin

@@ -183,6 +183,111 @@ TEST(SwitchOnTGLLinesTest, PluginsWithoutTheLinesAreLeftAlone)
     }
 }
 
+// A hand-made plugin as mods ship it (CR LF): the commented TGL lines stand
+// near the top, naming the ship in other letters than its ShipDef line.
+QByteArray breenPlugin(const QByteArray& tglLinesAtTop, const QByteArray& tglLinesAfter = {})
+{
+    return "import Foundation\r\n"
+           "import App\r\n"
+           "# Breen Warship, a ship for Quick Battle\r\n"
+           "\r\n"
+           + tglLinesAtTop
+           + "\r\n"
+             "abbrev = 'Breen'\r\n"
+             "iconName = 'Breen'\r\n"
+             "longName = 'Breen Warship'\r\n"
+             "shipFile = 'Breen'\r\n"
+             "menuGroup = 'Breen Ships'\r\n"
+             "playerMenuGroup = 'Breen Ships'\r\n"
+             "species = App.SPECIES_GALAXY\r\n"
+             "\r\n"
+             "credits = {\r\n"
+             "\t'modName': 'Breen',\r\n"
+             "\t'author': 'Someone',\r\n"
+             "\t'comments': ''\r\n"
+             "}\r\n"
+             "Foundation.ShipDef.Breen = Foundation.ShipDef(abbrev, species, { 'name': longName, 'iconName': "
+             "iconName, 'shipFile': shipFile })\r\n"
+           + tglLinesAfter
+           + "Foundation.ShipDef.Breen.desc = 'A Breen warship.'\r\n"
+             "if menuGroup:           Foundation.ShipDef.Breen.RegisterQBShipMenu(menuGroup)\r\n"
+             "if playerMenuGroup:     Foundation.ShipDef.Breen.RegisterQBPlayerShipMenu(playerMenuGroup)\r\n";
+}
+
+// A line is switched on only where the game, loading the plugin, has made
+// the ship by then; every plugin that loaded before still loads after.
+TEST(SwitchOnTGLLinesTest, ALineIsSwitchedOnOnlyWhereTheShipIsMadeBeforeIt)
+{
+    const QByteArray lower = "#Foundation.ShipDef.breen.hasTGLName = 1\r\n#Foundation.ShipDef.breen.hasTGLDesc = 1\r\n";
+    const QByteArray same = "# Foundation.ShipDef.Breen.hasTGLName = 1\r\n# Foundation.ShipDef.Breen.hasTGLDesc = 1\r\n";
+    const QByteArray other =
+        "# Foundation.ShipDef.Warbird.hasTGLName = 1\r\n# Foundation.ShipDef.Warbird.hasTGLDesc = 1\r\n";
+    const QByteArray inBlock = "import Foundation\r\n"
+                               "try:\r\n"
+                               "    Foundation.ShipDef.Breen = Foundation.FedShipDef('Breen', 1, {'shipFile': 'Breen'})\r\n"
+                               "except ImportError:\r\n"
+                               "    pass\r\n"
+                               "# Foundation.ShipDef.Breen.hasTGLName = 1\r\n"
+                               "# Foundation.ShipDef.Breen.hasTGLDesc = 1\r\n";
+    const QByteArray twoShips =
+        "import Foundation\n"
+        "Foundation.ShipDef.Akira = Foundation.FedShipDef('Akira', 1, {'shipFile': 'Akira'})\n"
+        "# Foundation.ShipDef.Akira.hasTGLName = 1\n"
+        "# Foundation.ShipDef.Akira.hasTGLDesc = 1\n"
+        "# Foundation.ShipDef.akira.hasTGLName = 1\n"
+        "Foundation.ShipDef.akira = Foundation.FedShipDef('akira', 1, {'shipFile': 'akira'})\n"
+        "# Foundation.ShipDef.akira.hasTGLDesc = 1\n";
+    const struct {
+        const char* what;
+        QByteArray plugin;
+        QString ship;
+        const char* problem;  // null: switched on
+        QByteArray expected = {};
+    } cases[] = {
+        {"lines above the definition, in other letters (the shape found in a real mod)", breenPlugin(lower), "Breen",
+         "its TGL lines stand before the line that defines the Ship Breen"},
+        {"lines above the definition, same letters", breenPlugin(same), "breen",
+         "its TGL lines stand before the line that defines the Ship Breen"},
+        {"lines after the definition, in other letters: spelt as the definition spells it", breenPlugin({}, lower),
+         "breen", nullptr,
+         breenPlugin({}, "Foundation.ShipDef.Breen.hasTGLName = 1\r\nFoundation.ShipDef.Breen.hasTGLDesc = 1\r\n")
+             .replace("Foundation.ShipDef.Breen.desc", "# Foundation.ShipDef.Breen.desc")},
+        {"lines above and after: those after are the ones switched on", breenPlugin(lower, same), "Breen", nullptr,
+         breenPlugin(lower, "Foundation.ShipDef.Breen.hasTGLName = 1\r\nFoundation.ShipDef.Breen.hasTGLDesc = 1\r\n")
+             .replace("Foundation.ShipDef.Breen.desc", "# Foundation.ShipDef.Breen.desc")},
+        {"lines naming another ship", breenPlugin({}, other), "Breen",
+         "its TGL lines name the Ship Warbird, not the Ship Breen it defines"},
+        {"the definition in a block the lines are not in", inBlock, "Breen",
+         "the line that defines the Ship Breen stands in a block its TGL lines are not in"},
+        {"two ships told apart by letter case: only Akira's own lines", twoShips, "Akira", nullptr,
+         QByteArray(twoShips)
+             .replace("# Foundation.ShipDef.Akira.hasTGLName", "Foundation.ShipDef.Akira.hasTGLName")
+             .replace("# Foundation.ShipDef.Akira.hasTGLDesc", "Foundation.ShipDef.Akira.hasTGLDesc")},
+        {"two ships told apart by letter case: akira's line above its definition", twoShips, "akira",
+         "its TGL lines stand before the line that defines the Ship akira"},
+    };
+    for (const auto& c : cases) {
+        const TGLLines lines = SwitchOnTGLLines(c.plugin, c.ship);
+        if (c.problem) {
+            EXPECT_FALSE(lines.ok) << c.what;
+            EXPECT_EQ(lines.problem.toStdString(), c.problem) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(lines.ok) << c.what << ": " << lines.problem.toStdString();
+        EXPECT_EQ(QString::fromLatin1(lines.text).toStdString(), QString::fromLatin1(c.expected).toStdString())
+            << c.what;
+        const QStringList ran = pytest::pythonRunProblems({c.plugin, lines.text});
+        ASSERT_EQ(ran.size(), 2);
+        EXPECT_EQ(ran[0].toStdString(), "") << c.what << ": the plugin as the mod ships it";
+        EXPECT_EQ(ran[1].toStdString(), "") << c.what << ": switched on";
+    }
+    // What the game does with the careless form of the first case: the stand-in is faithful.
+    QByteArray careless = breenPlugin(lower);
+    careless.replace("#Foundation.ShipDef.breen", "Foundation.ShipDef.Breen");
+    EXPECT_EQ(pytest::pythonRunProblems({breenPlugin(lower), careless}),
+              (QStringList{QString(), "AttributeError: type object 'ShipDef' has no attribute 'Breen'"}));
+}
+
 // The game folder with tables shaped like the game's own: a Ships.TGL with a
 // name and a description entry for each of many stock ships, a
 // QuickBattle.TGL with menu captions and ship names.
@@ -350,24 +455,34 @@ TEST_F(GameTGLUpdateTest, EveryFailureIsInOneReport)
     define("Locked", "Locked");
     plugin("Locked.py", makerPlugin("Locked", "Locked"));
     ASSERT_TRUE(QFile::setPermissions(gameFile("/scripts/Custom/Ships/Locked.py"), QFileDevice::ReadOwner));
+    // Switched on, its lines would stop the game loading the ship.
+    define("Breen", "Breen");
+    const QByteArray breen = breenPlugin("#Foundation.ShipDef.breen.hasTGLName = 1\r\n"
+                                         "#Foundation.ShipDef.breen.hasTGLDesc = 1\r\n");
+    plugin("Breen.py", breen);
 
     const auto updates = UpdateGameTGLs(definitionFiles());
     const UpdateReport report = ReportOfUpdate(updates);
 
     EXPECT_EQ(report.kind, "Critical");
     const QStringList lines = report.text.split('\n');
-    ASSERT_EQ(lines.size(), 6) << report.text.toStdString();
-    EXPECT_EQ(lines[0], "3 Ship(s) merged into the Game's TGL files: Alien, Good, Locked.");
+    ASSERT_EQ(lines.size(), 7) << report.text.toStdString();
+    EXPECT_EQ(lines[0], "4 Ship(s) merged into the Game's TGL files: Alien, Breen, Good, Locked.");
     EXPECT_EQ(lines[1], "TGL lines switched on in 1 Ship plugin(s): Good.py.");
-    EXPECT_EQ(lines[2], "3 ShipTGL(s) did not go into the Game whole:");
+    EXPECT_EQ(lines[2], "4 ShipTGL(s) did not go into the Game whole:");
     // Each plugin named in Windows form, as the rest of the program names files.
     const QString plugins = platform::shownPath(game) + "\\scripts\\Custom\\Ships\\";
     ASSERT_TRUE(plugins.startsWith("Z:\\")) << plugins.toStdString();
     EXPECT_EQ(lines[3], "- The TGL lines of " + plugins
                             + "Alien.py were not switched on: it has no \"Foundation.ShipDef.<name> =\" line.");
-    EXPECT_EQ(lines[4], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
-    EXPECT_EQ(lines[5], "- Can't write to File " + plugins + "Locked.py!!!  (Permission denied)");
+    EXPECT_EQ(lines[4], "- The TGL lines of " + plugins
+                            + "Breen.py were not switched on: its TGL lines stand before the line that defines "
+                              "the Ship Breen.");
+    EXPECT_EQ(lines[5], "- Your Broken.TGL file is not Valid with BETA v4.4, Please make a new one!");
+    EXPECT_EQ(lines[6], "- Can't write to File " + plugins + "Locked.py!!!  (Permission denied)");
     EXPECT_EQ(pluginText("Good.py"), switchedOnPlugin("Good", "Good"));
+    EXPECT_EQ(pluginText("Breen.py"), breen);
+    EXPECT_FALSE(updates[1].ok());
 
     // A plugin merely left alone is a warning; a long list is cut short.
     std::vector<ShipUpdate> many(20);
