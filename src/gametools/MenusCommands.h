@@ -57,8 +57,10 @@ public:
     // Reads both plugin lists from the plugin folder, shows the open menus
     // with what is enabled now, then checks the enabled ships.
     void FillPluginLists();
-    // Disables, with one message, every enabled ship whose ship script is
-    // missing or misses files. Acts on nothing else.
+    // Disables, with one message, every enabled plugin whose ship script is
+    // missing or misses files: the scripts its ShipDef lines name (every
+    // ship of a plugin that makes many), else the script named like the
+    // plugin. Acts on nothing else.
     void CheckEnabledShips();
 
     // A click on a menu bar or its caption: opens a closed menu with the
@@ -106,6 +108,7 @@ private:
     QStringList m_disabledSelection;
     QBMenuTree m_tree;
     PluginTextCache m_texts;
+    PluginCache<QStringList> m_scripts;  // the ship scripts each plugin's ships are made from
     int m_menuIndex = 0;
     // The row of the menu the user opened last: a custom menu may bear the
     // caption of one of the game's own.

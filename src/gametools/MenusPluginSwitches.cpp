@@ -6,6 +6,7 @@
 #include "core/Pac_Helper.h"
 #include "core/PluginFolderLock.h"
 #include "core/ShipPlugin.h"
+#include "core/ShipPluginSource.h"
 #include "gametools/MenusShared.h"
 #include "platform/FileOps.h"
 #include "platform/FolderTree.h"
@@ -67,6 +68,12 @@ void insertSorted(QStringList& list, const QString& name)
     list.insert(at, name);
 }
 
+// A ship of a plugin that makes many is named with its plugin.
+QString shipOf(const QString& ship, const QString& plugin)
+{
+    return ship == plugin ? ship : ship + QStringLiteral(" of the Plugin ") + plugin;
+}
+
 QString notFoundText(const QString& ship)
 {
     return QStringLiteral("Ship ") + ship + QStringLiteral(" is not found!!! Please Reinstall this Ship!");
@@ -94,7 +101,8 @@ void MenusCommands::FillPluginLists()
 void MenusCommands::CheckEnabledShips()
 {
     struct Failure {
-        QString ship;
+        QString plugin;
+        QStringList lines;  // one per failing ship
         bool notFound = false;
     };
     QList<Failure> failures;
@@ -103,17 +111,34 @@ void MenusCommands::CheckEnabledShips()
         ShipScripts scripts;
         const int total = int(m_enabled.size());
         for (int k = total - 1; k >= 0; --k) {
-            const QString& ship = m_enabled[k];
+            const QString& plugin = m_enabled[k];
             report(total - k, total);
-            const QString script = scripts.find(ship + QStringLiteral(".py"));
-            if (script.isEmpty()) {
-                failures.append({ship, true});
-                continue;
+            // A plugin may make many ships, each from its own script.
+            QStringList ships = m_scripts.get(plugin, [](const QByteArray& text) {
+                return core::shipScriptsOfPlugin(text);
+            });
+            if (ships.isEmpty())
+                ships << plugin;
+            Failure failure{plugin, {}, false};
+            for (const QString& ship : ships) {
+                const QString script = scripts.find(ship + QStringLiteral(".py"));
+                if (script.isEmpty()) {
+                    failure.lines << notFoundText(shipOf(ship, plugin));
+                    failure.notFound = true;
+                    continue;
+                }
+                LIB().MissingFileCount = 0;
+                const qint64 missing = m_check ? m_check(script) : 0;
+                if (missing > 0)
+                    failure.lines << problemsText(shipOf(ship, plugin));
             }
-            LIB().MissingFileCount = 0;
-            const qint64 missing = m_check ? m_check(script) : 0;
-            if (missing > 0)
-                failures.append({ship, false});
+            if (failure.lines.isEmpty())
+                continue;
+            if (ships.size() > 1)
+                failure.lines << QStringLiteral("All %1 Ships of the Plugin %2 are Disabled with it.")
+                                     .arg(ships.size())
+                                     .arg(plugin);
+            failures.append(failure);
         }
         if (failures.isEmpty())
             return;
@@ -126,20 +151,20 @@ void MenusCommands::CheckEnabledShips()
                 return;
             // Many plugins of one folder are switched off: its listing is read once.
             const platform::CommandScope scope;
-            QStringList ships;
+            QStringList plugins;
             for (const Failure& f : failures)
-                ships << f.ship;
-            const QStringList problems = disableMany(ships);
+                plugins << f.plugin;
+            const QStringList problems = disableMany(plugins);
             for (qsizetype i = 0; i < failures.size(); ++i) {
                 const Failure& f = failures[i];
-                lines << (f.notFound ? notFoundText(f.ship) : problemsText(f.ship));
+                lines << f.lines;
                 if (!problems[i].isEmpty())
                     lines << problems[i];
                 anyNotFound = anyNotFound || f.notFound;
             }
         }
         const QString kind = anyNotFound ? kCritical : kWarning;
-        if (failures.size() == 1)
+        if (failures.size() == 1 && failures.front().lines.size() == 1)
             Pac_Say(lines.join(kCrLf), kind);
         else
             Pac_Say(QStringLiteral("These Ships have been Disabled:") + kCrLf + lines.join(kCrLf), kind);

@@ -154,24 +154,19 @@ SwitchResult deleteDisabledPlugin(const QString& name)
     return result;
 }
 
-QByteArray PluginTextCache::text(const QString& name)
+bool stamp(const QString& name, qint64* size, qint64* modifiedNs)
 {
-    const QString path = pluginPath(name, kPy);
     struct stat st;
-    if (!platform::statAnyCase(path, &st) || !S_ISREG(st.st_mode)) {
-        m_entries.remove(name);
-        return {};
-    }
-    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const auto it = m_entries.constFind(name);
-    if (it != m_entries.constEnd() && it->size == st.st_size && it->modifiedNs == modified)
-        return it->text;
-    Entry entry;
-    entry.size = st.st_size;
-    entry.modifiedNs = modified;
-    entry.text = ReadTextFile(path);
-    m_entries.insert(name, entry);
-    return entry.text;
+    if (!platform::statAnyCase(pluginPath(name, kPy), &st) || !S_ISREG(st.st_mode))
+        return false;
+    *size = st.st_size;
+    *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+QByteArray readPlugin(const QString& name)
+{
+    return ReadTextFile(pluginPath(name, kPy));
 }
 
 }  // namespace gametools

@@ -44,22 +44,56 @@ SwitchResult deletePluginFiles(const QString& name);
 // Deletes N.Disabled; one already gone is no failure.
 SwitchResult deleteDisabledPlugin(const QString& name);
 
-// The whole texts of the enabled plugins, read once and read again only when
+// N.py's size and time; false when it is not a file.
+bool stamp(const QString& name, qint64* size, qint64* modifiedNs);
+// N.py's text, through ReadTextFile.
+QByteArray readPlugin(const QString& name);
+
+// What was read of each enabled plugin, read once and read again only when
 // a file's size or time changes. Reads go through ReadTextFile, so the Game
 // Tools screen's progress bar moves while they run.
-class PluginTextCache {
+template <typename Value>
+class PluginCache {
 public:
-    // The text of N.py; empty when it is missing or unreadable.
-    QByteArray text(const QString& name);
+    // What Read made of N.py's text; Value() when it is missing or unreadable.
+    template <typename Read>
+    Value get(const QString& name, Read read)
+    {
+        qint64 size = 0, modified = 0;
+        if (!stamp(name, &size, &modified)) {
+            m_entries.remove(name);
+            return Value();
+        }
+        const auto it = m_entries.constFind(name);
+        if (it != m_entries.constEnd() && it->size == size && it->modifiedNs == modified)
+            return it->value;
+        Entry entry{size, modified, read(readPlugin(name))};
+        m_entries.insert(name, entry);
+        return entry.value;
+    }
     void clear() { m_entries.clear(); }
 
 private:
     struct Entry {
         qint64 size = -1;
         qint64 modifiedNs = -1;
-        QByteArray text;
+        Value value;
     };
     QHash<QString, Entry> m_entries;
+};
+
+// The whole texts of the enabled plugins.
+class PluginTextCache {
+public:
+    // The text of N.py; empty when it is missing or unreadable.
+    QByteArray text(const QString& name)
+    {
+        return m_cache.get(name, [](const QByteArray& text) { return text; });
+    }
+    void clear() { m_cache.clear(); }
+
+private:
+    PluginCache<QByteArray> m_cache;
 };
 
 }  // namespace gametools

@@ -293,6 +293,87 @@ TEST_F(MenusCommandsTest, CheckDisablesOnlyFailingShipsWithOneSummary)
               QStringList{QStringLiteral("Warning: Ship Bird has Problems with it, Please use the File Checker!")});
 }
 
+// A pack's plugin that makes many ships, each block setting shipFile and
+// then making its ship (CR LF, a commented key, one script named directly).
+QByteArray packPlugin(const QStringList& ships)
+{
+    QByteArray text = "import Foundation\r\nimport App\r\n\r\n# Galaxy class pack: one plugin, many ships\r\n";
+    for (const QString& ship : ships) {
+        const QByteArray s = ship.toLatin1();
+        text += "\r\nabbrev = '" + s + "'\r\niconName = '" + s + "'\r\nlongName = 'USS " + s
+                + "'\r\n# shipFile = 'Galaxy'\r\nshipFile = '" + s
+                + "'\r\nmenuGroup = 'Fed Ships'\r\nplayerMenuGroup = 'Fed Ships'\r\nspecies = App.SPECIES_GALAXY\r\n";
+        if (ship.endsWith(QLatin1Char('2')))
+            text += "Foundation.ShipDef." + s + " = Foundation.FedShipDef(abbrev, species, { 'name': longName, "
+                    "\"shipFile\": \"" + s + "\", 'iconName': iconName })\r\n";
+        else
+            text += "Foundation.ShipDef." + s + " = Foundation.FedShipDef(abbrev, species, { 'name': longName, "
+                    "'iconName': iconName, 'shipFile': shipFile })\r\n";
+        text += "Foundation.ShipDef." + s + ".desc = 'A Galaxy class ship.'\r\n"
+                "if menuGroup:           Foundation.ShipDef." + s + ".RegisterQBShipMenu(menuGroup)\r\n";
+    }
+    return text;
+}
+
+// A plugin that makes many ships is checked ship by ship, from the scripts
+// its ShipDef lines name, not from a script named like the plugin.
+TEST_F(MenusCommandsTest, APluginOfManyShipsIsCheckedShipByShip)
+{
+    const QStringList ships{QStringLiteral("CREuropa"), QStringLiteral("CRVenture2"), QStringLiteral("CRYamato"),
+                            QStringLiteral("CRGalaxy")};
+    for (const QString& ship : ships)
+        f.writeShipFiles(ship);
+    // The game finds a script in any letter case.
+    QFile::rename(f.game(QStringLiteral("scripts/ships/CRGalaxy.py")), f.game(QStringLiteral("scripts/ships/crgalaxy.py")));
+    writeFile(f.plugin(QStringLiteral("Galaxys.py")), packPlugin(ships));
+    f.hooks.pac.said.clear();
+    page.FillPluginLists();
+    EXPECT_EQ(f.said(), QStringList());
+    EXPECT_TRUE(page.enabled().contains(QStringLiteral("Galaxys")));
+    EXPECT_TRUE(exists(QStringLiteral("Galaxys.py")));
+
+    // The third ship's script is gone: the plugin goes off, and the message names that ship.
+    QFile::remove(f.game(QStringLiteral("scripts/ships/CRYamato.py")));
+    page.FillPluginLists();
+    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Critical: These Ships have been Disabled:\r\n"
+                                                   "Ship CRYamato of the Plugin Galaxys is not found!!! Please "
+                                                   "Reinstall this Ship!\r\n"
+                                                   "All 4 Ships of the Plugin Galaxys are Disabled with it.")});
+    EXPECT_TRUE(exists(QStringLiteral("Galaxys.Disabled")));
+    EXPECT_FALSE(page.enabled().contains(QStringLiteral("Galaxys")));
+
+    // Back on with its script back; then a ship named directly in the call misses its model.
+    f.writeShipFiles(QStringLiteral("CRYamato"));
+    ASSERT_TRUE(QFile::rename(f.plugin(QStringLiteral("Galaxys.Disabled")), f.plugin(QStringLiteral("Galaxys.py"))));
+    QFile::remove(f.game(QStringLiteral("data/Models/Ships/CRVenture2/CRVenture2.nif")));
+    f.hooks.pac.said.clear();
+    page.FillPluginLists();
+    EXPECT_EQ(f.said(), QStringList{QStringLiteral("Warning: These Ships have been Disabled:\r\n"
+                                                   "Ship CRVenture2 of the Plugin Galaxys has Problems with it, "
+                                                   "Please use the File Checker!\r\n"
+                                                   "All 4 Ships of the Plugin Galaxys are Disabled with it.")});
+}
+
+// Where the text does not tell a ship's script, and for the maker's own
+// plugins, the script named like the plugin is the one checked.
+TEST_F(MenusCommandsTest, APluginThatDoesNotTellItsScriptsIsCheckedByItsName)
+{
+    f.writeShipFiles(QStringLiteral("CREuropa"));
+    QByteArray computed = packPlugin({QStringLiteral("CREuropa")});
+    computed.replace("shipFile = 'CREuropa'", "shipFile = 'CR' + 'Europa'");
+    writeFile(f.plugin(QStringLiteral("Galaxys.py")), computed);
+    // The maker's plugin names a script that is not there; the one named like the plugin is.
+    QByteArray maker = makerPlugin(QStringLiteral("Nova"), QStringLiteral("Federation Ships"), QStringLiteral("Fed"));
+    maker.replace("shipFile = 'Nova'", "shipFile = 'Missing'");
+    writeFile(f.plugin(QStringLiteral("Nova.py")), maker);
+    f.writeShipFiles(QStringLiteral("Nova"));
+    f.hooks.pac.said.clear();
+    page.FillPluginLists();
+    EXPECT_EQ(f.said(),
+              QStringList{QStringLiteral("Critical: Ship Galaxys is not found!!! Please Reinstall this Ship!")});
+    EXPECT_TRUE(page.enabled().contains(QStringLiteral("Nova")));
+}
+
 TEST(MenusCommandsEmptyTest, AnEmptyFolderChecksNothing)
 {
     GameFolder empty;
