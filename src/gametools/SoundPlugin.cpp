@@ -191,30 +191,41 @@ void WeaponNames::addFrom(const QByteArray& text)
 {
     static const QString kProjectiles = QStringLiteral("Tactical.Projectiles.");
     // Thousands of large files are scanned: straight through the tokens,
-    // looking for a call whose one argument is a string, ( "..." ).
+    // looking for a string that is a whole argument of a call: after "(",
+    // "," or a keyword's "=", and before ")" or ",".
     core::PyLexer lexer(text);
-    std::vector<core::PyToken> run;  // the literals after an opening bracket
-    bool open = false;               // the token before was "(" (or a literal after it)
-    bool fireSound = false;          // that "(" calls SetFireSound
+    std::vector<core::PyToken> run;  // the literals of one argument
+    bool argument = false;           // the token before opens or separates a call's arguments
+    bool fireSound = false;          // that token is the "(" of a SetFireSound call
+    int depth = 0;                   // brackets open
     core::PyToken previous;
     for (core::PyToken t = lexer.next(); t.kind != core::PyKind::End; t = lexer.next()) {
         if (t.kind == core::PyKind::Comment)
             continue;
-        if (open && t.kind == core::PyKind::String) {
+        if (argument && t.kind == core::PyKind::String) {
             run.push_back(t);
         } else {
-            // Only the strings that can name a weapon are decoded.
-            if (open && !run.empty() && core::isOp(text, t, ")")
-                && (fireSound || core::tokenText(text, run.front()).contains("Tactical.Projectiles."))) {
-                if (const std::optional<core::PyString> value = core::stringAt(text, run, 0)) {
-                    if (fireSound)
-                        addName(value->value);
-                    else if (value->value.startsWith(kProjectiles))
-                        addName(value->value.mid(kProjectiles.size()));
+            const bool closes = core::isOp(text, t, ")");
+            // Only the strings that can name a weapon are decoded: the one
+            // argument of SetFireSound, and a projectile in any place.
+            if (argument && !run.empty() && depth > 0 && (closes || core::isOp(text, t, ","))) {
+                const bool fire = fireSound && closes;
+                if (fire || core::tokenText(text, run.front()).contains("Tactical.Projectiles.")) {
+                    if (const std::optional<core::PyString> value = core::stringAt(text, run, 0)) {
+                        if (value->value.startsWith(kProjectiles))
+                            addName(value->value.mid(kProjectiles.size()));
+                        else if (fire)
+                            addName(value->value);
+                    }
                 }
             }
-            open = core::isOp(text, t, "(");
-            fireSound = open && core::isName(text, previous, "SetFireSound");
+            const bool opens = core::isOp(text, t, "(");
+            if (opens || core::isOp(text, t, "[") || core::isOp(text, t, "{"))
+                ++depth;
+            else if (depth > 0 && (closes || core::isOp(text, t, "]") || core::isOp(text, t, "}")))
+                --depth;
+            argument = opens || (depth > 0 && (core::isOp(text, t, ",") || core::isOp(text, t, "=")));
+            fireSound = opens && core::isName(text, previous, "SetFireSound");
             run.clear();
         }
         previous = t;

@@ -72,8 +72,10 @@ QString soundPluginPath(const QString& name);
 
 // The names of weapons in the game's hardpoint scripts, read as the game's
 // Python reads them (never from a comment): the string, in either quote,
-// that is the one argument of a SetFireSound(...) call, and the string
-// argument "Tactical.Projectiles.<name>" of any call, less that prefix. A
+// that is the one argument of a SetFireSound(...) call, and a string
+// "Tactical.Projectiles.<name>" that is any argument of any call
+// (SetTorpedoScript(0, "Tactical.Projectiles.PhotonTorpedo")), less that
+// prefix. A
 // name that is empty or holds a quote, a backslash or a control character
 // is skipped. Each name is kept once, letter case counting.
 class WeaponNames {

@@ -141,6 +141,34 @@ TEST(SoundPluginTest, WeaponNamesAreTheStringsTheHardpointsPass)
                                            QStringLiteral("Quantum")}));
 }
 
+// Hardpoints as the game's own are written: the torpedo system names each
+// torpedo's script in the second argument of its call.
+TEST(SoundPluginTest, TorpedoesAreListedWhereverTheCallPutsTheirScript)
+{
+    gametools::WeaponNames names;
+    names.addFrom("# Galaxy hardpoints\r\nimport App\r\nimport GlobalPropertyTemplates\r\n"
+                  "#################################################\r\n"
+                  "Torpedoes = App.TorpedoSystemProperty_Create(\"Torpedoes\")\r\n"
+                  "Torpedoes.SetMaxCondition(3200.000000)\r\n"
+                  "Torpedoes.SetNumAmmoTypes(3)\r\n"
+                  "Torpedoes.SetTorpedoScript(0, \"Tactical.Projectiles.PhotonTorpedo\")\r\n"
+                  "Torpedoes.SetMaxTorpedoes(0, 250)\r\n"
+                  "Torpedoes.SetTorpedoScript(1, 'Tactical.Projectiles.QuantumTorpedo')\r\n"
+                  "Torpedoes.SetTorpedoScript( 2 ,\r\n    \"Tactical.Projectiles.PositronTorpedo\" )\r\n"
+                  "#Torpedoes.SetTorpedoScript(3, \"Tactical.Projectiles.Commented\")\r\n"
+                  "Torpedoes.SetTorpedoScript(4, \"Tactical.Projectiles.Tricobalt\", 1)\r\n"
+                  "Torpedoes.SetTorpedoScript(slot=5, script=\"Tactical.Projectiles.Keyword\")\r\n"
+                  "sNote = \"Tactical.Projectiles.NotAnArgument\"\r\n"
+                  "Phaser.SetFireSound(\"Galaxy Phaser\")\r\n"
+                  "Phaser.SetFireSound(\"Two\", \"Arguments\")\r\n"
+                  "App.g_kModelPropertyManager.RegisterLocalTemplate(Torpedoes)\r\n");
+    names.addFrom("Pulse.SetTorpedoScript(\"Tactical.Projectiles.PulseDisruptor\")\n");
+    EXPECT_EQ(names.sorted(), (QStringList{QStringLiteral("Galaxy Phaser"), QStringLiteral("Keyword"),
+                                           QStringLiteral("PhotonTorpedo"), QStringLiteral("PositronTorpedo"),
+                                           QStringLiteral("PulseDisruptor"), QStringLiteral("QuantumTorpedo"),
+                                           QStringLiteral("Tricobalt")}));
+}
+
 // A scan of a large game meets tens of thousands of names, each many times.
 TEST(SoundPluginTest, WeaponNamesAreKeptOnceAmongMany)
 {
