@@ -190,6 +190,11 @@ QString Pac_InputBox(const QString& message, const QString& kind)
     return s.Pac_Answer;
 }
 
+void Pac_SetInputHint(const QString& hint)
+{
+    PAC().Pac_InputHint = hint;
+}
+
 void Pac_SetButtonCaptions(const QString& yesCaption, const QString& noCaption)
 {
     PAC().Pac_ButtonCaptions[0] = yesCaption;
@@ -231,6 +236,7 @@ void Pac_QuestionBoxUnload()
 {
     PacHelperState& s = PAC();
     s.Pac_ButtonCaptions = {};
+    s.Pac_InputHint.clear();
     if (g_windows)
         g_windows->setPumpEnabled(true);
     s.Pac_IsQuestion[0] = false;

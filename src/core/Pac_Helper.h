@@ -23,6 +23,7 @@ struct PacHelperState {
     QString Pac_CurrentMessage;
     QString Pac_Answer;
     std::array<QString, 2> Pac_ButtonCaptions{};
+    QString Pac_InputHint;  // shown in the empty text field of the next text question
     // Twips; -999 or less: off screen. The character starts off screen, so
     // that the first message shows its window and walks it in.
     float Pac_X = -999;
@@ -83,6 +84,8 @@ bool Pac_Say(const QString& message, const QString& kind);
 QString Pac_Question(const QString& message, const QString& kind);
 QString Pac_InputBox(const QString& message, const QString& kind);
 void Pac_SetButtonCaptions(const QString& yesCaption, const QString& noCaption);
+// A hint the next Pac_InputBox shows in its empty text field (what to type).
+void Pac_SetInputHint(const QString& hint);
 void Pac_Show();
 void Pac_HideBubble();
 void Pac_QuestionGate();

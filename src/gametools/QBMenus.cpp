@@ -27,6 +27,9 @@ QString failureText(const QString& path, const QString& reason)
 
 QString speciesEntryName(const QString& typedName)
 {
+    // "Breen Ships" typed is the menu "Breen Ships", never "Breen Ships Ships".
+    if (typedName.endsWith(kShips, Qt::CaseInsensitive))
+        return typedName;
     return typedName + kShips;
 }
 
@@ -39,7 +42,7 @@ QString menuNameProblem(const QString& typedName)
 
 QString speciesMediaFilename(const QString& typedName)
 {
-    return QStringLiteral("sfx/QuickBattle/") + typedName + kShips + QStringLiteral(".mp3");
+    return QStringLiteral("sfx/QuickBattle/") + speciesEntryName(typedName) + QStringLiteral(".mp3");
 }
 
 QStringList readCustomSpecies()

@@ -7,7 +7,8 @@
 //
 //   Name "N Ships", Data "N Ships", MediaFilename "sfx/QuickBattle/N Ships.mp3"
 //
-// under the key "N Ships" (keys ignore letter case).
+// under the key "N Ships" (keys ignore letter case). A name typed with its
+// " Ships" already (in any letter case) is the entry as typed.
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +24,7 @@ class TablePairCommit;
 
 namespace gametools {
 
-// The entry of a typed name, exactly as typed.
+// The entry of a typed name: as typed, with " Ships" added unless it ends so.
 QString speciesEntryName(const QString& typedName);
 // Why a typed name cannot be a menu, or the empty text: its entry names a
 // sound file of the game, so it must make a plain file name (no control

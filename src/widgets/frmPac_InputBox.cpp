@@ -147,7 +147,10 @@ void frmPac_InputBox::makeQuestionPanels()
     QPalette fieldPalette = txtInputBox->palette();
     fieldPalette.setColor(QPalette::Base, kFieldBack);
     fieldPalette.setColor(QPalette::Text, kFieldText);
+    fieldPalette.setColor(QPalette::PlaceholderText, QColor(0xB0, 0xB0, 0x98));
     txtInputBox->setPalette(fieldPalette);
+    // What the caller says to type, shown until the user types.
+    txtInputBox->setPlaceholderText(PAC().Pac_InputHint);
     place(txtInputBox, 360, 600, 2775, 345);
 }
 

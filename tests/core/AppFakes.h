@@ -58,11 +58,13 @@ struct RecordingSounds : SoundPlayer {
 struct ScriptedPacWindows : PacWindows {
     QStringList said;       // "kind: text"
     QStringList questions;
+    QStringList hints;      // the text field's hint of each question
     QString answer;         // what every question answers
     void messageBox(const QString& text, const QString& kind) override { said << kind + QStringLiteral(": ") + text; }
     void questionBox(const QString& text, Layout) override
     {
         questions << text;
+        hints << PAC().Pac_InputHint;
         PAC().Pac_Answer = answer;
     }
     void enableQuestionButtons() override {}

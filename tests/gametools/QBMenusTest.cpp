@@ -80,6 +80,8 @@ TEST_F(QBSpeciesTest, AddThenDeleteLeavesTheGameTableByteForByte)
     EXPECT_EQ(page.tree().menuCaption(8), QStringLiteral("Borg Ships"));
     EXPECT_TRUE(f.said().contains(QStringLiteral("Information: The QB Species Menu has been Updated!")));
     EXPECT_EQ(f.hooks.pac.questions, QStringList{QStringLiteral("Enter New QB Menu Name...")});
+    // The field tells what becomes of the typed name.
+    EXPECT_EQ(f.hooks.pac.hints, QStringList{QStringLiteral("Breen makes the menu \"Breen Ships\"")});
 
     page.clickMenu(8);  // the user opens it (no ship belongs to it)
     deleteOpened(page);
@@ -179,7 +181,8 @@ TEST_F(QBSpeciesTest, AddRefusesNamesTheTablesOrTheStockMenusHold)
     writeTable(qb, entries);
     const QByteArray gameBefore = readFile(qb);
     const QByteArray speciesBefore = readFile(species);
-    for (const char* typed : {"Borg", "borg", "UNDINE", "Romulan", "Other", "Fed", "card", "Federation"}) {
+    for (const char* typed : {"Borg", "borg", "Borg Ships", "borg SHIPS", "UNDINE", "Romulan", "Other", "Fed", "card",
+                              "Federation", "Romulan Ships"}) {
         SCOPED_TRACE(typed);
         f.hooks.pac.said.clear();
         gametools::MenusCommands page = loadedPage();
@@ -194,6 +197,30 @@ TEST_F(QBSpeciesTest, AddRefusesNamesTheTablesOrTheStockMenusHold)
     gametools::MenusCommands page = loadedPage();
     add(page, QStringLiteral("Ωmega"));
     EXPECT_EQ(readFile(qb), gameBefore);
+}
+
+// A name typed with its " Ships" is the menu as typed, in both tables and in
+// the tree; the sound file the entry names follows it.
+TEST_F(QBSpeciesTest, ANameTypedWithShipsIsTheMenuAsTyped)
+{
+    gametools::MenusCommands page = loadedPage();
+    add(page, QStringLiteral("Breen Ships"));
+    add(page, QStringLiteral("Tholian ships"));
+    add(page, QStringLiteral("Starships"));  // no blank before it: a name of its own
+    const QStringList entries{QStringLiteral("Breen Ships|Breen Ships|sfx/QuickBattle/Breen Ships.mp3"),
+                              QStringLiteral("Tholian ships|Tholian ships|sfx/QuickBattle/Tholian ships.mp3"),
+                              QStringLiteral("Starships Ships|Starships Ships|sfx/QuickBattle/Starships Ships.mp3")};
+    QStringList stored = tableEntries(species);  // in the table's own order
+    stored.sort();
+    QStringList sorted = entries;
+    sorted.sort();
+    EXPECT_EQ(stored, sorted);
+    const QStringList game = tableEntries(qb);
+    for (const QString& entry : entries)
+        EXPECT_TRUE(game.contains(entry)) << entry.toStdString();
+    EXPECT_EQ(page.customSpecies(), (QStringList{QStringLiteral("Breen Ships"), QStringLiteral("Tholian ships"),
+                                                 QStringLiteral("Starships Ships")}));
+    EXPECT_EQ(page.tree().menuCaption(8), QStringLiteral("Breen Ships"));
 }
 
 TEST_F(QBSpeciesTest, CancelChangesNothingAndLeavesAnOpenMenuOpen)
