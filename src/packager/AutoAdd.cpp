@@ -203,6 +203,15 @@ private:
 
 }  // namespace
 
+QString nothingFoundText(const QString& pluginFileName, const AutoAddStep& step)
+{
+    const QString value = step.match.value_or(QString());
+    return step.wholeName ? QStringLiteral("%1 %2: the File %3 is not in %4")
+                                .arg(pluginFileName, stepName(step.kind), value, platform::shownPath(step.folder))
+                          : QStringLiteral("%1 %2: no File in %3 has \"%4\" in its Name")
+                                .arg(pluginFileName, stepName(step.kind), platform::shownPath(step.folder), value);
+}
+
 AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& choices)
 {
     AutoAddPlan plan;

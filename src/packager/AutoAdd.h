@@ -50,6 +50,10 @@ struct AutoAddPlan {
     QStringList skipped;       // one line per step left out, saying why
 };
 
+// The line that names a step whose value matched no file of its folder:
+// "<plugin> <step>: no File in <folder> has "<value>" in its Name".
+QString nothingFoundText(const QString& pluginFileName, const AutoAddStep& step);
+
 // The steps for one plugin, by its file name. Reads the ship script and,
 // for the icon, the plugin, with ReadTextFile.
 AutoAddPlan planAutoAdd(const QString& pluginFileName, const AutoAddChoices& choices);

@@ -222,12 +222,17 @@ void frmPackager::lblAuto_Click()
                 continue;
             }
             // Exact comparison: "s" does not select "S.py".
+            int matched = 0;
             for (int f = 0; f < lstFileSelect->ListCount(); ++f) {
                 const QString file = lstFileSelect->List(f);
-                lstFileSelect->setSelected(f, step.wholeName ? file == *step.match
-                                                             : file.contains(*step.match, Qt::CaseSensitive));
+                const bool match =
+                    step.wholeName ? file == *step.match : file.contains(*step.match, Qt::CaseSensitive);
+                lstFileSelect->setSelected(f, match);
+                matched += match ? 1 : 0;
             }
             lblAdd_Click();
+            if (matched == 0)
+                skipped << packager::nothingFoundText(plugin, step);
         }
     }
     lstPlugins->Refresh();

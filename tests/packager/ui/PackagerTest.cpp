@@ -541,6 +541,34 @@ TEST_F(PackagerAutoAddTest, APluginThatGivesLessTakesNothingFromTheOneBefore)
                           "Nova.py Icon: no iconName in the Plugin"});
 }
 
+// Many real ships name themselves with a blank their files do not have:
+// every step whose value matched no file is named, not passed over.
+TEST_F(PackagerAutoAddTest, StepsWhoseValueMatchedNoFileAreNamed)
+{
+    ASSERT_TRUE(writeFile(game + "/Scripts/Ships/Galaxy.py",
+                          "\"FilenameHigh\": \"data/models/ships/galaxy/Galaxy.nif\",\r\n"
+                          "\"Name\": \"Galaxy Class\",\r\n\"HardpointFile\": \"galaxy\",\r\n"));
+    ASSERT_TRUE(writeFile(game + "/Scripts/Custom/Ships/Galaxy.py", "Galaxy.iconName = 'GalaxyX'\r\n"));
+    frmPackager* p = openFromMenu();
+    click(p->lblAutoAdd);
+    p->chkShipTGL->setChecked(true);
+    p->chkIcon->setChecked(true);
+    select(p->lstPlugins, {"Galaxy.py"});
+
+    click(p->lblAuto);
+
+    EXPECT_EQ(p->PackageFileList,
+              (QStringList{"\\data\\Models\\Ships\\Galaxy\\Galaxy.nif", "\\data\\Models\\Ships\\Galaxy\\High\\a.tga",
+                           "\\data\\Models\\Ships\\Galaxy\\Low\\b.tga", "\\Scripts\\Ships\\Hardpoints\\galaxy.py"}));
+    const QString shown = platform::shownPath(game);
+    EXPECT_EQ(hooks.pac.said,
+              QStringList{"Warning: Auto-Add skipped what it could not find!!!\n"
+                          "Galaxy.py Scripts: no File in " + shown + "\\Scripts\\Custom\\Ships has \"Galaxy Class\" in its Name\n"
+                          "Galaxy.py Scripts: no File in " + shown + "\\Scripts\\Ships has \"Galaxy Class\" in its Name\n"
+                          "Galaxy.py ShipTGL: no File in " + platform::shownPath(prog("ShipTGLs")) + " has \"Galaxy Class\" in its Name\n"
+                          "Galaxy.py Icon: no File in " + shown + "\\data\\Icons\\Ships has \"GalaxyX\" in its Name"});
+}
+
 TEST_F(PackagerAutoAddTest, AShipWhoseModelsLieAmongAllShipsAddsOnlyItsOwnModels)
 {
     // Defiant's models lie right in "\data\Models\Ships\", beside every
