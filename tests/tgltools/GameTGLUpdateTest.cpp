@@ -54,7 +54,8 @@ TEST(SwitchOnTGLLinesTest, APluginFromTheMakerGetsItsLinesOnceAndForAll)
         ASSERT_TRUE(twice.ok);
         EXPECT_FALSE(twice.changed);
         EXPECT_EQ(twice.text, once.text);
-        EXPECT_PARSES_AS_PYTHON(once.text);
+        EXPECT_EQ(pytest::pythonRunProblems({makerPlugin(c.ship, c.id, c.description), once.text}),
+                  QStringList(2, QString()));
     }
 }
 
