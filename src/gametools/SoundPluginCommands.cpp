@@ -127,7 +127,12 @@ void SoundPluginCommands::PlaySound(const QString& wave)
 {
     if (wave.isEmpty())
         return;
-    PlaySoundFX(LIB().GamePath + QStringLiteral("\\sfx\\Weapons\\") + wave, 0, kNoWait);
+    // Only a sound inside the game folder is played: a link that leads out
+    // is refused, as every file of the game is.
+    const QString path = LIB().GamePath + QStringLiteral("\\sfx\\Weapons\\") + wave;
+    if (const QString refused = PlaySoundFile(path, kNoWait); !refused.isEmpty())
+        Pac_Say(QStringLiteral("Can't play the Sound File %1!!!  (%2)").arg(platform::shownPath(path), refused),
+                kWarning);
 }
 
 bool SoundPluginCommands::MakeSoundPlugin(const QString& name)

@@ -16,6 +16,8 @@
 #include <QThread>
 
 #include <memory>
+
+#include <unistd.h>
 #include <vector>
 #include <QStandardPaths>
 
@@ -333,6 +335,15 @@ TEST_F(SoundPluginPageTest, TestSoundPlaysTheGamesWave)
     ASSERT_EQ(f.hooks.sounds.played.size(), 1u);
     EXPECT_EQ(f.hooks.sounds.played[0].first, f.game(QStringLiteral("sfx/Weapons/Galaxy.wav")));
     EXPECT_EQ(f.hooks.sounds.played[0].second, 0x20001u);
+    // The player is handed the open file itself; a link that stays in the
+    // game folder is played as the file it leads to.
+    const QString real = QFileInfo(f.game(QStringLiteral("sfx/Weapons/Galaxy.wav"))).canonicalFilePath();
+    EXPECT_EQ(f.hooks.sounds.handles[0], real);
+    ASSERT_EQ(::symlink("Galaxy.wav", QFile::encodeName(f.game(QStringLiteral("sfx/Weapons/Alias.wav"))).constData()), 0);
+    page.PlaySound(QStringLiteral("Alias.wav"));
+    ASSERT_EQ(f.hooks.sounds.handles.size(), 2);
+    EXPECT_EQ(f.hooks.sounds.handles[1], real);
+    EXPECT_TRUE(f.said().isEmpty());
 }
 
 // Items read back from a plugin are changes to it: made again, the plugin
