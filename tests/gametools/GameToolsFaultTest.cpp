@@ -6,6 +6,7 @@
 #include "gametools/MenusCommands.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
+#include "core/TablePairCommit.h"
 #include "gametools/ShipPluginMaker.h"
 #include "gametools/SoundPlugin.h"
 #include "gametools/SoundPluginCommands.h"
@@ -25,6 +26,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -286,6 +289,100 @@ TEST_F(GameToolsFaultTest, TwoProgramsChangingTheSamePluginsLoseNoChange)
         }
     }
     EXPECT_EQ(lost, 0);
+}
+
+// Delete QB Menu stopped at each step of its change: where it had moved the
+// menu's ships but the tables kept the menu, the Menus page says so once and
+// finishes the deletion on Yes; where nothing was begun, or all was done, it
+// says nothing.
+TEST_F(GameToolsFaultTest, ADeleteQBMenuStoppedOnItsWayIsSaidAndFinishedOnYes)
+{
+    const QString record = f.pf("QBMenus/.Deleting QB Menu");
+    const QStringList cubes{"Cube0", "Cube1", "Cube2"};
+    const auto refiled = [&] {
+        int moved = 0;
+        for (const QString& cube : cubes)
+            moved += readFile(f.plugin(cube + ".py")).contains("menuGroup = 'Other Ships'");
+        return moved;
+    };
+    const auto openPage = [](gametools::MenusCommands& page) {
+        page.FillSpeciesLists();
+        page.LoadCustomQBMenus();
+        page.FillPluginLists();
+    };
+    const QString question = "The QB Menu Borg Ships was being Deleted when Vantrel stopped: it is still in the Game, "
+                             "and some of its Ships may be under the \"Other Ships\" Menu already. Finish Deleting "
+                             "it now???";
+    for (int step = int(core::TableStep::FirstWritten); step <= int(core::TableStep::Done); ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
+        writeTables();
+        for (const QString& cube : cubes)
+            writeFile(f.plugin(cube + ".py"), makerPlugin(cube, "Borg Ships", QString()));
+        QProcess child;
+        child.start(QStringLiteral(VANTREL_TEST_CHILD), {"deletemenu", f.pf(QString()), f.game(QString()), "Borg Ships",
+                                                         QStringLiteral("--stop-at=%1").arg(step)});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+        gametools::MenusCommands page;
+        openPage(page);
+        f.hooks.pac.questions.clear();
+        f.hooks.pac.said.clear();
+        f.hooks.pac.answer = "No";
+        page.FinishBegunMenuDeletion();
+        page.FinishBegunMenuDeletion();  // once for the page
+        if (step != int(core::TableStep::OldKept)) {
+            EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+            EXPECT_FALSE(QFile::exists(record));
+            EXPECT_EQ(refiled(), step < int(core::TableStep::OldKept) ? 0 : int(cubes.size()));
+            continue;
+        }
+        // The ships moved, the tables kept the menu.
+        EXPECT_EQ(refiled(), int(cubes.size()));
+        EXPECT_EQ(f.hooks.pac.questions, QStringList{question});
+        EXPECT_EQ(f.said(), QStringList{"Information: The QB Menu Borg Ships stays as it is for now: Delete QB Menu "
+                                        "finishes it whenever you like."});
+        EXPECT_EQ(page.customSpecies(), QStringList{"Borg Ships"});
+        EXPECT_TRUE(QFile::exists(record));
+
+        gametools::MenusCommands again;
+        openPage(again);
+        f.hooks.pac.questions.clear();
+        f.hooks.pac.said.clear();
+        f.hooks.pac.answer = "Yes";
+        again.FinishBegunMenuDeletion();
+        EXPECT_EQ(f.hooks.pac.questions, QStringList{question});
+        EXPECT_TRUE(f.said().contains("Information: The Selected QB Menu Items have been Removed from the Game!"))
+            << f.said().join('\n').toStdString();
+        EXPECT_TRUE(again.customSpecies().isEmpty());
+        EXPECT_EQ(again.tree().menuCount(), core::kStockSpeciesCount);
+        EXPECT_FALSE(QFile::exists(species));
+        EXPECT_FALSE(gametest::tableEntries(qb).join('\n').contains("Borg Ships"));
+        EXPECT_FALSE(QFile::exists(record));
+        EXPECT_EQ(refiled(), int(cubes.size()));
+    }
+
+    // A deletion that another program still runs, or one in another game
+    // folder, is not this page's to finish: nothing is asked, the record stays.
+    writeTables();
+    struct Record {
+        const char* what;
+        QByteArray text;
+    };
+    const Record records[] = {
+        {"its program still runs", "1\r\n" + LIB().GamePath.toUtf8() + "\r\nBorg Ships\r\n"},
+        {"another game folder", QByteArray::number(qint64(::getpid())) + "\r\n/elsewhere/BC\r\nBorg Ships\r\n"},
+    };
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.what);
+        writeFile(record, r.text);
+        gametools::MenusCommands page;
+        openPage(page);
+        f.hooks.pac.questions.clear();
+        page.FinishBegunMenuDeletion();
+        EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+        EXPECT_EQ(readFile(record), r.text);
+    }
 }
 
 // No lock file can be made beside the plugin folders: every command that
