@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -161,13 +162,9 @@ QByteArray escapedKey(const QString& key)
 
 int hexValue(char ch)
 {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
+    static const char kDigits[] = "0123456789abcdef";
+    const char* at = ch ? std::strchr(kDigits, ch | 0x20) : nullptr;
+    return at ? int(at - kDigits) : -1;
 }
 
 // A value's text: escapes, quotes and, outside quotes, commas that make a

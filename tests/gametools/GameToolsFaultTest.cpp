@@ -305,10 +305,15 @@ TEST_F(GameToolsFaultTest, ADeleteQBMenuStoppedOnItsWayIsSaidAndFinishedOnYes)
             moved += readFile(f.plugin(cube + ".py")).contains("menuGroup = 'Other Ships'");
         return moved;
     };
-    const auto openPage = [](gametools::MenusCommands& page) {
+    // The Menus page opened, and a deletion that stopped looked for.
+    const auto offer = [&](gametools::MenusCommands& page, const char* answer) {
         page.FillSpeciesLists();
         page.LoadCustomQBMenus();
         page.FillPluginLists();
+        f.hooks.pac.questions.clear();
+        f.hooks.pac.said.clear();
+        f.hooks.pac.answer = answer;
+        page.FinishBegunMenuDeletion();
     };
     const QString question = "The QB Menu Borg Ships was being Deleted when Vantrel stopped: it is still in the Game, "
                              "and some of its Ships may be under the \"Other Ships\" Menu already. Finish Deleting "
@@ -325,11 +330,7 @@ TEST_F(GameToolsFaultTest, ADeleteQBMenuStoppedOnItsWayIsSaidAndFinishedOnYes)
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
 
         gametools::MenusCommands page;
-        openPage(page);
-        f.hooks.pac.questions.clear();
-        f.hooks.pac.said.clear();
-        f.hooks.pac.answer = "No";
-        page.FinishBegunMenuDeletion();
+        offer(page, "No");
         page.FinishBegunMenuDeletion();  // once for the page
         if (step != int(core::TableStep::OldKept)) {
             EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
@@ -346,11 +347,7 @@ TEST_F(GameToolsFaultTest, ADeleteQBMenuStoppedOnItsWayIsSaidAndFinishedOnYes)
         EXPECT_TRUE(QFile::exists(record));
 
         gametools::MenusCommands again;
-        openPage(again);
-        f.hooks.pac.questions.clear();
-        f.hooks.pac.said.clear();
-        f.hooks.pac.answer = "Yes";
-        again.FinishBegunMenuDeletion();
+        offer(again, "Yes");
         EXPECT_EQ(f.hooks.pac.questions, QStringList{question});
         EXPECT_TRUE(f.said().contains("Information: The Selected QB Menu Items have been Removed from the Game!"))
             << f.said().join('\n').toStdString();
@@ -377,9 +374,7 @@ TEST_F(GameToolsFaultTest, ADeleteQBMenuStoppedOnItsWayIsSaidAndFinishedOnYes)
         SCOPED_TRACE(r.what);
         writeFile(record, r.text);
         gametools::MenusCommands page;
-        openPage(page);
-        f.hooks.pac.questions.clear();
-        page.FinishBegunMenuDeletion();
+        offer(page, "Yes");
         EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
         EXPECT_EQ(readFile(record), r.text);
     }
@@ -419,6 +414,12 @@ TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotB
     page.LoadCustomQBMenus();
     page.FillPluginLists();
     gametools::SoundPluginCommands sounds;
+    const auto makePlugin = [](const QString& ship, const QString& species) {
+        core::ShipPluginFields fields;
+        fields.shipName = ship;
+        fields.species = species;
+        gametools::MakeShipPlugin(fields, {});
+    };
     struct Case {
         const char* what;
         std::function<void()> run;
@@ -451,21 +452,9 @@ TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotB
              page.DeleteShips();
          },
          "Critical: No Ship was Deleted" + notLocked},
-        {"Make Plugin of a ship with its script",
-         [&] {
-             core::ShipPluginFields fields;
-             fields.shipName = "Old";
-             fields.species = "Klingon Ships";
-             gametools::MakeShipPlugin(fields, {});
-         },
+        {"Make Plugin of a ship with its script", [&] { makePlugin("Old", "Klingon Ships"); },
          "Critical: No Plugin has been made: the Ship plugin folder " + folder + " could not be locked: "},
-        {"Make Plugin of a ship without a script",
-         [&] {
-             core::ShipPluginFields fields;
-             fields.shipName = "Nova";
-             fields.species = "Other Ships";
-             gametools::MakeShipPlugin(fields, {});
-         },
+        {"Make Plugin of a ship without a script", [&] { makePlugin("Nova", "Other Ships"); },
          "Critical: No Plugin has been made, and no Ship Script Nova.py either: the Ship plugin folder " + folder
              + " could not be locked: "},
         {"Make Plugin of the sound plugin",
