@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -167,6 +166,17 @@ int hexValue(char ch)
     return at ? int(at - kDigits) : -1;
 }
 
+// The character a backslash and Code stand for, of those that stand for one.
+char simpleEscape(char code)
+{
+    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
+                                       {'v', '\v'}, {'"', '"'},   {'?', '?'},   {'\'', '\''}, {'\\', '\\'}};
+    for (const auto& e : kEscapes)
+        if (code == e[0])
+            return e[1];
+    return 0;
+}
+
 // A value's text: escapes, quotes and, outside quotes, commas that make a
 // list (*IsList; a list is no text value).
 QString unescapedValue(QByteArrayView bytes, bool* isList)
@@ -202,19 +212,9 @@ QString unescapedValue(QByteArrayView bytes, bool* isList)
             if (i >= size)
                 break;
             const char code = bytes[i++];
-            static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'},
-                                               {'t', '\t'}, {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''},
-                                               {'\\', '\\'}};
             flush();
-            bool known = false;
-            for (const auto& e : kEscapes) {
-                if (code == e[0]) {
-                    text += QLatin1Char(e[1]);
-                    known = true;
-                    break;
-                }
-            }
-            if (known) {
+            if (const char plain = simpleEscape(code)) {
+                text += QLatin1Char(plain);
             } else if (code == 'x') {
                 const bool digits = i < size && hexValue(bytes[i]) >= 0;
                 uint value = 0;
@@ -423,7 +423,7 @@ bool SaveSettings(const QList<QPair<QString, QString>>& values, QString* why)
         return false;
     };
     QString reason;
-    std::optional<QByteArray> bytes = storedBytes(path, &reason);
+    const std::optional<QByteArray> bytes = storedBytes(path, &reason);
     if (!bytes)
         return failed(reason);
     QByteArray text = *bytes;

@@ -248,7 +248,8 @@ bool RemoveMenuWithShips(SpeciesTables& tables, const QString& entryName, Refile
     if (!tables.prepare(problem))
         return false;
     // From the first ship moved until the tables are in place, the deletion
-    // is on record, so that one stopped on its way is found again.
+    // is on record, so that one stopped on its way is found again. A record
+    // that cannot be written stops nothing: the deletion goes on unrecorded.
     const QByteArray record = QByteArray::number(qint64(::getpid())) + "\r\n" + LIB().GamePath.toUtf8() + "\r\n"
                               + entryName.toUtf8() + "\r\n";
     ReplaceFileBytes(deletionRecordPath(), record);
