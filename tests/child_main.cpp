@@ -24,6 +24,12 @@
 //       it cannot be read.
 //   vantrel_test_child install <program folder> <game folder> <package name>
 //       installs the program folder's package, answering "Yes to All".
+//   vantrel_test_child addsound <program folder> <game folder> <plugin> <weapon> <times> <start file>
+//       adds a sound to the sound plugin Times times as the user does: the
+//       plugin chosen from the list, the sound <weapon><i> (wave
+//       <weapon>.wav) added, "Make Plugin" answered Yes. First it makes
+//       <start file>.<its pid> and waits for <start file>, so that two start
+//       together; exits 1 when a plugin was not made.
 //
 // With "--stop-at=N" after the arguments, the program kills itself when a
 // change of two TGL tables reaches step N (core::TableStep).
@@ -33,12 +39,14 @@
 //   VANTREL_TEST_KILL_IN_PLACE=<bytes>  killed once that many bytes are written
 //                                       into a file in place
 
+#include "core/AppFakes.h"
 #include "core/LIB_Vantrel.h"
 #include "core/ShipTGL.h"
 #include "core/PluginFolderLock.h"
 #include "core/TablePairCommit.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
+#include "gametools/SoundPluginCommands.h"
 #include "packager/PackageReader.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
@@ -48,6 +56,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -178,6 +187,26 @@ int main(int argc, char** argv)
         const auto yesToAll = [](const QString&) { return QStringLiteral("All"); };
         const packager::InstallResult r = packager::UnpakTest(args[3], {}, yesToAll);
         return r.installed ? 0 : 1;
+    }
+    if (args.value(0) == "addsound" && args.size() == 7) {
+        apptest::HookScope hooks;
+        hooks.pac.answer = QStringLiteral("Yes");
+        SetProgramFolder(args[1]);
+        LIB().GamePath = args[2];
+        QFile ready(args[6] + "." + QString::number(QCoreApplication::applicationPid()));
+        ready.open(QIODevice::WriteOnly);
+        for (int waited = 0; !QFile::exists(args[6]) && waited < 30000; ++waited)
+            QThread::msleep(1);
+        gametools::SoundPluginCommands page;
+        for (int i = 0; i < args[5].toInt(); ++i) {
+            page.ReadBack(args[3]);
+            page.AddSound(args[3], args[4] + QString::number(i), args[4] + ".wav");
+            if (!page.MakeSoundPlugin(args[3])) {
+                std::fprintf(stderr, "%s\n", qPrintable(hooks.pac.said.join('\n')));
+                return 1;
+            }
+        }
+        return 0;
     }
     return 2;
 }

@@ -10,9 +10,13 @@
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    // file: native path. flags: SND_* bits. Never blocks longer than the sound,
-    // never fails: an unplayable file plays nothing.
-    virtual void play(const QString& file, std::uint32_t flags) = 0;
+    // Fd: the wave file, opened for reading beneath its root folder, which
+    // the player plays from and closes (-1: it could not be opened; nothing
+    // plays, but the request cuts off a playing sound as any other does).
+    // File: its native path, as it was asked for. Flags: SND_* bits. Never
+    // blocks longer than the sound, never fails: an unplayable file plays
+    // nothing.
+    virtual void play(int fd, const QString& file, std::uint32_t flags) = 0;
 };
 
 // Standard modal message boxes titled with the program's title.

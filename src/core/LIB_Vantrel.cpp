@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,10 +77,28 @@ void SetProgramFolder(const QString& folder)
 void PlaySoundFX(const QString& file, std::int32_t module, std::uint32_t flags)
 {
     Q_UNUSED(module);
-    if (!LIB().SoundFXOn)
-        return;
-    if (SoundPlayer* player = AppHooks::soundPlayer())
-        player->play(platform::nativePath(file), flags);
+    PlaySoundFile(file, flags);
+}
+
+QString PlaySoundFile(const QString& file, std::uint32_t flags)
+{
+    SoundPlayer* player = AppHooks::soundPlayer();
+    if (!LIB().SoundFXOn || !player)
+        return QString();
+    QString problem;
+    // Not blocking on a pipe that bears a wave file's name.
+    int fd = platform::openPath(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0, &problem);
+    if (fd < 0 && errno == platform::kLeadsOut)
+        return problem;
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    player->play(fd, platform::nativePath(file), flags);
+    return QString();
 }
 
 void PlaySfx(const QString& name, std::uint32_t flags)

@@ -39,6 +39,11 @@ inline constexpr std::uint32_t kNoWait = SND_FILENAME | SND_ASYNC;              
 inline constexpr std::uint32_t kNoWaitNoCut = SND_FILENAME | SND_ASYNC | SND_NOSTOP;  // 0x20011
 
 void PlaySoundFX(const QString& file, std::int32_t module, std::uint32_t flags);
+// The same, answering why nothing was asked of the player: the file (in the
+// game or program folder) is opened beneath its root folder and played from
+// that handle, so that a link leading out is refused, never played; the
+// answer is then the refusal, which names the link. Empty otherwise.
+QString PlaySoundFile(const QString& file, std::uint32_t flags);
 // Plays one of the program's sounds: program folder + "\Sfx\" + Name.
 void PlaySfx(const QString& name, std::uint32_t flags);
 

@@ -8,11 +8,11 @@
 
 namespace core {
 
-PluginFolderLock::PluginFolderLock()
+PluginFolderLock::PluginFolderLock(const char* gameFolder)
 {
     if (LIB().GamePath.isEmpty())
         return;
-    const QString given = LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Ships");
+    const QString given = LIB().GamePath + QLatin1String(gameFolder);
     m_path = platform::shownPath(given);
     const QString folder = platform::nativePath(given);
     if (!QFileInfo(folder).isDir())

@@ -4,6 +4,8 @@
 // the lock file ".Ships.lock" beside that folder, so that two programs
 // changing the same plugins lose neither change. Every such command takes it
 // before the locks of the game's TGL tables (GameTablesLock), never after.
+// The weapon-sound plugins ("\scripts\Custom\Autoload\") have a lock of
+// their own, ".Autoload.lock" beside their folder.
 
 #include <QString>
 
@@ -15,9 +17,14 @@ class LockFile;
 
 namespace core {
 
+// The game's folders of plugins, below the game folder.
+inline constexpr char kShipPluginFolder[] = "\\scripts\\Custom\\Ships";
+inline constexpr char kSoundPluginFolder[] = "\\scripts\\Custom\\Autoload";
+
 class PluginFolderLock {
 public:
-    PluginFolderLock();
+    // Folder: one of the folders above.
+    explicit PluginFolderLock(const char* folder = kShipPluginFolder);
     ~PluginFolderLock();
     PluginFolderLock(const PluginFolderLock&) = delete;
     PluginFolderLock& operator=(const PluginFolderLock&) = delete;
@@ -27,7 +34,7 @@ public:
     bool locked() const { return m_reason.isEmpty(); }
     // True when a lock is held: false where the folder did not exist yet.
     bool held() const;
-    // When not locked: the plugin folder (Windows form) and why.
+    // When not locked: the folder (Windows form) and why.
     QString path() const { return m_path; }
     const QString& reason() const { return m_reason; }
 

@@ -77,6 +77,10 @@ public:
     // The page's commands.
     void AddQBMenu();
     void DeleteQBMenu();
+    // A Delete QB Menu that was begun and not finished (the program was
+    // stopped while it moved the menu's ships): says so, once for the page,
+    // and finishes it when the user answers Yes.
+    void FinishBegunMenuDeletion();
     void EnableShips();
     void DisableShips();
     void DeleteShips();
@@ -86,6 +90,8 @@ public:
     bool scrollDown() { return m_tree.scrollDown(); }
 
 private:
+    // Delete QB Menu once the user has said Yes.
+    void removeMenu(const QString& menu);
     void closeAllMenus();
     void reopen(const QList<int>& menus);
     // Takes a ship's rows out of every open menu listing it.
@@ -113,6 +119,7 @@ private:
     // The row of the menu the user opened last: a custom menu may bear the
     // caption of one of the game's own.
     std::optional<int> m_openedByUser;
+    bool m_askedToFinish = false;
 };
 
 }  // namespace gametools

@@ -120,7 +120,35 @@ void MenusCommands::DeleteQBMenu()
                      kQuestion)
         != QLatin1String("Yes"))
         return;
+    removeMenu(*menu);
+}
 
+void MenusCommands::FinishBegunMenuDeletion()
+{
+    if (m_askedToFinish)
+        return;
+    const std::optional<QString> menu = UnfinishedMenuDeletion();
+    if (!menu)
+        return;
+    m_askedToFinish = true;
+    PlaySfx(QStringLiteral("Question.wav"), kNoWait);
+    if (Pac_Question(QStringLiteral("The QB Menu %1 was being Deleted when Vantrel stopped: it is still in the Game, "
+                                    "and some of its Ships may be under the \"Other Ships\" Menu already. Finish "
+                                    "Deleting it now???")
+                         .arg(*menu),
+                     kQuestion)
+        != QLatin1String("Yes")) {
+        Pac_Say(QStringLiteral("The QB Menu %1 stays as it is for now: Delete QB Menu finishes it whenever you like.")
+                    .arg(*menu),
+                kInformation);
+        return;
+    }
+    closeAllMenus();
+    removeMenu(*menu);
+}
+
+void MenusCommands::removeMenu(const QString& menu)
+{
     QString problem;
     RefileReport refiled;
     bool removed = false;
@@ -128,7 +156,7 @@ void MenusCommands::DeleteQBMenu()
     // A custom menu bearing the caption of one of the game's own (a species
     // file from elsewhere) leaves only the program's list: the game's entry
     // and the ships under that menu stay.
-    const bool gamesOwn = isGamesOwnMenu(*menu);
+    const bool gamesOwn = isGamesOwnMenu(menu);
     {
         // The plugins first, then the tables: the order every command
         // keeps. Both are let go before anything is said.
@@ -138,10 +166,10 @@ void MenusCommands::DeleteQBMenu()
         SpeciesTables tables;
         read = tables.load(&problem);
         if (read && gamesOwn) {
-            tables.removeFromSpeciesFile(*menu);
+            tables.removeFromSpeciesFile(menu);
             removed = tables.write(&problem);
         } else if (read) {
-            removed = RemoveMenuWithShips(tables, *menu, &refiled, &problem);
+            removed = RemoveMenuWithShips(tables, menu, &refiled, &problem);
         }
     }
     if (!read) {
@@ -152,7 +180,7 @@ void MenusCommands::DeleteQBMenu()
     if (removed && gamesOwn) {
         Pac_Say(QStringLiteral("%1 is one of the Game's own QB Menus: it has been taken off your list of QB Menus, "
                                "and the Game keeps it with its Ships!")
-                    .arg(*menu),
+                    .arg(menu),
                 kInformation);
     } else if (removed) {
         Pac_Say(QStringLiteral("The Selected QB Menu Items have been Removed from the Game!"), kInformation);

@@ -8,15 +8,71 @@
 #include "library/TGLFile.h"
 #include "core/PathSafety.h"
 #include "platform/FileOps.h"
+#include "platform/ReplacingFile.h"
+#include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <limits>
+
+#include <unistd.h>
 
 namespace gametools {
 
 namespace {
 
 const QString kShips = QStringLiteral(" Ships");
+
+// The record of a Delete QB Menu under way: its program's process id, the
+// game folder and the menu's entry, a line each.
+QString deletionRecordPath()
+{
+    return ProgramFolder() + QStringLiteral("\\QBMenus\\.Deleting QB Menu");
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(platform::nativePath(a)) == QDir::cleanPath(platform::nativePath(b));
+}
+
+struct DeletionRecord {
+    qint64 writer = 0;
+    QString game;
+    QString entry;
+    // Left by a program that no longer runs (or this one) in this game
+    // folder: a deletion that is this program's to finish or forget. One
+    // still under way elsewhere, or of another game, is not.
+    bool thisGamesOwn() const
+    {
+        return (writer == ::getpid() || platform::isGone(pid_t(writer))) && sameFolder(game, LIB().GamePath);
+    }
+};
+
+// The record, if there is one; one that cannot be read as a record goes.
+std::optional<DeletionRecord> readDeletionRecord()
+{
+    const QString path = deletionRecordPath();
+    QFile file;
+    if (LIB().GamePath.isEmpty() || !platform::openFile(file, path, QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    DeletionRecord record;
+    bool number = false;
+    record.writer = lines.value(0).trimmed().toLongLong(&number);
+    record.game = QString::fromUtf8(lines.value(1).trimmed());
+    QByteArray entry = lines.value(2);
+    if (entry.endsWith('\r'))
+        entry.chop(1);
+    record.entry = QString::fromUtf8(entry);
+    if (!number || record.writer <= 0 || record.entry.isEmpty()) {
+        platform::deleteFile(path);
+        return std::nullopt;
+    }
+    return record;
+}
 
 QString failureText(const QString& path, const QString& reason)
 {
@@ -97,6 +153,10 @@ bool SpeciesTables::load(QString* problem)
     }
     if (!m_lock->locked())
         return refuse(m_lock->path(), m_lock->reason());
+    // The record of a deletion these tables show whole goes.
+    if (const std::optional<DeletionRecord> record = readDeletionRecord();
+        record && record->thisGamesOwn() && !holds(record->entry))
+        platform::deleteFile(deletionRecordPath());
     return true;
 }
 
@@ -190,8 +250,33 @@ bool RemoveMenuWithShips(SpeciesTables& tables, const QString& entryName, Refile
     // written keeps the menu and its ships as they are.
     if (!tables.prepare(problem))
         return false;
+    // From the first ship moved until the tables are in place, the deletion
+    // is on record, so that one stopped on its way is found again. A record
+    // that cannot be written stops nothing: the deletion goes on unrecorded.
+    const QByteArray record = QByteArray::number(qint64(::getpid())) + "\r\n" + LIB().GamePath.toUtf8() + "\r\n"
+                              + entryName.toUtf8() + "\r\n";
+    ReplaceFileBytes(deletionRecordPath(), record);
     *refiled = MoveMenuShipsToOther(entryName);
-    return tables.commit(problem);
+    if (!tables.commit(problem))
+        return false;
+    platform::deleteFile(deletionRecordPath());
+    return true;
+}
+
+std::optional<QString> UnfinishedMenuDeletion()
+{
+    const std::optional<DeletionRecord> record = readDeletionRecord();
+    if (!record || !record->thisGamesOwn())
+        return std::nullopt;
+    // The tables as the last change left them (one stopped is put right
+    // first, and a record of a deletion they show whole goes).
+    SpeciesTables tables;
+    QString problem;
+    if (!tables.load(&problem))
+        return std::nullopt;
+    const bool listed = tables.holds(record->entry);
+    tables.release();
+    return listed ? std::optional<QString>(record->entry) : std::nullopt;
 }
 
 }  // namespace gametools

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class GameTablesLock;
 class TGLFile;
@@ -100,6 +101,15 @@ struct RefileReport;
 // tables'). False, with *problem ("<file in Windows form>: <reason>"), when
 // the tables could not be written: the menu then stays (and so do the ships
 // when the new tables could not even be written beside their files).
+// While the ships move, the deletion is on record in the program's
+// "\QBMenus\" folder, until the tables are in place.
 bool RemoveMenuWithShips(SpeciesTables& tables, const QString& entryName, RefileReport* refiled, QString* problem);
+
+// A Delete QB Menu that was begun in this game folder and not finished (the
+// program stopped, or its tables could not be written, after ships had
+// begun to move): the menu's entry, while the tables still hold it. None
+// while the program that began it still runs; a record of a deletion that
+// is whole is removed.
+std::optional<QString> UnfinishedMenuDeletion();
 
 }  // namespace gametools

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace gametools {
 namespace {
 
@@ -21,9 +23,9 @@ const QString kCritical = QStringLiteral("Critical");
 
 const QString kDisabled = QStringLiteral(".Disabled");
 
-// The ship script from the template. False, with a message, when it could
-// not be made.
-bool createShipScript(const QString& ship)
+// The ship script made from the template; nothing, with a message, when
+// the template cannot be read.
+std::optional<QByteArray> shipScriptFromTemplate(const QString& ship)
 {
     bool read = false;
     const QByteArray templateText = ReadTextFile(core::ShipScriptTemplatePath(), &read);
@@ -32,10 +34,37 @@ bool createShipScript(const QString& ship)
                                "and no Plugin has been made!")
                     .arg(ship),
                 kCritical);
-        return false;
+        return std::nullopt;
     }
-    // A failed write is reported by its own message box.
-    return WriteTextFile(core::ShipScriptPath(ship), core::ShipScriptFromTemplate(templateText, ship));
+    return core::ShipScriptFromTemplate(templateText, ship);
+}
+
+// The ship script this command made, taken out again when its plugin could
+// not be made: a script is left only with its plugin. One that is no longer
+// what the command wrote is somebody else's and stays.
+void takeBackShipScript(const QString& ship, const QByteArray& written)
+{
+    const QString path = core::ShipScriptPath(ship);
+    bool read = false;
+    QString why;
+    const QByteArray now = ReadTextFile(path, &read, &why);
+    if (read && now != written) {
+        why = QStringLiteral("it has been changed since");
+    } else if (read) {
+        const int code = platform::deleteFile(path);
+        if (code == 0) {
+            Pac_Say(QStringLiteral("No Plugin has been made for %1, and the Ship Script %1.py made for it has been "
+                                   "taken out again.")
+                        .arg(ship),
+                    kWarning);
+            return;
+        }
+        why = platform::errorText(code).trimmed();
+    }
+    Pac_Say(QStringLiteral("No Plugin has been made for %1, but the Ship Script %1.py made for it could not be taken "
+                           "out again: %2")
+                .arg(ship, why),
+            kCritical);
 }
 
 bool pluginEnabled(const QString& ship) { return QFileInfo(platform::nativePath(core::ShipPluginPath(ship))).isFile(); }
@@ -102,22 +131,31 @@ MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, const ShipPlugin
         }
     }
 
-    // The ship script before the plugin: the game never loads a plugin whose
-    // script is not there yet.
-    if (makeScript && !createShipScript(ship))
+    std::optional<QByteArray> script;
+    if (makeScript && !(script = shipScriptFromTemplate(ship)))
         return MakeResult::Failed;
     const QString pluginPath = replacesDisabled ? core::ShipPluginFolder() + existing : core::ShipPluginPath(ship);
     {
-        // Not while another command reads, changes and writes the plugins back.
+        // Not while another command reads, changes and writes the plugins
+        // back; and the ship script only once the plugin may follow it.
         const core::PluginFolderLock plugins;
         if (!plugins.locked()) {
-            Pac_Say(QStringLiteral("The Ship plugin folder %1 could not be locked: %2")
-                        .arg(plugins.path(), plugins.reason()),
+            Pac_Say(QStringLiteral("No Plugin has been made%1: the Ship plugin folder %2 could not be locked: %3")
+                        .arg(makeScript ? QStringLiteral(", and no Ship Script %1.py either").arg(ship) : QString(),
+                             plugins.path(), plugins.reason()),
                     kCritical);
             return MakeResult::Failed;
         }
-        if (!WriteTextFile(pluginPath, core::ShipPluginText(fields, platform::shortDateText())))
+        // The ship script before the plugin: the game never loads a plugin
+        // whose script is not there yet. A failed write is reported by its
+        // own message box.
+        if (script && !WriteTextFile(core::ShipScriptPath(ship), *script))
             return MakeResult::Failed;
+        if (!WriteTextFile(pluginPath, core::ShipPluginText(fields, platform::shortDateText()))) {
+            if (script)
+                takeBackShipScript(ship, *script);
+            return MakeResult::Failed;
+        }
     }
     if (makeScript) {
         Pac_Say(ship + QStringLiteral(".py has been created... Checking File Structures..."), kInformation);

@@ -2,6 +2,7 @@
 
 #include "core/LIB_Vantrel.h"
 #include "core/Pac_Helper.h"
+#include "core/PluginFolderLock.h"
 #include "gametools/PluginFolder.h"
 #include "core/ReplaceQuestion.h"
 #include "gametools/SoundPlugin.h"
@@ -126,7 +127,12 @@ void SoundPluginCommands::PlaySound(const QString& wave)
 {
     if (wave.isEmpty())
         return;
-    PlaySoundFX(LIB().GamePath + QStringLiteral("\\sfx\\Weapons\\") + wave, 0, kNoWait);
+    // Only a sound inside the game folder is played: a link that leads out
+    // is refused, as every file of the game is.
+    const QString path = LIB().GamePath + QStringLiteral("\\sfx\\Weapons\\") + wave;
+    if (const QString refused = PlaySoundFile(path, kNoWait); !refused.isEmpty())
+        Pac_Say(QStringLiteral("Can't play the Sound File %1!!!  (%2)").arg(platform::shownPath(path), refused),
+                kWarning);
 }
 
 bool SoundPluginCommands::MakeSoundPlugin(const QString& name)
@@ -150,34 +156,48 @@ bool SoundPluginCommands::MakeSoundPlugin(const QString& name)
         && !core::ConfirmReplace(existing, QStringLiteral("Sound Plugin Folder"),
                            LIB().GamePath + QStringLiteral("\\scripts\\Custom\\Autoload")))
         return false;  // the items stay
-    // A plugin that is there already keeps every line that is not one of
-    // the weapon items (engine and bridge sounds, comments, its own code).
-    const bool exists = QFileInfo::exists(platform::nativePath(path));
-    QByteArray text;
-    if (exists) {
-        bool read = false;
-        const QByteArray existing = ReadTextFile(path, &read);
-        if (!read) {
-            Pac_Say(QStringLiteral("Can't read the File %1!!! It has been left as it is.").arg(platform::shownPath(path)),
-                    kWarning);
+    {
+        // Not while another program writes the sound plugins: read, changed
+        // and written back as one.
+        const core::PluginFolderLock sounds(core::kSoundPluginFolder);
+        if (!sounds.locked()) {
+            Pac_Say(QStringLiteral("No Sound Plugin has been made: the Sound plugin folder %1 could not be locked: %2")
+                        .arg(sounds.path(), sounds.reason()),
+                    kCritical);
+            return false;  // the items stay for another try
+        }
+        // A plugin that is there already keeps every line that is not one of
+        // the weapon items (engine and bridge sounds, comments, its own code).
+        const bool exists = QFileInfo::exists(platform::nativePath(path));
+        QByteArray text;
+        if (exists) {
+            bool read = false;
+            const QByteArray existing = ReadTextFile(path, &read);
+            if (!read) {
+                Pac_Say(QStringLiteral("Can't read the File %1!!! It has been left as it is.")
+                            .arg(platform::shownPath(path)),
+                        kWarning);
+                return false;
+            }
+            text = soundPluginRewritten(existing, wantedItems(name, soundPluginItems(existing)));
+        } else {
+            text = soundPluginText(m_items, platform::shortDateText());
+        }
+        // WriteTextFile writes nothing for an empty text: a plugin left empty
+        // must still lose the items taken out of it.
+        QString reason;
+        if (text.isEmpty() && !ReplaceFileBytes(path, text, &reason)) {
+            Pac_Say(QStringLiteral("Can't write to File %1!!!  (%2)").arg(platform::shownPath(path), reason),
+                    kCritical);
             return false;
         }
-        text = soundPluginRewritten(existing, m_items);
-    } else {
-        text = soundPluginText(m_items, platform::shortDateText());
+        if (!text.isEmpty() && !WriteTextFile(path, text))
+            return false;  // WriteTextFile said why; the items stay for another try
     }
-    // WriteTextFile writes nothing for an empty text: a plugin left empty
-    // must still lose the items taken out of it.
-    QString reason;
-    if (text.isEmpty() && !ReplaceFileBytes(path, text, &reason)) {
-        Pac_Say(QStringLiteral("Can't write to File %1!!!  (%2)").arg(platform::shownPath(path), reason), kCritical);
-        return false;
-    }
-    if (!text.isEmpty() && !WriteTextFile(path, text))
-        return false;  // WriteTextFile said why; the items stay for another try
     Pac_Say(QStringLiteral("Custom Sound Plugin ") + soundPluginFileName(name) + QStringLiteral(" has been Created!!!"),
             kInformation);
     m_items.clear();
+    m_readBack.reset();
     if (!m_pluginNames.contains(name))
         m_pluginNames << name;
     return true;
@@ -187,10 +207,37 @@ void SoundPluginCommands::ReadBack(const QString& name)
 {
     PlaySfx(QStringLiteral("Click.wav"), kNoWaitNoCut);
     m_items.clear();
+    m_readBack.reset();
     if (!soundPluginNameProblem(name).isEmpty())
         return;
     for (const QString& item : soundPluginItems(ReadTextFile(soundPluginPath(name))))
         addItem(item);
+    m_readBack = ReadBackItems{name, m_items};
+}
+
+void SoundPluginCommands::NameEdited()
+{
+    m_items.clear();
+    m_readBack.reset();
+}
+
+QStringList SoundPluginCommands::wantedItems(const QString& name, const QStringList& onDisk) const
+{
+    // Items made from nothing replace what the plugin holds (the user was
+    // asked). Items read back from it are changes to what was read: taken
+    // out and added where the plugin stands now, so that what another
+    // program added meanwhile stays.
+    if (!m_readBack || m_readBack->name != name)
+        return m_items;
+    QStringList mine = m_items;
+    QStringList removed;
+    for (const QString& item : m_readBack->items)
+        if (!mine.removeOne(item))
+            removed << item;
+    QStringList wanted = onDisk;
+    for (const QString& item : removed)
+        wanted.removeOne(item);
+    return wanted + mine;  // mine: what is left of the items is what was added
 }
 
 }  // namespace gametools

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace gametools {
 
@@ -50,15 +51,24 @@ public:
     // "Test Sound" for the chosen wave file (empty: none, nothing plays).
     void PlaySound(const QString& wave);
     // "Make Plugin": writes the plugin of Name. True when it was written; the
-    // page then empties the name box. On false the items stay.
+    // page then empties the name box. On false the items stay. A plugin whose
+    // items were read back gets the items added and taken out since, beside
+    // what it holds now; another plugin of that name gets the items.
     bool MakeSoundPlugin(const QString& name);
     // A name chosen from the name box's list: its plugin's items.
     void ReadBack(const QString& name);
     // The name text edited: the items go.
-    void NameEdited() { m_items.clear(); }
+    void NameEdited();
 
 private:
     void addItem(const QString& item);
+    QStringList wantedItems(const QString& name, const QStringList& onDisk) const;
+
+    struct ReadBackItems {
+        QString name;
+        QStringList items;
+    };
+    std::optional<ReadBackItems> m_readBack;
 
     QStringList m_weapons;
     QStringList m_items;

@@ -12,6 +12,11 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 // Added to a sound's length before a play-to-end wait gives up: loading and
 // the device's start take their time.
@@ -38,20 +43,36 @@ void SoundPlayerQt::stopCurrent()
     m_current = nullptr;
 }
 
-void SoundPlayerQt::play(const QString& file, std::uint32_t flags)
+void SoundPlayerQt::play(int fd, const QString& file, std::uint32_t flags)
 {
+    Q_UNUSED(file);
+    // The handle is this player's: closed here, or with the sound it plays.
+    struct Handle {
+        int fd;
+        ~Handle()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } handle{fd};
     if ((flags & SND_NOSTOP) && isPlaying())
         return;  // dropped: the playing sound goes on
     stopCurrent();
 
-    if (QMediaDevices::defaultAudioOutput().isNull())
+    if (handle.fd < 0 || QMediaDevices::defaultAudioOutput().isNull())
         return;
-    const qint64 length = waveDurationMs(file);
+    const qint64 length = waveDurationMs(handle.fd);
     if (length < 0)
         return;
 
     auto* effect = new QSoundEffect(this);
-    effect->setSource(QUrl::fromLocalFile(file));
+    // Played from the open file, whatever its path names meanwhile. The
+    // samples are known by their address, and descriptor numbers come back:
+    // each play has an address of its own.
+    QUrl source = QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(handle.fd));
+    source.setQuery(QStringLiteral("play=%1").arg(++m_plays));
+    connect(effect, &QObject::destroyed, [fd = std::exchange(handle.fd, -1)] { ::close(fd); });
+    effect->setSource(source);
     effect->setLoopCount((flags & SND_LOOP) ? int(QSoundEffect::Infinite) : 1);
     m_current = effect;
     effect->play();
@@ -80,8 +101,18 @@ void SoundPlayerQt::waitForEnd(QSoundEffect* effect, int limitMs)
 
 qint64 SoundPlayerQt::waveDurationMs(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const qint64 length = waveDurationMs(fd);
+    ::close(fd);
+    return length;
+}
+
+qint64 SoundPlayerQt::waveDurationMs(int fd)
+{
+    QFile f;
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return -1;
     const QByteArray head = f.read(12);
     if (head.size() != 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")

@@ -16,21 +16,24 @@ public:
     explicit SoundPlayerQt(QObject* parent = nullptr);
     ~SoundPlayerQt() override;
 
-    // Without an audio device, or for a file that is missing or no wave file,
-    // nothing plays and the call returns at once. Play-to-end keeps the event
-    // loop turning (timers, audio) but holds back the user's input, and gives
-    // up after the sound's length and a margin.
-    void play(const QString& file, std::uint32_t flags) override;
+    // Plays from the open file Fd, never by the path. Without an audio
+    // device, or for a file that is missing or no wave file, nothing plays
+    // and the call returns at once. Play-to-end keeps the event loop turning
+    // (timers, audio) but holds back the user's input, and gives up after the
+    // sound's length and a margin.
+    void play(int fd, const QString& file, std::uint32_t flags) override;
 
     bool isPlaying() const;
 
     // The length of a wave file in milliseconds, -1 when it is no readable
-    // wave file.
+    // wave file; by its path, or from an open file (read from its start).
     static qint64 waveDurationMs(const QString& file);
+    static qint64 waveDurationMs(int fd);
 
 private:
     void stopCurrent();
     void waitForEnd(QSoundEffect* effect, int limitMs);
 
     QSoundEffect* m_current = nullptr;
+    quint64 m_plays = 0;
 };

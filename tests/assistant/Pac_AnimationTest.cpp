@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kInfo = QStringLiteral("Information");
@@ -57,8 +59,10 @@ public:
 
 struct RecordingSound : SoundPlayer {
     QStringList played;
-    void play(const QString& file, std::uint32_t flags) override
+    void play(int fd, const QString& file, std::uint32_t flags) override
     {
+        if (fd >= 0)
+            ::close(fd);
         played << QStringLiteral("%1 %2").arg(file.section(QLatin1Char('/'), -1)).arg(flags, 0, 16);
     }
 };

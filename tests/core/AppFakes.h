@@ -5,6 +5,7 @@
 #include "core/AppHooks.h"
 #include "core/LIB_Vantrel.h"
 #include "core/Pac_Helper.h"
+#include "platform/RootFolders.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QStringList>
 
 #include <utility>
+
+#include <unistd.h>
 #include <vector>
 
 namespace apptest {
@@ -50,7 +53,15 @@ struct RecordingBoxes : MessageBoxes {
 
 struct RecordingSounds : SoundPlayer {
     std::vector<std::pair<QString, std::uint32_t>> played;
-    void play(const QString& file, std::uint32_t flags) override { played.emplace_back(file, flags); }
+    // Where each handle the player was given really is ("" for none).
+    QStringList handles;
+    void play(int fd, const QString& file, std::uint32_t flags) override
+    {
+        played.emplace_back(file, flags);
+        handles << (fd >= 0 ? QFile::decodeName(platform::whereIs(fd)) : QString());
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 // The assistant's windows with the assistant off: messages are recorded, a

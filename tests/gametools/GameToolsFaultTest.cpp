@@ -6,8 +6,13 @@
 #include "gametools/MenusCommands.h"
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
+#include "core/TablePairCommit.h"
+#include "gametools/ShipPluginMaker.h"
+#include "gametools/SoundPlugin.h"
+#include "gametools/SoundPluginCommands.h"
 
 #include "gametools/GameFolderKit.h"
+#include "packager/PackagerTestKit.h"
 #include "platform/ImmutableMarks.h"
 #include "platform/SmallFileSystem.h"
 #include "tgltools/GameTGLUpdate.h"
@@ -21,6 +26,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -284,48 +291,195 @@ TEST_F(GameToolsFaultTest, TwoProgramsChangingTheSamePluginsLoseNoChange)
     EXPECT_EQ(lost, 0);
 }
 
-// No lock file can be made beside the plugin folder: the commands that
-// change plugins change nothing, neither plugins nor tables, and say why.
+// Delete QB Menu stopped at each step of its change: where it had moved the
+// menu's ships but the tables kept the menu, the Menus page says so once and
+// finishes the deletion on Yes; where nothing was begun, or all was done, it
+// says nothing.
+TEST_F(GameToolsFaultTest, ADeleteQBMenuStoppedOnItsWayIsSaidAndFinishedOnYes)
+{
+    const QString record = f.pf("QBMenus/.Deleting QB Menu");
+    const QStringList cubes{"Cube0", "Cube1", "Cube2"};
+    const auto refiled = [&] {
+        int moved = 0;
+        for (const QString& cube : cubes)
+            moved += readFile(f.plugin(cube + ".py")).contains("menuGroup = 'Other Ships'");
+        return moved;
+    };
+    // The Menus page opened, and a deletion that stopped looked for.
+    const auto offer = [&](gametools::MenusCommands& page, const char* answer) {
+        page.FillSpeciesLists();
+        page.LoadCustomQBMenus();
+        page.FillPluginLists();
+        f.hooks.pac.questions.clear();
+        f.hooks.pac.said.clear();
+        f.hooks.pac.answer = answer;
+        page.FinishBegunMenuDeletion();
+    };
+    const QString question = "The QB Menu Borg Ships was being Deleted when Vantrel stopped: it is still in the Game, "
+                             "and some of its Ships may be under the \"Other Ships\" Menu already. Finish Deleting "
+                             "it now???";
+    for (int step = int(core::TableStep::FirstWritten); step <= int(core::TableStep::Done); ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
+        writeTables();
+        for (const QString& cube : cubes)
+            writeFile(f.plugin(cube + ".py"), makerPlugin(cube, "Borg Ships", QString()));
+        QProcess child;
+        child.start(QStringLiteral(VANTREL_TEST_CHILD), {"deletemenu", f.pf(QString()), f.game(QString()), "Borg Ships",
+                                                         QStringLiteral("--stop-at=%1").arg(step)});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+        gametools::MenusCommands page;
+        offer(page, "No");
+        page.FinishBegunMenuDeletion();  // once for the page
+        if (step != int(core::TableStep::OldKept)) {
+            EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+            EXPECT_FALSE(QFile::exists(record));
+            EXPECT_EQ(refiled(), step < int(core::TableStep::OldKept) ? 0 : int(cubes.size()));
+            continue;
+        }
+        // The ships moved, the tables kept the menu.
+        EXPECT_EQ(refiled(), int(cubes.size()));
+        EXPECT_EQ(f.hooks.pac.questions, QStringList{question});
+        EXPECT_EQ(f.said(), QStringList{"Information: The QB Menu Borg Ships stays as it is for now: Delete QB Menu "
+                                        "finishes it whenever you like."});
+        EXPECT_EQ(page.customSpecies(), QStringList{"Borg Ships"});
+        EXPECT_TRUE(QFile::exists(record));
+
+        gametools::MenusCommands again;
+        offer(again, "Yes");
+        EXPECT_EQ(f.hooks.pac.questions, QStringList{question});
+        EXPECT_TRUE(f.said().contains("Information: The Selected QB Menu Items have been Removed from the Game!"))
+            << f.said().join('\n').toStdString();
+        EXPECT_TRUE(again.customSpecies().isEmpty());
+        EXPECT_EQ(again.tree().menuCount(), core::kStockSpeciesCount);
+        EXPECT_FALSE(QFile::exists(species));
+        EXPECT_FALSE(gametest::tableEntries(qb).join('\n').contains("Borg Ships"));
+        EXPECT_FALSE(QFile::exists(record));
+        EXPECT_EQ(refiled(), int(cubes.size()));
+    }
+
+    // A deletion that another program still runs, or one in another game
+    // folder, is not this page's to finish: nothing is asked, the record stays.
+    writeTables();
+    struct Record {
+        const char* what;
+        QByteArray text;
+    };
+    const Record records[] = {
+        {"its program still runs", "1\r\n" + LIB().GamePath.toUtf8() + "\r\nBorg Ships\r\n"},
+        {"another game folder", QByteArray::number(qint64(::getpid())) + "\r\n/elsewhere/BC\r\nBorg Ships\r\n"},
+    };
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.what);
+        writeFile(record, r.text);
+        gametools::MenusCommands page;
+        offer(page, "Yes");
+        EXPECT_TRUE(f.hooks.pac.questions.isEmpty());
+        EXPECT_EQ(readFile(record), r.text);
+    }
+}
+
+// No lock file can be made beside the plugin folders: every command that
+// changes plugins changes nothing, neither plugins nor tables nor ship
+// scripts, and says why.
 TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotBeLocked)
 {
     writeTables();
     writeTable(f.game("data/TGL/Ships.TGL"), {{"Akira", "Akira class"}, {"Akira Description", "Stock"}});
     f.addShip("Cube", "Borg Ships", QString());
+    writeFile(f.plugin("Old.Disabled"), makerPlugin("Old", "Klingon Ships", "Klingon"));
+    f.writeShipFiles("Old");
+    writeFile(f.pf("Backup/Galaxy.py"), "import App\r\n");
+    writeFile(f.game("scripts/Custom/Autoload/Fleet_SoundPak.py"),
+              gametools::soundPluginText({gametools::soundItem("Torp.wav", "Photon", 100)}, "1/2/2024"));
     writeTable(f.pf("ShipTGLs/Cube.TGL"), {{"Cube", "Borg Cube"}, {"Cube Description", "A cube"}, {"QBCube", "Cube"}});
     const QString custom = f.game("scripts/Custom");
     if (!fstest::setImmutable(custom, true))
         GTEST_SKIP() << "the immutable mark cannot be set here";
     fstest::ImmutableMarks marks({custom});
-    const QStringList files{qb, species, f.game("data/TGL/Ships.TGL"), f.plugin("Cube.py")};
-    QList<QByteArray> before;
-    for (const QString& file : files)
-        before << readFile(file);
+    const auto before = packtest::snapshot(root);
     const QString folder = platform::shownPath(f.game("scripts/Custom/Ships"));
+    const QString notLocked = ", the Ship plugin folder " + folder + " could not be locked: ";
 
     const std::vector<tgltools::ShipUpdate> updates = tgltools::UpdateGameTGLs({"Cube.TGL"});
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0].merge.outcome, ShipTGLResult::Outcome::Failed);
     EXPECT_EQ(updates[0].merge.path, folder);
     EXPECT_TRUE(updates[0].merge.reason.contains("Operation not permitted")) << updates[0].merge.reason.toStdString();
+    EXPECT_EQ(packtest::snapshot(root), before);
 
     gametools::MenusCommands page;
     page.FillSpeciesLists();
     page.LoadCustomQBMenus();
     page.FillPluginLists();
-    f.hooks.pac.said.clear();
-    page.clickMenu(8);
-    f.hooks.pac.answer = "Yes";
-    page.DeleteQBMenu();
-    page.clickMenu(8);
-    page.clickShip(8, "Cube");
-    page.DisableShips();
-    ASSERT_EQ(f.said().size(), 2);
-    EXPECT_TRUE(f.said()[0].startsWith("Critical: The QB Menu was not Removed, the Ship plugin folder " + folder
-                                       + " could not be locked: "));
-    EXPECT_TRUE(f.said()[1].startsWith("Critical: The Ship was not Disabled, the Ship plugin folder " + folder));
-    EXPECT_EQ(page.customSpecies(), QStringList{"Borg Ships"});
-
-    for (qsizetype i = 0; i < files.size(); ++i)
-        EXPECT_EQ(readFile(files[i]), before[i]) << files[i].toStdString();
-    EXPECT_EQ(filesIn(f.game("scripts/Custom/Ships")), QStringList{"Cube.py"});
+    gametools::SoundPluginCommands sounds;
+    const auto makePlugin = [](const QString& ship, const QString& species) {
+        core::ShipPluginFields fields;
+        fields.shipName = ship;
+        fields.species = species;
+        gametools::MakeShipPlugin(fields, {});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QString said;  // how the one message begins
+    };
+    const Case cases[] = {
+        {"Delete QB Menu",
+         [&] {
+             page.clickMenu(8);
+             page.DeleteQBMenu();
+         },
+         "Critical: The QB Menu was not Removed" + notLocked},
+        {"Disable Ship",
+         [&] {
+             page.clickMenu(8);
+             page.clickShip(8, "Cube");
+             page.DisableShips();
+             page.clickMenu(8);
+         },
+         "Critical: The Ship was not Disabled" + notLocked},
+        {"Enable Ship",
+         [&] {
+             page.setDisabledSelection({"Old"});
+             page.EnableShips();
+         },
+         "Critical: No Ship was Enabled" + notLocked},
+        {"Delete Ship",
+         [&] {
+             page.setDisabledSelection({"Old"});
+             page.DeleteShips();
+         },
+         "Critical: No Ship was Deleted" + notLocked},
+        {"Make Plugin of a ship with its script", [&] { makePlugin("Old", "Klingon Ships"); },
+         "Critical: No Plugin has been made: the Ship plugin folder " + folder + " could not be locked: "},
+        {"Make Plugin of a ship without a script", [&] { makePlugin("Nova", "Other Ships"); },
+         "Critical: No Plugin has been made, and no Ship Script Nova.py either: the Ship plugin folder " + folder
+             + " could not be locked: "},
+        {"Make Plugin of the sound plugin",
+         [&] {
+             sounds.ReadBack("Fleet");
+             sounds.AddSound("Fleet", "Quantum", "Torp.wav");
+             sounds.MakeSoundPlugin("Fleet");
+         },
+         "Critical: No Sound Plugin has been made: the Sound plugin folder "
+             + platform::shownPath(f.game("scripts/Custom/Autoload")) + " could not be locked: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.hooks.pac.said.clear();
+        f.hooks.pac.answer = "Yes";
+        c.run();
+        QStringList said = f.said();
+        said.removeIf([](const QString& text) { return !text.startsWith("Critical: "); });
+        EXPECT_EQ(said.size(), 1) << f.said().join('\n').toStdString();
+        const QString first = said.value(0);
+        EXPECT_TRUE(first.startsWith(c.said)) << first.toStdString();
+        EXPECT_TRUE(first.endsWith("Operation not permitted)")) << first.toStdString();
+        EXPECT_TRUE(packtest::snapshot(root) == before) << "a file was changed";
+        EXPECT_EQ(page.customSpecies(), QStringList{"Borg Ships"});
+        EXPECT_EQ(page.enabled(), QStringList{"Cube"});
+        EXPECT_EQ(page.disabled(), QStringList{"Old"});
+    }
 }

@@ -56,6 +56,7 @@ struct Layout {
         writeFile(f.game("scripts/ships/Hardpoints/galaxy.py"), hardpoint("Inside"));
         writeFile(f.game("scripts/Custom/Autoload/Mine_SoundPak.py"),
                   gametools::soundPluginText({gametools::soundItem("a.wav", "Inside", 100)}, "1/2/2024"));
+        writeFile(f.game("sfx/Weapons/Galaxy.wav"), "RIFF");
         QDir().mkpath(f.pf("Foundation/scripts/Custom"));
         writeFile(f.pf("Foundation/scripts/Custom/FoundationConfig.py"), "config");
     }
@@ -104,6 +105,15 @@ QString addMenu(Layout&)
 QString said(Layout& l)
 {
     return (l.f.hooks.boxes.boxes.empty() ? QString() : l.f.hooks.boxes.boxes.back().text) + l.f.said().join('\n');
+}
+
+// "Test Sound" of the game's Galaxy.wav: nothing is handed to the player.
+QString testSound(Layout& l)
+{
+    gametools::SoundPluginCommands page;
+    page.PlaySound("Galaxy.wav");
+    EXPECT_TRUE(l.f.hooks.sounds.played.empty());
+    return said(l);
 }
 
 TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
@@ -176,6 +186,8 @@ TEST(LinksOutTest, NoCommandWritesDeletesOrReadsThroughALinkThatLeadsOut)
              EXPECT_TRUE(page.items().isEmpty());
              return QString();
          }, Check::NothingRead},
+        {"sound tested, the wave linked", "game/sfx/Weapons/Galaxy.wav", testSound},
+        {"sound tested, sfx\\Weapons linked", "game/sfx/Weapons", testSound},
         {"Foundation copied, scripts linked", "game/scripts",
          [](Layout& l) {
              CopyFolder(ProgramFolder() + "\\Foundation\\*", LIB().GamePath);

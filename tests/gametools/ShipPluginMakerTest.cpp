@@ -6,6 +6,12 @@
 
 #include <QFile>
 
+#include "core/PluginFolderLock.h"
+#include "platform/ReplacingFile.h"
+
+#include <cerrno>
+#include <functional>
+
 using namespace gametools;
 using packtest::readFile;
 using packtest::writeFile;
@@ -250,6 +256,80 @@ TEST_F(ShipPluginMakerTest, APluginThatCannotBeWrittenEndsTheCommandWithItsMessa
     EXPECT_TRUE(boxes.shown[0].startsWith("Can't write to File "));
     EXPECT_TRUE(pac.said.isEmpty());
     EXPECT_TRUE(pac.asked.isEmpty());
+}
+
+// The ship script made from the template comes with its plugin or not at
+// all: when the plugin cannot be made (the plugin folder cannot be locked, or
+// the plugin cannot be written) no script of that command stays behind, and
+// the user is told which of the two was not made.
+TEST_F(ShipPluginMakerTest, APluginThatCannotBeMadeLeavesNoShipScriptBehind)
+{
+    const QString folder = pluginFolder();
+    { const core::PluginFolderLock once; }  // the lock file stays beside the folder
+    const QString shownFolder = platform::shownPath(game + "/scripts/Custom/Ships");
+    struct Case {
+        const char* what;
+        std::function<void()> fault, undo;
+        QStringList answers;
+        QString said;  // the last thing said
+    };
+    const Case cases[] = {
+        {"the folder cannot be locked",
+         [] { platform::faultHooks().lock = [](int, int) { return errno = ENOLCK, -1; }; },
+         [] { platform::faultHooks().lock = nullptr; }, {"Yes"},
+         "Critical: No Plugin has been made, and no Ship Script Akira.py either: the Ship plugin folder " + shownFolder
+             + " could not be locked: the folder " + platform::shownPath(game + "/scripts/Custom")
+             + " can't be locked (No locks available)"},
+        {"a read-only plugin",
+         [&] {
+             writeFile(plugin("Akira"), "the mod's plugin");
+             QFile::setPermissions(plugin("Akira"), QFileDevice::ReadOwner);
+         },
+         [&] {
+             QFile::setPermissions(plugin("Akira"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             QFile::remove(plugin("Akira"));
+         },
+         {"Yes", "Yes"},
+         "Warning: No Plugin has been made for Akira, and the Ship Script Akira.py made for it has been taken out "
+         "again."},
+        {"the plugin folder is a file",
+         [&] {
+             QDir(folder).removeRecursively();
+             writeFile(folder, "not a folder");
+         },
+         [&] {
+             QFile::remove(folder);
+             QDir().mkpath(folder);
+         },
+         {"Yes"},
+         "Warning: No Plugin has been made for Akira, and the Ship Script Akira.py made for it has been taken out "
+         "again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pac.said.clear();
+        boxes.shown.clear();
+        c.fault();
+        pac.answers = c.answers;
+        const auto before = packtest::snapshot(root);
+        EXPECT_EQ(make(fields()), MakeResult::Failed);
+        EXPECT_EQ(packtest::snapshot(root), before);
+        ASSERT_FALSE(pac.said.isEmpty());
+        EXPECT_EQ(pac.said.last().toStdString(), c.said.toStdString());
+        EXPECT_FALSE(pac.said.join('\n').contains("has been created")) << pac.said.join('\n').toStdString();
+        EXPECT_EQ(menusOpened, 0);
+        c.undo();
+    }
+    // A script that is no longer what the command wrote is somebody else's.
+    pac.said.clear();
+    QDir(folder).removeRecursively();
+    writeFile(folder, "not a folder");
+    boxes.onShow = [&] { writeFile(script("Akira"), "changed meanwhile"); };
+    pac.answers = {"Yes"};
+    EXPECT_EQ(make(fields()), MakeResult::Failed);
+    EXPECT_EQ(readFile(script("Akira")), "changed meanwhile");
+    EXPECT_EQ(pac.said.last().toStdString(), "Critical: No Plugin has been made for Akira, but the Ship Script Akira.py made for it "
+                               "could not be taken out again: it has been changed since");
 }
 
 }  // namespace

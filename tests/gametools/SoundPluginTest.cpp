@@ -11,7 +11,14 @@
 
 #include <QSet>
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+
+#include <memory>
+
+#include <unistd.h>
+#include <vector>
 #include <QStandardPaths>
 
 namespace {
@@ -356,6 +363,89 @@ TEST_F(SoundPluginPageTest, TestSoundPlaysTheGamesWave)
     ASSERT_EQ(f.hooks.sounds.played.size(), 1u);
     EXPECT_EQ(f.hooks.sounds.played[0].first, f.game(QStringLiteral("sfx/Weapons/Galaxy.wav")));
     EXPECT_EQ(f.hooks.sounds.played[0].second, 0x20001u);
+    // The player is handed the open file itself; a link that stays in the
+    // game folder is played as the file it leads to.
+    const QString real = QFileInfo(f.game(QStringLiteral("sfx/Weapons/Galaxy.wav"))).canonicalFilePath();
+    EXPECT_EQ(f.hooks.sounds.handles[0], real);
+    ASSERT_EQ(::symlink("Galaxy.wav", QFile::encodeName(f.game(QStringLiteral("sfx/Weapons/Alias.wav"))).constData()), 0);
+    page.PlaySound(QStringLiteral("Alias.wav"));
+    ASSERT_EQ(f.hooks.sounds.handles.size(), 2);
+    EXPECT_EQ(f.hooks.sounds.handles[1], real);
+    EXPECT_TRUE(f.said().isEmpty());
+}
+
+// Items read back from a plugin are changes to it: made again, the plugin
+// loses what the user took out and gains what the user added, and keeps
+// what was added to it meanwhile. Items begun under a typed name replace the
+// plugin's (the user was asked).
+TEST_F(SoundPluginPageTest, ItemsReadBackAreChangesToThePluginAsItIsNow)
+{
+    using gametools::soundItem;
+    const QString plugin = autoload(QStringLiteral("Fleet_SoundPak.py"));
+    const auto write = [&](const QStringList& items) {
+        writeFile(plugin, gametools::soundPluginText(items, "1/2/2024"));
+    };
+    const auto itemsOnDisk = [&] {
+        QStringList items = gametools::soundPluginItems(readFile(plugin));
+        items.sort();
+        return items;
+    };
+    const QString a = soundItem("a.wav", "A", 100), b = soundItem("b.wav", "B", 100),
+                  c = soundItem("c.wav", "C", 100), d = soundItem("d.wav", "D", 100);
+    f.hooks.pac.answer = QStringLiteral("Yes");
+    write({a, b});
+    page.ReadBack(QStringLiteral("Fleet"));
+    page.RemoveSound(int(page.items().indexOf(a)));
+    page.AddSound(QStringLiteral("Fleet"), QStringLiteral("C"), QStringLiteral("c.wav"));
+    write({a, b, d});  // another program added D meanwhile
+    ASSERT_TRUE(page.MakeSoundPlugin(QStringLiteral("Fleet")));
+    EXPECT_EQ(itemsOnDisk(), (QStringList{b, c, d}));
+
+    page.NameEdited();
+    page.AddSound(QStringLiteral("Fleet"), QStringLiteral("A"), QStringLiteral("a.wav"));
+    ASSERT_TRUE(page.MakeSoundPlugin(QStringLiteral("Fleet")));
+    EXPECT_EQ(itemsOnDisk(), QStringList{a});
+}
+
+// Two programs add sounds to one plugin at once, each as the user does it
+// (the plugin chosen from the list, a sound added, Make Plugin): every sound
+// of both is kept, and the plugin still parses.
+TEST_F(SoundPluginPageTest, TwoProgramsAddingSoundsToOnePluginLoseNone)
+{
+    const int times = 15;
+    QTemporaryDir flags;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString plugin = autoload(QStringLiteral("Fleet_SoundPak.py"));
+        writeFile(plugin, gametools::soundPluginText({gametools::soundItem("Torp.wav", "Photon", 100)}, "1/2/2024"));
+        const QString start = flags.filePath(QStringLiteral("start%1").arg(round));
+        std::vector<std::unique_ptr<QProcess>> children;
+        QStringList expected{gametools::soundItem("Torp.wav", "Photon", 100)};
+        for (const QString weapon : {"Alpha", "Beta"}) {
+            children.push_back(std::make_unique<QProcess>());
+            children.back()->start(QStringLiteral(VANTREL_TEST_CHILD),
+                                   {"addsound", f.pf(QString()), LIB().GamePath, "Fleet", weapon,
+                                    QString::number(times), start});
+            for (int i = 0; i < times; ++i)
+                expected << gametools::soundItem(weapon + ".wav", weapon + QString::number(i), 100);
+        }
+        // Both have started before either adds a sound.
+        QElapsedTimer waited;
+        waited.start();
+        while (QDir(flags.path()).entryList({QFileInfo(start).fileName() + ".*"}, QDir::Files).size() < 2
+               && waited.elapsed() < 30000)
+            QThread::usleep(200);
+        writeFile(start, QByteArray());
+        for (const auto& child : children) {
+            ASSERT_TRUE(child->waitForFinished(60000));
+            EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+        }
+        QStringList items = gametools::soundPluginItems(readFile(plugin));
+        items.sort();
+        expected.sort();
+        EXPECT_EQ(items, expected);
+        EXPECT_PARSES_AS_PYTHON(readFile(plugin));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 #include <QDir>
+
+#include <functional>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,13 @@ struct ScriptedPac : PacWindows {
 
 struct RecordingBoxes : MessageBoxes {
     QStringList shown;
-    void show(const QString& text, const QString&, Icon) override { shown << text; }
+    std::function<void()> onShow;  // run while a box is up
+    void show(const QString& text, const QString&, Icon) override
+    {
+        shown << text;
+        if (onShow)
+            onShow();
+    }
 };
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)

@@ -7,6 +7,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,11 @@ QByteArray wave(int samples, quint32 claimedDataSize = 0, bool extraChunk = fals
     return "RIFF" + le32(quint32(4 + fmt.size() + extra.size() + data.size())) + "WAVE" + fmt + extra + data;
 }
 
+qsizetype openFiles()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+}
+
 TEST(SoundPlayerQt, MeasuresWaveFiles)
 {
     QTemporaryDir dir;
@@ -54,6 +66,12 @@ TEST(SoundPlayerQt, MeasuresWaveFiles)
         const QString file = dir.filePath("s.wav");
         ASSERT_TRUE(apptest::writeFile(file, c.bytes));
         EXPECT_EQ(SoundPlayerQt::waveDurationMs(file), c.ms);
+        // From an open file, read from its start wherever it stands.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        char skipped[4];
+        ASSERT_GE(::read(fd, skipped, sizeof skipped), 0);
+        EXPECT_EQ(SoundPlayerQt::waveDurationMs(fd), c.ms);
+        ::close(fd);
     }
     EXPECT_EQ(SoundPlayerQt::waveDurationMs(dir.filePath("missing.wav")), -1);
 }
@@ -67,17 +85,25 @@ TEST(SoundPlayerQt, NeverHangsOnAnyModeOrFile)
     const QString bad = dir.filePath("Bad.wav");
     ASSERT_TRUE(apptest::writeFile(good, wave(1600)));  // 0.2 s
     ASSERT_TRUE(apptest::writeFile(bad, "RIFF...."));
-    SoundPlayerQt player;
+    const qsizetype openBefore = openFiles();
+    auto player = std::make_unique<SoundPlayerQt>();
+    const auto play = [&](const QString& file, std::uint32_t mode) {
+        player->play(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC), file, mode);
+    };
     QElapsedTimer clock;
     clock.start();
     for (const QString& file : {good, bad, dir.filePath("Missing.wav")}) {
         for (std::uint32_t mode : {0x20000u, 0x20001u, 0x20009u, 0x20010u, 0x20011u})
-            player.play(file, mode);
+            play(file, mode);
     }
-    player.play(good, 0x20000);  // ends a loop that may still run
-    EXPECT_FALSE(player.isPlaying());
+    play(good, 0x20000);  // ends a loop that may still run
+    EXPECT_FALSE(player->isPlaying());
     // Fifteen requests of a 0.2 s sound; a hang would take far longer.
     EXPECT_LT(clock.elapsed(), 30000);
+    // Every file handed to the player is closed by it, played or not.
+    player.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openFiles(), openBefore);
 }
 
 }  // namespace

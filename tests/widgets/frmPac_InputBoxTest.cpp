@@ -32,11 +32,18 @@
 
 using platform::twipsToPixels;
 
+#include <unistd.h>
+
 namespace {
 
 class RecordingSound : public SoundPlayer {
 public:
-    void play(const QString& file, std::uint32_t flags) override { played.push_back({file, flags}); }
+    void play(int fd, const QString& file, std::uint32_t flags) override
+    {
+        if (fd >= 0)
+            ::close(fd);
+        played.push_back({file, flags});
+    }
     std::vector<std::pair<QString, std::uint32_t>> played;
 };
 

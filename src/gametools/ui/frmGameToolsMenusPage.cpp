@@ -90,6 +90,9 @@ void frmGameToolsMenusPage::tabOpened()
         if (list)
             list->Refresh();
     run([this] { m_logic.FillPluginLists(); });
+    // A menu whose deletion was stopped on its way is said, and finished on Yes.
+    run([this] { m_logic.FinishBegunMenuDeletion(); });
+    showSpecies();
 }
 
 bool frmGameToolsMenusPage::arrowStep(const QString& direction)

@@ -206,6 +206,37 @@ TEST_F(MenusTabTest, AddAndDeleteACustomMenu)
     EXPECT_EQ(treeRow("Cube", 6), 7);
 }
 
+// A Delete QB Menu that stopped after moving the menu's ships: opening the
+// Menus tab says so, and Yes finishes it in the lists, the tree and the files.
+TEST_F(MenusTabTest, OpeningTheTabOffersToFinishADeletionThatStopped)
+{
+    gametest::writeTable(game + "/data/TGL/QuickBattle/QuickBattle.TGL",
+                         {{"Federation Ships", "Federation Ships"}, {"Borg Ships", "Borg Ships"}});
+    gametest::writeTable(prog("QBMenus/Species.TGL"), {{"Borg Ships", "Borg Ships"}});
+    addShip("Cube", "Other Ships", "");  // moved already
+    apptest::writeFile(prog("QBMenus/.Deleting QB Menu"),
+              QByteArray::number(qint64(QCoreApplication::applicationPid())) + "\r\n" + game.toUtf8()
+                  + "\r\nBorg Ships\r\n");
+    tools = openFromMenu();
+    ASSERT_NE(tools, nullptr);
+    page = tools->menus();
+    QComboBox* species = tools->shipPlugin()->cboSpecies;
+    EXPECT_EQ(items(species).size(), 9);
+    hooks.pac.answer = "Yes";
+    click(tools->lblMenus);
+    ASSERT_EQ(hooks.pac.questions.size(), 1);
+    EXPECT_TRUE(hooks.pac.questions[0].startsWith("The QB Menu Borg Ships was being Deleted when Vantrel stopped"));
+    EXPECT_TRUE(takeSaid().contains("Information: The Selected QB Menu Items have been Removed from the Game!"));
+    EXPECT_EQ(treeRow("Borg Ships"), -1);
+    EXPECT_EQ(items(species).size(), 8);
+    EXPECT_FALSE(QFile::exists(prog("QBMenus/Species.TGL")));
+    EXPECT_FALSE(QFile::exists(prog("QBMenus/.Deleting QB Menu")));
+    // Opened again, the tab asks nothing.
+    click(tools->lblShipPlugin);
+    click(tools->lblMenus);
+    EXPECT_EQ(hooks.pac.questions.size(), 1);
+}
+
 // Reading many plugins shows the progress panel, which goes again afterwards.
 TEST_F(MenusTabTest, LongReadsShowTheProgressPanel)
 {
