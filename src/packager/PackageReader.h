@@ -3,6 +3,7 @@
 // list loader (choosing a package in the name box) and the installer
 // ("Unpak Test").
 
+#include "core/PathSafety.h"
 #include "packager/PackageFormat.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ QStringList LoadPackageList(const QString& packageName);
 struct InstallResult {
     bool installed = false;  // every file written; the success message was said
     QStringList entries;     // the package's entries, when it was read
+    // The rule of package entries that refused the package (Kept: none did).
+    core::EntryRule refusedBy = core::EntryRule::Kept;
 };
 
 // "Unpak Test" for the name box's text: installs the package's files into
