@@ -185,10 +185,14 @@ GameTablesLock::GameTablesLock()
         }
     }
     core::TableProblem problem;
-    if (!core::FinishTableChange(tables[1], {tables[0], tables[1], SpeciesFilePath()}, &problem)) {
+    QString notice;
+    if (!core::FinishTableChange(tables[1], {tables[0], tables[1], SpeciesFilePath()}, &problem, &notice)) {
         m_path = problem.path;
         m_reason = problem.reason;
     }
+    // Said here, once: the record found is no longer where it was.
+    if (!notice.isEmpty())
+        Pac_Say(notice, QStringLiteral("Warning"));
 }
 
 GameTablesLock::~GameTablesLock() = default;

@@ -124,6 +124,24 @@ TEST_F(TableLocksTest, ALockTheSystemCannotGiveRefusesTheCommandAndChangesNothin
     }
 }
 
+// Without its key, which marks the record of a change as the program's own,
+// a change that a kill could leave half made is refused, not made unmarked.
+TEST_F(TableLocksTest, AChangeThatCannotBeMarkedAsTheProgramsOwnIsRefused)
+{
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(packtest::writeFile(dir.path() + "/file", "a file, where a folder is needed"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/file/data"));
+    const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.path, platform::shownPath(dir.path() + "/file/data/Vantrel/Table change key"));
+    EXPECT_EQ(r.reason, "the record of the change can't be marked as Vantrel's own: Not a directory");
+    EXPECT_TRUE(readFile(ships) == shipsBefore);
+    EXPECT_TRUE(readFile(quickBattle) == qbBefore);
+    EXPECT_EQ(QDir(tgl).entryList(QDir::Files | QDir::Hidden), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
+}
+
 TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
 {
     // On a read-only disk, where no lock file is yet.
@@ -180,7 +198,8 @@ TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
 
     for (const QString& folder : {tgl, tgl + "/QuickBattle"})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    const fstest::ChildRun merge = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
+    const fstest::ChildRun merge =
+        fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"}, fstest::ownDataHome(dir.path() + "/nobody"));
     EXPECT_EQ(merge.exitCode, 0) << merge.err.toStdString();
     QStringList withGalaxy = stock;
     withGalaxy << "Galaxy" << "Galaxy Description";
