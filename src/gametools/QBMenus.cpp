@@ -81,6 +81,9 @@ bool SpeciesTables::load(QString* problem)
         m_lock.reset();
         return false;
     };
+    // The lock's refusal is the reason to give, not what reading meets.
+    if (!m_lock->locked())
+        return refuse(m_lock->path(), m_lock->reason());
     try {
         if (platform::existsLiteral(speciesPath))
             m_species->Load();
@@ -92,8 +95,6 @@ bool SpeciesTables::load(QString* problem)
     } catch (const ErrorObject& e) {
         return refuse(gamePath, e.reason());
     }
-    if (!m_lock->locked())
-        return refuse(m_lock->path(), m_lock->reason());
     return true;
 }
 

@@ -4,16 +4,22 @@
 // command with the system's first reason and the path in Windows form. And
 // tables that belong to another user are merged into whole, or refused.
 
+#include "core/PluginFolderLock.h"
 #include "core/ShipTGL.h"
+#include "core/TablePairCommit.h"
+#include "gametools/QBMenus.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/AsAnotherUser.h"
 #include "platform/SmallFileSystem.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cerrno>
+#include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -213,5 +219,112 @@ TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
         EXPECT_EQ(st.st_mode & 07777, 0666u);
         const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(left, (QStringList{"." + QFileInfo(file).fileName() + ".lock", QFileInfo(file).fileName()}));
+    }
+}
+
+// A lock file that is no plain file (a folder, a link or a pipe laid under
+// its name, by hand or by a package of an earlier version) refuses the
+// command in plain words, and the command changes nothing.
+TEST_F(TableLocksTest, ALockFileThatIsNoFileIsSaidSoAndTheCommandChangesNothing)
+{
+    const QString shipsLock = tgl + "/.Ships.TGL.lock";
+    const QString qbLock = tgl + "/QuickBattle/.QuickBattle.TGL.lock";
+    struct Case {
+        QString lock;
+        std::function<bool(const QString&)> lay;
+        const char* kind;
+    };
+    const auto folder = [](const QString& at) { return packtest::writeFile(at + "/x", "x"); };
+    const Case cases[] = {
+        {shipsLock, folder, "a folder"},
+        {qbLock, folder, "a folder"},
+        {shipsLock, [&](const QString& at) { return QFile::link(ships, at); }, "a link"},
+        {qbLock, [&](const QString& at) { return QFile::link(tgl + "/gone", at); }, "a link"},
+        {shipsLock, [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0644) == 0; }, "a pipe"},
+    };
+    // The tables and the names beside them (a pipe is not read).
+    const auto state = [&] {
+        QStringList all;
+        for (const QString& folder : {tgl, tgl + "/QuickBattle"})
+            all << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        return std::tuple{all, readFile(ships), readFile(quickBattle)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock.toStdString() + ": " + c.kind);
+        // The other lock file as an earlier command left it.
+        for (const QString& lock : {shipsLock, qbLock})
+            ASSERT_TRUE(QDir(lock).removeRecursively() && QFile::remove(lock) | packtest::writeFile(lock, ""));
+        ASSERT_TRUE(QFile::remove(c.lock));
+        ASSERT_TRUE(c.lay(c.lock));
+        const auto before = state();
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.reason, "the lock file " + platform::shownPath(c.lock) + " is " + c.kind
+                                + ", where Vantrel keeps a file of its own: move it away");
+        EXPECT_TRUE(state() == before);
+        ASSERT_TRUE(QDir(c.lock).removeRecursively() && (QFile::remove(c.lock) || !QFileInfo(c.lock).isSymLink()));
+    }
+
+    // The ship plugin folder's lock alike.
+    ASSERT_TRUE(QDir().mkpath(game + "/scripts/Custom/Ships"));
+    ASSERT_TRUE(folder(game + "/scripts/Custom/.Ships.lock"));
+    const core::PluginFolderLock plugins;
+    EXPECT_FALSE(plugins.locked());
+    EXPECT_EQ(plugins.reason(), "the lock file " + platform::shownPath(game + "/scripts/Custom/.Ships.lock")
+                                    + " is a folder, where Vantrel keeps a file of its own: move it away");
+}
+
+// The merge, and the change of the Quick Battle menus, look at their locks,
+// and at a change a killed command left, before they read a table: that is
+// the reason given, also where a table could not be read.
+TEST_F(TableLocksTest, TheLocksReasonIsGivenBeforeATableIsRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        QString reason;  // how the reason ends
+    };
+    const Case cases[] = {
+        {"a folder in the lock's place, no tables",
+         [&] {
+             ASSERT_TRUE(packtest::writeFile(tgl + "/.Ships.TGL.lock/x", "x"));
+             ASSERT_TRUE(QFile::remove(ships) && QFile::remove(quickBattle));
+         },
+         "where Vantrel keeps a file of its own: move it away"},
+        {"a lock the system cannot give, no tables",
+         [&] {
+             platform::faultHooks().lock = [](int, int) {
+                 errno = ENOLCK;
+                 return -1;
+             };
+             ASSERT_TRUE(QFile::remove(ships) && QFile::remove(quickBattle));
+         },
+         "can't be locked (No locks available)"},
+        {"an unfinished change that cannot be finished, folders in the tables' places",
+         [&] {
+             QProcess child;
+             child.start(QStringLiteral(VANTREL_TEST_CHILD),
+                         {"merge", program, game, "Galaxy", "1",
+                          QStringLiteral("--stop-at=%1").arg(int(core::TableStep::JournalWritten))});
+             ASSERT_TRUE(child.waitForFinished(60000));
+             ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+             for (const QString& table : {ships, quickBattle})
+                 ASSERT_TRUE(QFile::remove(table) && packtest::writeFile(table + "/x", "x"));
+         },
+         "could not be finished)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(tgl).removeRecursively());
+        writeTables();
+        c.lay();
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_TRUE(r.reason.endsWith(c.reason)) << r.reason.toStdString();
+        gametools::SpeciesTables menus;
+        QString problem;
+        EXPECT_FALSE(menus.load(&problem));
+        EXPECT_TRUE(problem.endsWith(c.reason)) << problem.toStdString();
+        platform::faultHooks().lock = nullptr;
     }
 }
