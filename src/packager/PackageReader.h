@@ -31,9 +31,11 @@ struct InstallResult {
 // "Unpak Test" for the name box's text: installs the package's files into
 // the game folder (ship TGL definitions into the program's "\ShipTGLs\",
 // merged with InstallShipTGL). Before anything is written the whole package
-// is read and checked (header, list, every entry valid and leading nowhere
-// outside its folder, one separator line per entry, nothing after the last);
-// a package that fails is refused with a message and nothing is written. It
+// is read and checked (header, list, every entry keeping the rules of
+// core::EntryRule: none leading outside its folder, none under a name the
+// program keeps for its own files; one separator line per entry, nothing
+// after the last); a package that fails is refused with a message naming
+// the entry, and nothing is written. It
 // also refuses to run when GamePath is not a game folder (no "stbc.exe").
 // An existing game file is replaced only after the overwrite question, which
 // names the entry's path; Ask (default: Pac_Question(message, "Warning"))

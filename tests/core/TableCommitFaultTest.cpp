@@ -5,15 +5,19 @@
 // command finds both old or both new: old when the kill came before the
 // journal was written, new after.
 
+#include "core/PathSafety.h"
+#include "core/PluginFolderLock.h"
 #include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
 #include "gametools/MenusCommands.h"
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -435,4 +439,43 @@ TEST(TableCommitFaultTest, TheStartUpFinishesAChangeAKilledProgramLeft)
     EXPECT_TRUE(namesIn(qb, &whole).contains("Borg0 Ships"));
     EXPECT_EQ(namesIn(f.pf("QBMenus/Species.TGL"), &whole), QStringList{"Borg0 Ships"});
     EXPECT_FALSE(core::TableChangeLeft(qb));
+}
+
+// Every name a change of the tables keeps beside them, at every step, and
+// the lock files, are names no package may bring (see the installer's entry
+// rules): the rule follows the names the program really gives.
+TEST(TableCommitFaultTest, EveryNameKeptBesideTheTablesIsOneNoPackageMayBring)
+{
+    GameFolder f;
+    writeGameTables(f, false);
+    writeTable(f.pf("ShipTGLs/Galaxy.TGL"),
+               {{"Galaxy", "USS Galaxy"}, {"Galaxy Description", "Big"}, {"QBGalaxy", "USS Galaxy"}});
+    const QString folders[] = {"data\\TGL", "data\\TGL\\QuickBattle"};
+    QSet<QString> seen;
+    core::setTableStepHook([&](TableStep) {
+        for (const QString& folder : folders)
+            for (const QString& name : filesIn(f.game(QString(folder).replace('\\', '/'))))
+                seen << folder + "\\" + name;
+    });
+    const ShipTGLResult merged = InstallShipTGL("Galaxy", "Add");
+    core::setTableStepHook({});
+    ASSERT_TRUE(merged.ok());
+    {
+        const core::PluginFolderLock plugins;
+        ASSERT_TRUE(plugins.held());
+    }
+    for (const QString& name : filesIn(f.game("scripts/Custom")))
+        seen << "scripts\\Custom\\" + name;
+    seen << "scripts\\Custom\\Ships\\" + QString::fromLatin1(platform::kTempPrefix) + "1-0000beef.tmp";
+
+    QStringList names = seen.values();
+    names.sort();
+    // The two tables, and beside them their new and old copies, the record
+    // and two lock files; the plugin folder's lock; a temporary file.
+    EXPECT_EQ(names.size(), 11) << names.join(", ").toStdString();
+    for (const QString& name : names) {
+        if (!name.endsWith("\\Ships.TGL") && !name.endsWith("\\QuickBattle.TGL")) {
+            EXPECT_EQ(core::entryCheck("\\" + name).rule, core::EntryRule::BookkeepingName) << name.toStdString();
+        }
+    }
 }
