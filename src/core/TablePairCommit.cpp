@@ -698,8 +698,8 @@ bool FinishTableChange(const QString& journalTable, const QStringList& tables, T
         QString why;
         const QString aside = setAside(folder.fd(), at, name, &why);
         const QString text =
-            QStringLiteral("Vantrel found %1, which claims to record an unfinished change of the TGL files, but %2. "
-                           "It was not followed, and ")
+            QStringLiteral("Vantrel found %1, under the name it keeps for the record of an unfinished change of the "
+                           "TGL files, but %2. It was not followed, and ")
                 .arg(found, wrong)
             + (aside.isEmpty() ? QStringLiteral("it could not be moved aside (%1)").arg(why)
                                : QStringLiteral("it has been moved to %1").arg(aside))

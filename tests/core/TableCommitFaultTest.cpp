@@ -348,9 +348,9 @@ TEST(TableCommitFaultTest, AJournalNotOfTheProgramsOwnIsMovedAsideNeverFollowedA
         FinishGameTableChange();
         const QString aside = qbFolder + "/QuickBattle.TGL record set aside 1";
         EXPECT_EQ(f.said(), QStringList{"Warning: Vantrel found " + platform::shownPath(record)
-                                        + ", which claims to record an unfinished change of the TGL files, but "
-                                          "it does not carry Vantrel's own mark. It was not followed, and it has "
-                                          "been moved to "
+                                        + ", under the name it keeps for the record of an unfinished change of "
+                                          "the TGL files, but it does not carry Vantrel's own mark. It was not "
+                                          "followed, and it has been moved to "
                                         + platform::shownPath(aside) + ". Your TGL files were left as they are."});
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_TRUE(readFile(tables[i]) == before[i]) << tables[i].toStdString();
