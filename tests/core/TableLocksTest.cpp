@@ -4,12 +4,12 @@
 // command with the system's first reason and the path in Windows form. And
 // tables that belong to another user are merged into whole, or refused.
 
-#include "core/PluginFolderLock.h"
 #include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
 #include "gametools/QBMenus.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/AsAnotherUser.h"
+#include "tgltools/GameTGLUpdate.h"
 #include "platform/SmallFileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
@@ -265,13 +265,19 @@ TEST_F(TableLocksTest, ALockFileThatIsNoFileIsSaidSoAndTheCommandChangesNothing)
         ASSERT_TRUE(QDir(c.lock).removeRecursively() && (QFile::remove(c.lock) || !QFileInfo(c.lock).isSymLink()));
     }
 
-    // The ship plugin folder's lock alike.
-    ASSERT_TRUE(QDir().mkpath(game + "/scripts/Custom/Ships"));
+    // The ship plugin folder's lock alike: Update All TGL changes no table
+    // and no plugin.
+    const QString plugin = game + "/scripts/Custom/Ships/Galaxy.py";
+    ASSERT_TRUE(packtest::writeFile(plugin, "# Uncomment these if you have TGL\r\n"));
     ASSERT_TRUE(folder(game + "/scripts/Custom/.Ships.lock"));
-    const core::PluginFolderLock plugins;
-    EXPECT_FALSE(plugins.locked());
-    EXPECT_EQ(plugins.reason(), "the lock file " + platform::shownPath(game + "/scripts/Custom/.Ships.lock")
-                                    + " is a folder, where Vantrel keeps a file of its own: move it away");
+    const auto before = state();
+    const std::vector<tgltools::ShipUpdate> updates = tgltools::UpdateGameTGLs({"Galaxy.TGL"});
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_FALSE(updates[0].ok());
+    EXPECT_EQ(updates[0].merge.reason, "the lock file " + platform::shownPath(game + "/scripts/Custom/.Ships.lock")
+                                           + " is a folder, where Vantrel keeps a file of its own: move it away");
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(readFile(plugin), "# Uncomment these if you have TGL\r\n");
 }
 
 // The merge, and the change of the Quick Battle menus, look at their locks,
