@@ -8,9 +8,9 @@
 // a hard link keeps each old file (".Ships.TGL.old"), and a small journal
 // beside the second table (".QuickBattle.TGL.journal"), sealed as this
 // program's own, names both tables and both new files before the first
-// takes its file's place. A command killed
-// after that leaves the journal behind; the next one that takes the tables'
-// locks finishes the change from it (FinishTableChange) before it reads them.
+// takes its file's place. A command killed after that leaves the journal
+// behind; the next one that takes the tables' locks finishes the change
+// from it (FinishTableChange) before it reads them.
 // When the second table cannot take its place, the first is put back and the
 // journal turned into an undo journal first (".QuickBattle.TGL.undo"), so that
 // a kill in the middle of that is undone by the next command as well.

@@ -35,8 +35,8 @@ struct InstallResult {
 // core::EntryRule: none leading outside its folder, none under a name the
 // program keeps for its own files; one separator line per entry, nothing
 // after the last); a package that fails is refused with a message naming
-// the entry, and nothing is written. It
-// also refuses to run when GamePath is not a game folder (no "stbc.exe").
+// the entry, and nothing is written. It also refuses to run when GamePath
+// is not a game folder (no "stbc.exe").
 // An existing game file is replaced only after the overwrite question, which
 // names the entry's path; Ask (default: Pac_Question(message, "Warning"))
 // answers "Yes", "No", "All" (yes to this and every later file) or empty
