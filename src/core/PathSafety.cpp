@@ -57,12 +57,35 @@ bool isDeviceName(QStringView name)
     return (head == u"COM" || head == u"LPT") && upper[3] >= u'1' && upper[3] <= u'9';
 }
 
-QString componentProblem(QStringView name)
+// The names the program gives its own files beside the files they serve:
+// ".vantrel-" and anything (temporary files, kept-aside records), and "." +
+// a file's name + ".lock", ".new", ".old", ".journal" or ".undo" (the lock
+// files, the TGL tables' new and old copies, the record of their change and
+// its undo). Letter case aside, as the game folder's names are matched.
+bool isBookkeepingName(QStringView name)
 {
+    if (name.size() < 2 || name[0] != u'.')
+        return false;
+    if (name.startsWith(u".vantrel-", Qt::CaseInsensitive))
+        return true;
+    for (const QStringView suffix : {QStringView(u".lock"), QStringView(u".new"), QStringView(u".old"),
+                                     QStringView(u".journal"), QStringView(u".undo")})
+        if (name.size() > suffix.size() + 1 && name.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Checks one name of a path. Entry: the name is part of a package entry,
+// where the names of the program's own files are refused too.
+EntryCheck componentCheck(QStringView name, bool entry)
+{
+    // EntryRule::EmptyName: "\\" or a trailing "\" would name the folder, or
+    // (on Windows) collapse into another path.
     if (name.isEmpty())
-        return QStringLiteral("it holds an empty name");
+        return {EntryRule::EmptyName, QStringLiteral("it holds an empty name")};
+    // EntryRule::DotName: "." and ".." lead to this folder or the one above.
     if ((name.size() == 1 && name[0] == u'.') || (name.size() == 2 && name[0] == u'.' && name[1] == u'.'))
-        return QStringLiteral("it holds \"%1\"").arg(name);
+        return {EntryRule::DotName, QStringLiteral("it holds \"%1\"").arg(name)};
     // The characters a name may not hold, below 128 (every other one may).
     static constexpr auto kRefused = [] {
         std::array<bool, 128> refused{};
@@ -76,44 +99,62 @@ QString componentProblem(QStringView name)
         const char16_t u = c.unicode();
         if (u >= 0x80 || !kRefused[u])
             continue;
+        // EntryRule::ControlCharacter: a line end would split a package's list.
         if (u < 0x20 || u == 0x7F)
-            return QStringLiteral("it holds a control character");
-        return QStringLiteral("it holds the character \"%1\"").arg(c);
+            return {EntryRule::ControlCharacter, QStringLiteral("it holds a control character")};
+        // EntryRule::ReservedCharacter: Windows refuses them in a name, and
+        // "/" would split the name into folders on Linux.
+        return {EntryRule::ReservedCharacter, QStringLiteral("it holds the character \"%1\"").arg(c)};
     }
+    // EntryRule::TrailingDotOrBlank: Windows drops them, so the name would
+    // mean another file there.
     if (name.back() == u'.' || name.back() == u' ')
-        return QStringLiteral("a name in it ends with a dot or a blank");
+        return {EntryRule::TrailingDotOrBlank, QStringLiteral("a name in it ends with a dot or a blank")};
+    // EntryRule::DeviceName: Windows opens the device, whatever the folder.
     if (isDeviceName(name))
-        return QStringLiteral("it names the device \"%1\"").arg(name);
-    return QString();
+        return {EntryRule::DeviceName, QStringLiteral("it names the device \"%1\"").arg(name)};
+    // EntryRule::BookkeepingName: a package that put such a file in place
+    // would have later commands take it for the program's own (a change of
+    // the TGL tables finished from it, a lock no longer held).
+    if (entry && isBookkeepingName(name))
+        return {EntryRule::BookkeepingName,
+                QStringLiteral("it holds \"%1\", a name Vantrel keeps for its own files").arg(name)};
+    return {};
 }
 
-// Checks "\a\b\c" component by component; the leading "\" is checked by the caller.
-QString componentsProblem(QStringView rest)
+// Checks "\a\b\c" name by name; the leading "\" is checked by the caller.
+EntryCheck componentsCheck(QStringView rest, bool entry)
 {
     for (qsizetype from = 0;;) {
         qsizetype to = from;
         while (to < rest.size() && rest[to] != u'\\')
             ++to;
-        const QString problem = componentProblem(rest.sliced(from, to - from));
-        if (!problem.isEmpty() || to == rest.size())
-            return problem;
+        EntryCheck check = componentCheck(rest.sliced(from, to - from), entry);
+        if (!check.ok() || to == rest.size())
+            return check;
         from = to + 1;
     }
 }
 
-QString leadProblem(const QString& path)
+EntryCheck leadCheck(const QString& path)
 {
+    // EntryRule::Length: no Windows path is longer, and an unbounded one
+    // would only make every check slow.
     if (path.size() > kMaxEntryLength)
-        return QStringLiteral("it is longer than %1 characters").arg(kMaxEntryLength);
+        return {EntryRule::Length, QStringLiteral("it is longer than %1 characters").arg(kMaxEntryLength)};
+    // EntryRule::LeadingBackslash: without it the text is no path below
+    // the folder (a drive, a relative name).
     if (!path.startsWith(QLatin1Char('\\')))
-        return QStringLiteral("it does not begin with \"\\\"");
+        return {EntryRule::LeadingBackslash, QStringLiteral("it does not begin with \"\\\"")};
+    // EntryRule::NetworkPath: "\\server\share" leaves the machine.
     if (path.startsWith(QStringLiteral("\\\\")))
-        return QStringLiteral("it names a network path");
-    // The code page holds every ASCII character.
+        return {EntryRule::NetworkPath, QStringLiteral("it names a network path")};
+    // EntryRule::CodePage: the package is written in the 8-bit code page,
+    // which holds every ASCII character.
     const bool ascii = std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii && !platform::ansiCanHold(path))
-        return QStringLiteral("it holds a character that the Windows code page cannot hold");
-    return QString();
+        return {EntryRule::CodePage, QStringLiteral("it holds a character that the Windows code page cannot hold")};
+    return {};
 }
 
 bool isInside(const QString& path, const QString& base)
@@ -141,18 +182,18 @@ QString resolvedPath(const QString& path)
 
 QString plainFileNameProblem(const QString& name)
 {
-    return componentProblem(name);
+    return componentCheck(name, false).problem;
 }
 
 QString entryProblem(const QString& entry)
 {
-    return entryProblem(entry, QString());
+    return entryCheck(entry).problem;
 }
 
-QString entryProblem(const QString& entry, const QString& validBefore)
+EntryCheck entryCheck(const QString& entry, const QString& validBefore)
 {
-    QString problem = leadProblem(entry);
-    if (problem.isEmpty()) {
+    EntryCheck check = leadCheck(entry);
+    if (check.ok()) {
         // The folders it shares with the valid entry before it are valid.
         const QChar* a = entry.constData();
         const QChar* b = validBefore.constData();
@@ -161,13 +202,13 @@ QString entryProblem(const QString& entry, const QString& validBefore)
         for (qsizetype i = 1; i < common && a[i] == b[i]; ++i)
             if (a[i] == u'\\')
                 from = i + 1;
-        problem = componentsProblem(QStringView(entry).mid(from));
+        check = componentsCheck(QStringView(entry).mid(from), true);
     }
-    if (!problem.isEmpty())
-        return problem;
-    // A program-folder entry may only carry a ship TGL definition: anything
-    // else there (the species list, the program's own files) is not a
-    // package's to replace.
+    if (!check.ok())
+        return check;
+    // EntryRule::ShipDefinition: a program-folder entry may only carry a
+    // ship TGL definition: anything else there (the species list, the
+    // program's own files) is not a package's to replace.
     if (entry.endsWith(u"TGL")) {
         // The merge takes the ship name by removing every ".TGL", so a name
         // holding one more (or "." before it) would merge another file than
@@ -175,22 +216,23 @@ QString entryProblem(const QString& entry, const QString& validBefore)
         const QString ship = entry.mid(kShipTGLs.size(), entry.size() - kShipTGLs.size() - kTglExtension.size());
         const bool shape = entry.startsWith(kShipTGLs) && entry.endsWith(kTglExtension)
                            && entry.size() > kShipTGLs.size() + kTglExtension.size()
-                           && !ship.contains(kTglExtension) && componentProblem(ship).isEmpty();
+                           && !ship.contains(kTglExtension) && componentCheck(ship, false).ok();
         if (!shape)
-            return QStringLiteral("a TGL entry must be \\ShipTGLs\\ followed by one file name and .TGL");
+            return {EntryRule::ShipDefinition,
+                    QStringLiteral("a TGL entry must be \\ShipTGLs\\ followed by one file name and .TGL")};
     }
-    return QString();
+    return {};
 }
 
 QString folderProblem(const QString& folder)
 {
-    QString problem = leadProblem(folder);
-    if (!problem.isEmpty())
-        return problem;
+    const EntryCheck lead = leadCheck(folder);
+    if (!lead.ok())
+        return lead.problem;
     QStringView rest = QStringView(folder).mid(1);
     if (rest.endsWith(QLatin1Char('\\')))
         rest.chop(1);
-    return rest.isEmpty() ? QString() : componentsProblem(rest);
+    return rest.isEmpty() ? QString() : componentsCheck(rest, false).problem;
 }
 
 ConfinedPath resolveConfined(const QString& base, const QString& entry)

@@ -26,17 +26,46 @@ inline bool isPlainFileName(const QString& name)
 // can never open, and an unbounded one would only make every check slow.
 inline constexpr qsizetype kMaxEntryLength = 259;
 
-// A package entry: at most kMaxEntryLength characters, "\" followed by plain
-// file names joined by single "\" (so no drive, no UNC form, no empty, "." or
-// ".." component), with every character held by the 8-bit code page the
-// package is written in. An entry whose last three characters are "TGL" is a
-// program-folder entry and must be "\ShipTGLs\" followed by one plain file
-// name S and ".TGL", where S is also the ship name the merge takes from the
-// entry (shipNameOfEntry), so that the definition written is the one merged.
+// The rules a package entry must keep. The first one an entry breaks is the
+// one that refuses it (and with it the whole package); each is documented
+// again where it is checked.
+enum class EntryRule {
+    Kept,  // the entry breaks none
+    // Checked on the entry's text alone (entryCheck):
+    Length,              // at most kMaxEntryLength characters
+    LeadingBackslash,    // begins with "\"
+    NetworkPath,         // does not begin with "\\"
+    CodePage,            // every character held by the package's 8-bit code page
+    EmptyName,           // no empty name between two "\" or at the end
+    DotName,             // no name "." or ".."
+    ControlCharacter,    // no control character
+    ReservedCharacter,   // none of / : * ? " < > |
+    TrailingDotOrBlank,  // no name ending in a dot or a blank
+    DeviceName,          // no device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9)
+    ShipDefinition,      // an entry ending in "TGL" is "\ShipTGLs\" + a ship + ".TGL"
+    BookkeepingName,     // no name of the program's own bookkeeping files
+    // Checked by the installer against the package's other entries and the
+    // folders it writes into (packager/PackageReader.cpp):
+    FolderOfAnotherEntry,  // no other entry needs a folder of its name
+    FileInTheWay,          // no file stands where the entry needs a folder
+    NotAFile,              // no folder or other thing than a file has its name
+    LeadsOut,              // it stays in its folder, through links that lead somewhere
+};
+
+// The rule an entry breaks, and why, in a few words for the user's message
+// ("it holds \"..\""); Kept and the empty text when it breaks none.
+struct EntryCheck {
+    EntryRule rule = EntryRule::Kept;
+    QString problem;
+    bool ok() const { return rule == EntryRule::Kept; }
+};
+
+// A package entry: every rule of EntryRule checked on the text. ValidBefore:
+// a valid entry that comes before it in a list, whose folders the two share
+// are not checked again.
+EntryCheck entryCheck(const QString& entry, const QString& validBefore = QString());
+// The problem of entryCheck, or the empty text.
 QString entryProblem(const QString& entry);
-// The same, for an entry that follows a valid one in a list: the folders the
-// two share are not checked again.
-QString entryProblem(const QString& entry, const QString& validBefore);
 
 // A native path with every link resolved, or the empty text when the system
 // cannot resolve it (missing, a link loop, too long): never the path with its

@@ -125,7 +125,12 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
     quickBattle.setFilename(QuickBattleTablePath());
     // Another program merging into the same tables waits for this one's
     // read, change and write, and this one for its: no change is lost.
+    // Checked before a table is read: a refused lock or an unfinished
+    // change that could not be finished is the reason to give, not what
+    // reading the tables then meets.
     const GameTablesLock lock;
+    if (!lock.locked())
+        return failAll(lock.path(), lock.reason());
     for (TGLFile* table : {&ships, &quickBattle}) {
         try {
             table->Load();
@@ -133,8 +138,6 @@ std::vector<ShipTGLResult> InstallShipTGLs(const QStringList& shipNames, const Q
             return failAll(table->Filename(), e.reason());
         }
     }
-    if (!lock.locked())
-        return failAll(lock.path(), lock.reason());
 
     bool changed = false;
     for (size_t i = 0; i < results.size(); ++i) {
@@ -185,10 +188,14 @@ GameTablesLock::GameTablesLock()
         }
     }
     core::TableProblem problem;
-    if (!core::FinishTableChange(tables[1], {tables[0], tables[1], SpeciesFilePath()}, &problem)) {
+    QString notice;
+    if (!core::FinishTableChange(tables[1], {tables[0], tables[1], SpeciesFilePath()}, &problem, &notice)) {
         m_path = problem.path;
         m_reason = problem.reason;
     }
+    // Said here, once: the record found is no longer where it was.
+    if (!notice.isEmpty())
+        Pac_Say(notice, QStringLiteral("Warning"));
 }
 
 GameTablesLock::~GameTablesLock() = default;

@@ -43,7 +43,8 @@ struct ShipTGLResult {
 // beside its file before either takes its file's place, and the first goes
 // back when the second cannot, also after a kill (see TablePairCommit). The
 // read, change and write hold GameTablesLock, so that two programs merging at
-// once lose neither change. Says nothing: the caller reports the result
+// once lose neither change. Says nothing of its own (but GameTablesLock may
+// tell of a record it moved aside): the caller reports the result
 // (ReportShipTGLResult, or its own message).
 ShipTGLResult InstallShipTGL(const QString& shipName, const QString& mode);
 
@@ -73,7 +74,9 @@ QString ShipTGLPath(const QString& shipName);
 // every such command, so that two programs at once lose neither change. Once
 // both are held, a change of two tables that a command left unfinished
 // (killed between them) is finished or undone, so that this command reads
-// both tables old or both new.
+// both tables old or both new; a record of a change that is not the
+// program's own is moved aside instead, and the user told so
+// (FinishTableChange).
 class GameTablesLock {
 public:
     GameTablesLock();

@@ -2,13 +2,17 @@
 
 #include "library/ErrorObject.h"
 #include "library/TGLFileRep.h"
+#include "platform/KeptAside.h"
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -33,6 +37,7 @@ void reach(TableStep step)
 }
 
 const QByteArray kJournalHead = QByteArrayLiteral("Vantrel table change");
+const QByteArray kJournalSeal = QByteArrayLiteral("seal ");
 const QByteArray kJournalEnd = QByteArrayLiteral("end");
 
 enum class Action { Nothing, Replace, Create, Delete };
@@ -137,6 +142,78 @@ QByteArray escaped(const QByteArray& path)
             out += c;
     }
     return out;
+}
+
+// A journal is followed only when it is this program's own: it is sealed
+// with a key that only this user has, kept in the user's own folder, which
+// no package reaches (packages write the game folder and "\ShipTGLs\").
+// A journal a package or another program laid beside the tables carries no
+// valid seal.
+constexpr char kKeyName[] = "Table change key";
+constexpr qsizetype kKeySize = 32;
+
+struct SealKey {
+    QByteArray key;  // empty when there is none
+    QString path;    // the key file, in Windows form
+    QString problem;
+};
+
+// The key of this user, from an open folder; an empty key with the reason
+// when it is missing or not one this program made.
+SealKey readKey(int folder, SealKey found)
+{
+    const int fd = ::openat(folder, kKeyName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        found.problem = platform::systemReason(errno);
+        return found;
+    }
+    // This user's plain file, which nobody else may read.
+    struct stat st;
+    QByteArray key(kKeySize, Qt::Uninitialized);
+    const bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                        && (st.st_mode & 077) == 0 && st.st_size == kKeySize
+                        && ::pread(fd, key.data(), size_t(kKeySize), 0) == kKeySize;
+    ::close(fd);
+    if (usable)
+        found.key = key;
+    else
+        found.problem = QStringLiteral("it is not a key Vantrel made; remove it, and the next change makes a new one");
+    return found;
+}
+
+// The key; made (on the disk before it is used) when Make is set and there
+// is none yet.
+SealKey sealKey(bool make)
+{
+    const QByteArray folderPath = QFile::encodeName(platform::userDataFolder());
+    SealKey found;
+    found.path = platform::shownPath(QFile::decodeName(folderPath + '/' + kKeyName));
+    const int folder =
+        make ? platform::openOwnFolder(folderPath) : ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        found.problem = platform::systemReason(errno);
+        return found;
+    }
+    found = readKey(folder, found);
+    if (found.key.isEmpty() && make && !present(folder, kKeyName)) {
+        quint32 words[kKeySize / 4];
+        QRandomGenerator::system()->fillRange(words);
+        platform::ReplacingFile out(folder, kKeyName);
+        out.setNewFileMode(0600);
+        // Two programs making it at once: the second takes the first's.
+        if (out.open(true) && out.write(reinterpret_cast<const char*>(words), kKeySize)
+            && (out.commit() || out.error() == EEXIST))
+            found = readKey(folder, SealKey{QByteArray(), found.path, QString()});
+        else
+            found.problem = out.errorString();
+    }
+    ::close(folder);
+    return found;
+}
+
+QByteArray sealOf(const QByteArray& key, const QByteArray& body)
+{
+    return QMessageAuthenticationCode::hash(body, key, QCryptographicHash::Sha256).toHex();
 }
 
 // A table's native folder, the folder opened, and its file name.
@@ -353,6 +430,14 @@ bool TablePairCommit::commit()
     }
     Side& first = *m_sides[0];
     Side& second = *m_sides[1];
+    // Without the key the journal could not be told from one laid here by
+    // others, and a kill would leave a change nobody may finish.
+    const SealKey key = sealKey(true);
+    if (key.key.isEmpty()) {
+        m_problem = {key.path, QStringLiteral("the record of the change can't be marked as Vantrel's own: ")
+                                   + key.problem};
+        return false;
+    }
 
     // Each old file keeps a second name until both new ones are in place.
     for (const auto& side : m_sides) {
@@ -384,25 +469,21 @@ bool TablePairCommit::commit()
             journal += escaped(side->at.path(side->at.newName()));
         journal += '\n';
     }
-    journal += kJournalEnd + '\n';
+    journal += kJournalSeal + sealOf(key.key, journal) + '\n' + kJournalEnd + '\n';
     const QByteArray journalName = second.at.journalName();
     {
-        const int fd = ::openat(second.dir(), journalName.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            m_problem = {shownOf(second.at, journalName), platform::systemReason(errno)};
-            return false;
-        }
-        int code = writeAll(fd, journal) ? 0 : errno;
-        if (!code && ::fsync(fd) != 0)
-            code = errno;
-        if (::close(fd) != 0 && !code)
-            code = errno;
-        if (!code)
-            code = syncFolder(second.dir());
-        if (code) {
-            removeName(second.dir(), journalName);
-            m_problem = {shownOf(second.at, journalName), platform::systemReason(code)};
+        // Written whole beside its name and then given it: a kill while it
+        // is written leaves no journal cut short under that name, so that
+        // whatever stands there unsealed is not this program's.
+        platform::ReplacingFile out(second.dir(), journalName);
+        out.setNewFileMode(0644);
+        const bool written = out.open(true) && out.write(journal.constData(), journal.size()) && out.commit();
+        const int synced = written ? syncFolder(second.dir()) : 0;
+        if (!written || synced) {
+            if (written)
+                removeName(second.dir(), journalName);
+            m_problem = {shownOf(second.at, journalName),
+                         written ? platform::systemReason(synced) : out.errorString()};
             return false;
         }
     }
@@ -478,65 +559,52 @@ bool parseAction(const QByteArray& word, Action* action)
     return false;
 }
 
-}  // namespace
-
-bool TableChangeLeft(const QString& journalTable)
+// The journal Name in the folder Dir, when it is this program's own (a
+// plain file sealed with this user's key) and names only the Allowed tables
+// under the names this program gives their new files: its entries. Else
+// false, with what is wrong with it.
+bool readOwnJournal(int dir, const QByteArray& name, const std::vector<Location>& allowed,
+                    std::vector<JournalEntry>* entries, QString* wrong)
 {
-    const Location at = locate(journalTable);
-    const Folder folder(openFolder(at));
-    return folder.fd() >= 0 && (present(folder.fd(), at.journalName()) || present(folder.fd(), at.undoName()));
-}
-
-bool FinishTableChange(const QString& journalTable, const QStringList& tables, TableProblem* problem)
-{
-    const Location at = locate(journalTable);
-    const Folder folder(openFolder(at));
-    if (folder.fd() < 0)
-        return true;  // no folder, no journal
-    // An undo journal wins: it is made from the journal by a rename.
-    const bool undo = present(folder.fd(), at.undoName());
-    const QByteArray journalName = undo ? at.undoName() : at.journalName();
-    if (!undo && !present(folder.fd(), journalName))
-        return true;
-    const QString shownJournal = shownOf(at, journalName);
-    auto refuse = [&](const QString& path, const QString& reason) {
-        *problem = {path, reason};
-        return false;
-    };
-
+    const QString notOurs = QStringLiteral("it does not carry Vantrel's own mark");
     QByteArray text;
     {
-        QFile file;
-        QString why;
-        if (!platform::openFile(file, QFile::decodeName(at.path(journalName)), QIODevice::ReadOnly, &why))
-            return refuse(shownJournal, why);
-        text = file.read(64 * 1024);
+        // Read where it lies: not through a link, never a folder or a pipe.
+        const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            *wrong = notOurs;
+            return false;
+        }
+        text.resize(64 * 1024);
+        const ssize_t n = ::pread(fd, text.data(), size_t(text.size()), 0);
+        ::close(fd);
+        text.resize(n > 0 ? n : 0);
     }
-    const QString notAJournal = QStringLiteral("it is not the record of a change of the tables");
-    if (!text.endsWith('\n' + kJournalEnd + '\n')) {
-        // Cut short while it was written: no table had changed yet.
-        if (undo)
-            return refuse(shownJournal, notAJournal);
-        if (const int code = removeName(folder.fd(), journalName); code)
-            return refuse(shownJournal, platform::systemReason(code));
-        return true;
-    }
+    // Head, entry lines, seal, end.
     QList<QByteArray> lines = text.split('\n');
-    lines.removeLast();
-    if (lines.value(0) != kJournalHead)
-        return refuse(shownJournal, notAJournal);
+    if (lines.size() < 4 || !lines.constLast().isEmpty() || lines.value(0) != kJournalHead
+        || lines[lines.size() - 2] != kJournalEnd || !lines[lines.size() - 3].startsWith(kJournalSeal)) {
+        *wrong = notOurs;
+        return false;
+    }
+    const QByteArray seal = lines[lines.size() - 3].mid(kJournalSeal.size());
+    const QByteArray body = text.left(text.size() - seal.size() - kJournalSeal.size() - kJournalEnd.size() - 2);
+    const SealKey key = sealKey(false);
+    if (key.key.isEmpty() || seal != sealOf(key.key, body)) {
+        *wrong = notOurs;
+        return false;
+    }
 
-    // Only the tables of the caller, under the names this program gives its
-    // new files, are touched: a journal that names anything else is refused.
-    std::vector<Location> allowed;
-    for (const QString& table : tables)
-        allowed.push_back(locate(table));
-    std::vector<JournalEntry> entries;
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+    for (qsizetype i = 1; i + 3 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split('\t');
         JournalEntry entry;
-        if (fields.size() != 3 || !parseAction(fields[0], &entry.action))
-            return refuse(shownJournal, notAJournal);
+        if (fields.size() != 3 || !parseAction(fields[0], &entry.action)) {
+            *wrong = notOurs;
+            return false;
+        }
         const QByteArray target = QByteArray::fromPercentEncoding(fields[1]);
         const QByteArray newFile = QByteArray::fromPercentEncoding(fields[2]);
         bool known = false;
@@ -547,13 +615,105 @@ bool FinishTableChange(const QString& journalTable, const QStringList& tables, T
                 known = true;
             }
         }
-        if (!known)
-            return refuse(shownJournal, QStringLiteral("it names a file that is not one of the TGL tables: %1")
-                                            .arg(platform::shownPath(QFile::decodeName(target))));
+        // Its own, but of tables this command does not hold (the game or
+        // program folder has moved since).
+        if (!known) {
+            *wrong = QStringLiteral("it names a file that is not one of the TGL tables: %1")
+                         .arg(platform::shownPath(QFile::decodeName(target)));
+            return false;
+        }
+        entries->push_back(std::move(entry));
+    }
+    return true;
+}
+
+// Moves a journal that is not to be followed out of the way, in its folder,
+// to the first free name "<table> record set aside <n>": the user may look
+// at it, and no command takes it for a record of its own again. The new name
+// in Windows form, or the empty text with *Reason.
+QString setAside(int dir, const Location& at, const QByteArray& name, QString* reason)
+{
+    int code = EEXIST;
+    for (int n = 1; n <= 1000 && code == EEXIST; ++n) {
+        const QByteArray aside = at.name + " record set aside " + QByteArray::number(n);
+        code = ::renameat2(dir, name.constData(), dir, aside.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        if (code == EINVAL || code == ENOSYS || code == ENOTSUP)
+            code = present(dir, aside) ? EEXIST : renameName(dir, name, aside);
+        if (!code) {
+            syncFolder(dir);
+            return shownOf(at, aside);
+        }
+    }
+    *reason = platform::systemReason(code);
+    return QString();
+}
+
+}  // namespace
+
+bool TableChangeLeft(const QString& journalTable)
+{
+    const Location at = locate(journalTable);
+    const Folder folder(openFolder(at));
+    return folder.fd() >= 0 && (present(folder.fd(), at.journalName()) || present(folder.fd(), at.undoName()));
+}
+
+bool FinishTableChange(const QString& journalTable, const QStringList& tables, TableProblem* problem,
+                       QString* notice)
+{
+    const Location at = locate(journalTable);
+    const Folder folder(openFolder(at));
+    if (folder.fd() < 0)
+        return true;  // no folder, no journal
+    auto refuse = [&](const QString& path, const QString& reason) {
+        *problem = {path, reason};
+        return false;
+    };
+
+    // Only the tables of the caller, under the names this program gives its
+    // new files, are touched.
+    std::vector<Location> allowed;
+    for (const QString& table : tables)
+        allowed.push_back(locate(table));
+    // An undo journal comes first: it is made from the journal by a rename.
+    // One that is not this program's own is never followed: it goes aside,
+    // and the user is told.
+    bool undo = false;
+    QByteArray journalName;
+    std::vector<JournalEntry> entries;
+    for (const bool isUndo : {true, false}) {
+        const QByteArray name = isUndo ? at.undoName() : at.journalName();
+        if (!present(folder.fd(), name))
+            continue;
+        QString wrong;
+        std::vector<JournalEntry> own;
+        if (readOwnJournal(folder.fd(), name, allowed, &own, &wrong)) {
+            if (journalName.isEmpty()) {
+                journalName = name;
+                undo = isUndo;
+                entries = std::move(own);
+            }
+            continue;
+        }
+        const QString found = shownOf(at, name);
+        QString why;
+        const QString aside = setAside(folder.fd(), at, name, &why);
+        const QString text =
+            QStringLiteral("Vantrel found %1, under the name it keeps for the record of an unfinished change of the "
+                           "TGL files, but %2. It was not followed, and ")
+                .arg(found, wrong)
+            + (aside.isEmpty() ? QStringLiteral("it could not be moved aside (%1)").arg(why)
+                               : QStringLiteral("it has been moved to %1").arg(aside))
+            + QStringLiteral(". Your TGL files were left as they are.");
+        if (notice)
+            *notice += (notice->isEmpty() ? QString() : QStringLiteral("  ")) + text;
+    }
+    if (journalName.isEmpty())
+        return true;
+    const QString shownJournal = shownOf(at, journalName);
+    for (JournalEntry& entry : entries) {
         entry.folder = Folder(openFolder(entry.at));
         if (entry.folder.fd() < 0)
             return refuse(entry.at.shown, platform::systemReason(errno));
-        entries.push_back(std::move(entry));
     }
 
     const QString unfinished =

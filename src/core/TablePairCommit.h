@@ -6,10 +6,11 @@
 //
 // Each new table is written whole and flushed beside its file (".Ships.TGL.new"),
 // a hard link keeps each old file (".Ships.TGL.old"), and a small journal
-// beside the second table (".QuickBattle.TGL.journal") names both tables and
-// both new files before the first takes its file's place. A command killed
-// after that leaves the journal behind; the next one that takes the tables'
-// locks finishes the change from it (FinishTableChange) before it reads them.
+// beside the second table (".QuickBattle.TGL.journal"), sealed as this
+// program's own, names both tables and both new files before the first
+// takes its file's place. A command killed after that leaves the journal
+// behind; the next one that takes the tables' locks finishes the change
+// from it (FinishTableChange) before it reads them.
 // When the second table cannot take its place, the first is put back and the
 // journal turned into an undo journal first (".QuickBattle.TGL.undo"), so that
 // a kill in the middle of that is undone by the next command as well.
@@ -85,12 +86,19 @@ private:
 
 // Finishes or undoes the change that a command left unfinished, from the
 // journal beside JournalTable (the second table of every pair). Tables: every
-// table such a journal may name; a journal that names another file is left
-// alone and refused. True when there is nothing left to finish (then the
-// leftover new and old files of those tables are gone too); false with
-// *problem when the tables may not be read as they are. The caller holds the
-// locks of every table in Tables.
-bool FinishTableChange(const QString& journalTable, const QStringList& tables, TableProblem* problem);
+// table such a journal may name. Only a journal of this program's own is
+// followed: one it sealed (with a key of this user's, kept in the user's own
+// folder) that names only those tables. Any other thing under a journal's
+// name (laid there by a package or another program, cut short, naming
+// other files) is never followed and never stops a command: it is moved
+// aside in its folder, and *Notice gets the sentence that tells the user
+// what was found and where it went. True when there is nothing left to
+// finish (then the leftover new and old files of those tables are gone
+// too); false with *problem when the change could not be finished, so that
+// the tables may not be read as they are. The caller holds the locks of
+// every table in Tables.
+bool FinishTableChange(const QString& journalTable, const QStringList& tables, TableProblem* problem,
+                       QString* notice = nullptr);
 
 // True when the journal of an unfinished change stands beside JournalTable.
 bool TableChangeLeft(const QString& journalTable);

@@ -140,6 +140,9 @@ bool SpeciesTables::load(QString* problem)
         m_lock.reset();
         return false;
     };
+    // The lock's refusal is the reason to give, not what reading meets.
+    if (!m_lock->locked())
+        return refuse(m_lock->path(), m_lock->reason());
     try {
         if (platform::existsLiteral(speciesPath))
             m_species->Load();
@@ -151,8 +154,6 @@ bool SpeciesTables::load(QString* problem)
     } catch (const ErrorObject& e) {
         return refuse(gamePath, e.reason());
     }
-    if (!m_lock->locked())
-        return refuse(m_lock->path(), m_lock->reason());
     // The record of a deletion these tables show whole goes.
     if (const std::optional<DeletionRecord> record = readDeletionRecord();
         record && record->thisGamesOwn() && !holds(record->entry))

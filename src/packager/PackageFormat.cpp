@@ -172,10 +172,11 @@ PackageList readPackageList(const QString& nativePath)
             ++lineEnd;
         }
         const QString entry = platform::fromAnsi(text.constData() + from, lineEnd - from);
-        const QString problem =
-            core::entryProblem(entry, list.entries.isEmpty() ? QString() : list.entries.constLast());
-        if (!problem.isEmpty()) {
-            list.problem = problem;
+        core::EntryCheck check =
+            core::entryCheck(entry, list.entries.isEmpty() ? QString() : list.entries.constLast());
+        if (!check.ok()) {
+            list.problem = std::move(check.problem);
+            list.badRule = check.rule;
             list.badEntry = entry;
             list.entries.clear();
             return list;
@@ -194,6 +195,7 @@ PackageLayout readPackageLayout(const QString& nativePath, const QString& progre
         layout.notAPackage = list.notAPackage;
         layout.problem = list.problem;
         layout.badEntry = list.badEntry;
+        layout.badRule = list.badRule;
         return layout;
     }
 

@@ -22,6 +22,8 @@
 // its last three characters are exactly "TGL" (ship TGL definitions under
 // "\ShipTGLs\"), else relative to the game folder.
 
+#include "core/PathSafety.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -72,6 +74,7 @@ struct PackageList {
     bool notAPackage = false;  // no header box: not a package at all
     QString problem;           // the damage, or why BadEntry is refused; empty when fine
     QString badEntry;          // the first entry that is not a valid entry, if that is the problem
+    core::EntryRule badRule = core::EntryRule::Kept;  // the rule BadEntry breaks
 };
 PackageList readPackageList(const QString& nativePath);
 
@@ -90,6 +93,7 @@ struct PackageLayout {
     bool notAPackage = false;
     QString problem;
     QString badEntry;
+    core::EntryRule badRule = core::EntryRule::Kept;  // the rule BadEntry breaks
     bool ok() const { return problem.isEmpty(); }
 };
 PackageLayout readPackageLayout(const QString& nativePath, const QString& progressLabel = QString(),

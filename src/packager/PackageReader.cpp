@@ -300,11 +300,13 @@ bool checkEntries(PackageLayout& layout, InstallFolders& folders)
 {
     bool blocked = false;
     if (layout.ok()) {
+        // EntryRule::FolderOfAnotherEntry: one of the two could not be written.
         QString entry;
         const QString problem = collision(layout.blocks, &entry);
         if (!problem.isEmpty()) {
             layout.badEntry = entry;
             layout.problem = problem;
+            layout.badRule = core::EntryRule::FolderOfAnotherEntry;
             blocked = true;
         }
     }
@@ -313,14 +315,22 @@ bool checkEntries(PackageLayout& layout, InstallFolders& folders)
         const platform::FolderTree::Item item = folders.of(entry).check(entry);
         QString problem = item.problem;
         blocked = item.blocked;
+        // EntryRule::FileInTheWay: a file of the folder stands where the
+        // entry needs a folder; EntryRule::LeadsOut: a link on its way
+        // leads out of the folder, or nowhere.
+        core::EntryRule rule = item.blocked ? core::EntryRule::FileInTheWay : core::EntryRule::LeadsOut;
+        // EntryRule::NotAFile: the entry would replace a folder (or a device,
+        // a pipe) with a file.
         if (problem.isEmpty() && item.kind != platform::FolderTree::Item::Kind::Missing
             && item.kind != platform::FolderTree::Item::Kind::File) {
             problem = QStringLiteral("a folder or other thing than a file has its name");
+            rule = core::EntryRule::NotAFile;
             blocked = true;
         }
         if (!problem.isEmpty()) {
             layout.badEntry = entry;
             layout.problem = problem;
+            layout.badRule = rule;
         }
     }
     return blocked;
@@ -498,6 +508,7 @@ InstallResult UnpakTest(const QString& packageName, const ProgressFn& progress, 
                               .arg(packageName, shownEntry(layout.badEntry), layout.problem)
                         : refusal(packageName, layout),
                 QStringLiteral("Critical"));
+        result.refusedBy = layout.badRule;
         return result;
     }
     result.entries.reserve(layout.blocks.size());

@@ -3,6 +3,7 @@
 // list loader (choosing a package in the name box) and the installer
 // ("Unpak Test").
 
+#include "core/PathSafety.h"
 #include "packager/PackageFormat.h"
 
 #include <QString>
@@ -23,15 +24,19 @@ QStringList LoadPackageList(const QString& packageName);
 struct InstallResult {
     bool installed = false;  // every file written; the success message was said
     QStringList entries;     // the package's entries, when it was read
+    // The rule of package entries that refused the package (Kept: none did).
+    core::EntryRule refusedBy = core::EntryRule::Kept;
 };
 
 // "Unpak Test" for the name box's text: installs the package's files into
 // the game folder (ship TGL definitions into the program's "\ShipTGLs\",
 // merged with InstallShipTGL). Before anything is written the whole package
-// is read and checked (header, list, every entry valid and leading nowhere
-// outside its folder, one separator line per entry, nothing after the last);
-// a package that fails is refused with a message and nothing is written. It
-// also refuses to run when GamePath is not a game folder (no "stbc.exe").
+// is read and checked (header, list, every entry keeping the rules of
+// core::EntryRule: none leading outside its folder, none under a name the
+// program keeps for its own files; one separator line per entry, nothing
+// after the last); a package that fails is refused with a message naming
+// the entry, and nothing is written. It also refuses to run when GamePath
+// is not a game folder (no "stbc.exe").
 // An existing game file is replaced only after the overwrite question, which
 // names the entry's path; Ask (default: Pac_Question(message, "Warning"))
 // answers "Yes", "No", "All" (yes to this and every later file) or empty

@@ -96,12 +96,17 @@ bool putBack(int folder, const char* name)
     return done;
 }
 
-QString keptAsideFolderOf(const QByteArray& dataHome)
+QString userDataFolderOf(const QByteArray& dataHome)
 {
     QString data = QFile::decodeName(dataHome);
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/Vantrel/Kept aside");
+    return data + QStringLiteral("/Vantrel");
+}
+
+QString keptAsideFolderOf(const QByteArray& dataHome)
+{
+    return userDataFolderOf(dataHome) + QStringLiteral("/Kept aside");
 }
 
 // The folder as bytes for the system, made again only when the variables it
@@ -130,31 +135,40 @@ QString keptAsideFolder()
     return keptAsideFolderOf(qgetenv("XDG_DATA_HOME"));
 }
 
+QString userDataFolder()
+{
+    return userDataFolderOf(qgetenv("XDG_DATA_HOME"));
+}
+
+int openOwnFolder(const QByteArray& folder)
+{
+    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    // Made for this user alone, level by level.
+    int made = 0;  // the reason a level could not be made, the one to give
+    for (qsizetype at = folder.indexOf('/', 1);; at = folder.indexOf('/', at + 1)) {
+        const QByteArray level = at < 0 ? folder : folder.left(at);
+        if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST) {
+            made = errno;
+            break;
+        }
+        if (at < 0)
+            break;
+    }
+    fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && made)
+        errno = made;
+    return fd;
+}
+
 int openKeptAsideFolder(QString* problem)
 {
     const QByteArray folder = keptAsideFolderBytes();
-    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-        return fd;
-    // Made for this user alone, level by level.
-    int code = errno;
-    if (code == ENOENT) {
-        int made = 0;  // the reason a level could not be made, the one to give
-        for (qsizetype at = folder.indexOf('/', 1);; at = folder.indexOf('/', at + 1)) {
-            const QByteArray level = at < 0 ? folder : folder.left(at);
-            if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST) {
-                made = errno;
-                break;
-            }
-            if (at < 0)
-                break;
-        }
-        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        code = made ? made : errno;
-    }
+    const int fd = openOwnFolder(folder);
     if (fd < 0)
         *problem = QStringLiteral("its old bytes can't be kept aside in %1 (%2)")
-                       .arg(shownPath(QFile::decodeName(folder)), systemReason(code));
+                       .arg(shownPath(QFile::decodeName(folder)), systemReason(errno));
     return fd;
 }
 

@@ -12,8 +12,15 @@
 
 namespace platform {
 
-// Where the old bytes are kept: $XDG_DATA_HOME (else ~/.local/share) +
-// "/Vantrel/Kept aside", made for this user alone when first needed.
+// This user's own folder of the program, which no package and no other
+// user writes: $XDG_DATA_HOME (else ~/.local/share) + "/Vantrel".
+QString userDataFolder();
+// Opens a folder (native path), making each missing level for this user
+// alone; -1 with errno set.
+int openOwnFolder(const QByteArray& folder);
+
+// Where the old bytes are kept: userDataFolder() + "/Kept aside", made when
+// first needed.
 QString keptAsideFolder();
 // Opens that folder (making it when missing); -1 with *Problem.
 int openKeptAsideFolder(QString* problem);

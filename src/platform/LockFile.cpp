@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -59,21 +60,46 @@ LockFile::LockFile(const QString& nativePath, int timeoutMs)
     const QString shownLock = shownPath(m_path);
     const QString shownFile = shownPath(nativePath);
 
+    // The lock file is a plain file right in the folder (opened beneath
+    // its root folder): a link is never followed, and a folder, a pipe or
+    // a link laid under its name is refused in plain words, not taken for
+    // the lock.
     PlacedPath place(m_path);
-    m_fd = place.open(O_RDWR | O_CREAT | O_NOCTTY, 0666);
-    if (m_fd < 0 && (place.error() == EACCES || place.error() == EROFS)) {
+    if (!place.ok()) {
+        m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(shownLock, place.problem());
+        return;
+    }
+    const int folder = place.folder();
+    const char* name = place.name().constData();
+    const int flags = O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    m_fd = ::openat(folder, name, O_RDWR | O_CREAT | flags, 0666);
+    int openError = m_fd < 0 ? errno : 0;
+    if (openError == EACCES || openError == EROFS) {
         // One made by another user may still be opened for reading, which
         // is enough to lock; otherwise the first reason is the one to give.
-        const int first = place.error();
-        PlacedPath again(m_path);
-        m_fd = again.open(O_RDONLY | O_NOCTTY);
-        if (m_fd < 0) {
-            m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(shownLock, systemReason(first));
-            return;
-        }
+        m_fd = ::openat(folder, name, O_RDONLY | flags);
+        if (m_fd >= 0)
+            openError = 0;
+        else if (errno == ELOOP || errno == EISDIR)
+            openError = errno;
+    }
+    struct stat st;
+    const bool opened = m_fd >= 0;
+    if (opened ? ::fstat(m_fd, &st) == 0 && !S_ISREG(st.st_mode)
+               : (openError == ELOOP || openError == EISDIR) && ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (opened)
+            ::close(m_fd);
+        m_fd = -1;
+        const QString kind = S_ISDIR(st.st_mode)   ? QStringLiteral("a folder")
+                             : S_ISLNK(st.st_mode) ? QStringLiteral("a link")
+                             : S_ISFIFO(st.st_mode) ? QStringLiteral("a pipe")
+                                                    : QStringLiteral("no plain file");
+        m_reason = QStringLiteral("the lock file %1 is %2, where Vantrel keeps a file of its own: move it away")
+                       .arg(shownLock, kind);
+        return;
     }
     if (m_fd < 0) {
-        m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(shownLock, place.problem());
+        m_reason = QStringLiteral("the lock file %1 can't be made (%2)").arg(shownLock, systemReason(openError));
         return;
     }
     timespec start{};

@@ -165,7 +165,9 @@ void setLockWait(LockWait* wait);
 class LockFile {
 public:
     // Path: the native path of the file to guard; the lock is the file "."
-    // + its name + ".lock" in the same folder (beneath its root folder).
+    // + its name + ".lock" in the same folder (beneath its root folder), a
+    // plain file: a folder, a link or a pipe under that name is refused
+    // and said so in plain words.
     // Waits for a lock another program holds: up to TimeoutMs, or as long as
     // the user lets it where a LockWait is installed.
     explicit LockFile(const QString& nativePath, int timeoutMs = 30000);

@@ -5,15 +5,20 @@
 // command finds both old or both new: old when the kill came before the
 // journal was written, new after.
 
+#include "core/PathSafety.h"
+#include "core/PluginFolderLock.h"
 #include "core/ShipTGL.h"
 #include "core/TablePairCommit.h"
 #include "gametools/MenusCommands.h"
 #include "gametools/QBMenus.h"
 
 #include "gametools/GameFolderKit.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -260,44 +265,161 @@ TEST(TableCommitFaultTest, AKillAtEveryStepLeavesBothTablesOldOrBothNewAndTheNex
     }
 }
 
-// A journal is only ever finished for the tables it may name, under the
-// names this program gives its new files: one that names another file (a
-// package could lay one there) changes nothing and is said, and no command
-// writes the tables until it is dealt with.
-TEST(TableCommitFaultTest, AJournalNamingAnotherFileIsRefusedAndTouchesNothing)
+// A journal is only ever followed when it is the program's own. Whatever
+// else lies under a journal's name (laid there by hand or by a package: the
+// tables' new copies with a record that puts them in place, a record that
+// deletes the species file, an undo record with an old copy, a record that
+// names a file elsewhere, garbage, a folder, a record with a seal of its
+// own making) changes no table, is moved aside where the user can see it,
+// is said once, and stops no command.
+TEST(TableCommitFaultTest, AJournalNotOfTheProgramsOwnIsMovedAsideNeverFollowedAndSaidOnce)
+{
+    struct Planted {
+        const char* what;
+        const char* name;  // in the QuickBattle folder
+        // The record's bytes, and what is laid beside it, for the folders given.
+        std::function<QByteArray(GameFolder&, const QString& outside)> record;
+        bool folder = false;  // a folder holding the record stands in its place
+    };
+    const auto line = [](const char* action, const QString& table, const QString& newFile) {
+        return QByteArray(action) + "\t" + QFile::encodeName(table) + "\t" + QFile::encodeName(newFile) + "\n";
+    };
+    const auto theirTables = [](GameFolder& f) {
+        writeTable(f.game("data/TGL/.Ships.TGL.new"), {{"Theirs", "a package's table"}});
+        writeTable(f.game("data/TGL/QuickBattle/.QuickBattle.TGL.new"), {{"Theirs", "a package's table"}});
+    };
+    const auto replaceBoth = [&](GameFolder& f) {
+        return "Vantrel table change\n"
+               + line("replace", f.game("data/TGL/Ships.TGL"), f.game("data/TGL/.Ships.TGL.new"))
+               + line("replace", f.game("data/TGL/QuickBattle/QuickBattle.TGL"),
+                      f.game("data/TGL/QuickBattle/.QuickBattle.TGL.new"));
+    };
+    const std::vector<Planted> planted{
+        {"both tables' new copies and a record that puts them in place", ".QuickBattle.TGL.journal",
+         [&](GameFolder& f, const QString&) {
+             theirTables(f);
+             return replaceBoth(f) + "end\n";
+         }},
+        {"the same with a seal of its own making", ".QuickBattle.TGL.journal",
+         [&](GameFolder& f, const QString&) {
+             theirTables(f);
+             return replaceBoth(f) + "seal " + QByteArray(64, '0') + "\nend\n";
+         }},
+        {"a record that deletes the species file", ".QuickBattle.TGL.journal",
+         [&](GameFolder& f, const QString&) {
+             return "Vantrel table change\n" + line("delete", f.pf("QBMenus/Species.TGL"), QString()) + "end\n";
+         }},
+        {"an undo record with an old copy", ".QuickBattle.TGL.undo",
+         [&](GameFolder& f, const QString&) {
+             writeTable(f.game("data/TGL/.Ships.TGL.old"), {{"Theirs", "a package's table"}});
+             return "Vantrel table change\n" + line("replace", f.game("data/TGL/Ships.TGL"), QString()) + "end\n";
+         }},
+        {"a record that names a file elsewhere", ".QuickBattle.TGL.journal",
+         [&](GameFolder&, const QString& outside) {
+             writeFile(outside + "/.Keep.TGL.new", "not to be put there");
+             return "Vantrel table change\n" + line("replace", outside + "/Keep.TGL", outside + "/.Keep.TGL.new")
+                    + "end\n";
+         }},
+        {"garbage", ".QuickBattle.TGL.journal", [](GameFolder&, const QString&) { return QByteArray("garbage"); }},
+        {"a folder", ".QuickBattle.TGL.journal", [](GameFolder&, const QString&) { return QByteArray("x"); }, true},
+    };
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.what);
+        GameFolder f;
+        writeGameTables(f, true);
+        writeTable(f.pf("ShipTGLs/Galaxy.TGL"),
+                   {{"Galaxy", "USS Galaxy"}, {"Galaxy Description", "Big"}, {"QBGalaxy", "USS Galaxy"}});
+        const QString outside = f.game("../outside");
+        QDir().mkpath(outside);
+        writeFile(outside + "/Keep.TGL", "the user's own");
+        const QString qbFolder = f.game("data/TGL/QuickBattle");
+        const QString record = qbFolder + "/" + p.name;
+        const QByteArray bytes = p.record(f, outside);
+        writeFile(p.folder ? record + "/x" : record, bytes);
+        const QString tables[] = {f.game("data/TGL/Ships.TGL"), f.game("data/TGL/QuickBattle/QuickBattle.TGL"),
+                                  f.pf("QBMenus/Species.TGL")};
+        std::vector<QByteArray> before;
+        for (const QString& table : tables)
+            before.push_back(readFile(table));
+        ASSERT_TRUE(core::TableChangeLeft(tables[1]));
+
+        // The start-up finds it, says so once, and follows nothing.
+        f.hooks.pac.said.clear();
+        FinishGameTableChange();
+        const QString aside = qbFolder + "/QuickBattle.TGL record set aside 1";
+        EXPECT_EQ(f.said(), QStringList{"Warning: Vantrel found " + platform::shownPath(record)
+                                        + ", under the name it keeps for the record of an unfinished change of "
+                                          "the TGL files, but it does not carry Vantrel's own mark. It was not "
+                                          "followed, and it has been moved to "
+                                        + platform::shownPath(aside) + ". Your TGL files were left as they are."});
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(readFile(tables[i]) == before[i]) << tables[i].toStdString();
+        EXPECT_EQ(readFile(outside + "/Keep.TGL"), "the user's own");
+        EXPECT_FALSE(QFileInfo::exists(record));
+        EXPECT_EQ(readFile(p.folder ? aside + "/x" : aside), bytes);
+        EXPECT_FALSE(core::TableChangeLeft(tables[1]));
+
+        // Nothing is said again, and the next change of the tables is made.
+        f.hooks.pac.said.clear();
+        EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, ShipTGLResult::Outcome::Merged);
+        EXPECT_TRUE(f.said().isEmpty()) << f.said().join('\n').toStdString();
+        bool whole = false;
+        EXPECT_EQ(namesIn(tables[0], &whole).size(), 304);
+        EXPECT_TRUE(namesIn(tables[1], &whole).contains("Galaxy"));
+        EXPECT_FALSE(namesIn(tables[1], &whole).contains("Theirs"));
+        EXPECT_TRUE(readFile(tables[2]) == before[2]);
+    }
+}
+
+// This user's own folder of the program, for one test: XDG_DATA_HOME
+// points into a folder of its own, as another user's (or a new home's) would.
+class OwnDataFolder {
+public:
+    OwnDataFolder() : m_before(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path())); }
+    ~OwnDataFolder() { qputenv("XDG_DATA_HOME", m_before); }
+    OwnDataFolder(const OwnDataFolder&) = delete;
+    OwnDataFolder& operator=(const OwnDataFolder&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_before;
+};
+
+// A journal the program itself wrote is followed only by the user whose key
+// sealed it, and only for the tables it names: one of another user (or
+// found after this user's key was lost), or one whose tables are not the
+// ones this command holds (the folders have moved since), is set aside.
+TEST(TableCommitFaultTest, AJournalOfAnotherKeyOrOtherTablesIsNotFollowed)
 {
     GameFolder f;
-    writeGameTables(f, true);
-    const QString outside = f.game("../outside");
-    QDir().mkpath(outside);
-    writeFile(outside + "/Keep.TGL", "the user's own");
-    writeFile(outside + "/.Keep.TGL.new", "not to be put there");
-    const QString journal = f.game("data/TGL/QuickBattle/.QuickBattle.TGL.journal");
-    writeFile(journal, "Vantrel table change\nreplace\t" + QFile::encodeName(outside + "/Keep.TGL") + "\t"
-                           + QFile::encodeName(outside + "/.Keep.TGL.new") + "\nend\n");
-    const QByteArray qbBefore = readFile(f.game("data/TGL/QuickBattle/QuickBattle.TGL"));
-
+    writeGameTables(f, false);
+    const QString qb = f.game("data/TGL/QuickBattle/QuickBattle.TGL");
+    const QString species = f.pf("QBMenus/Species.TGL");
+    const QByteArray qbBefore = readFile(qb);
+    const QStringList args{"species", f.pf(QString()), f.game(QString()), "Borg", "1",
+                           QStringLiteral("--stop-at=%1").arg(int(TableStep::JournalWritten))};
     {
-        const GameTablesLock lock;
-        EXPECT_FALSE(lock.locked());
-        EXPECT_EQ(lock.path(), platform::shownPath(journal));
-        EXPECT_TRUE(lock.reason().startsWith("it names a file that is not one of the TGL tables: "))
-            << lock.reason().toStdString();
+        const OwnDataFolder otherKey;
+        ASSERT_TRUE(runChild(args));
     }
-    writeTable(f.pf("ShipTGLs/Galaxy.TGL"),
-               {{"Galaxy", "USS Galaxy"}, {"Galaxy Description", "Big"}, {"QBGalaxy", "USS Galaxy"}});
-    EXPECT_EQ(InstallShipTGL("Galaxy", "Add").outcome, ShipTGLResult::Outcome::Failed);
-    // The start-up says so too.
-    f.hooks.pac.said.clear();
-    FinishGameTableChange();
-    ASSERT_EQ(f.said().size(), 1);
-    EXPECT_TRUE(f.said()[0].startsWith("Critical: The Game's TGL files could not be brought in step again: "
-                                       + platform::shownPath(journal)));
+    ASSERT_TRUE(core::TableChangeLeft(qb));
+    core::TableProblem problem;
+    QString notice;
+    EXPECT_TRUE(core::FinishTableChange(qb, {ShipsTablePath(), qb, species}, &problem, &notice));
+    EXPECT_TRUE(notice.contains("it does not carry Vantrel's own mark")) << notice.toStdString();
+    EXPECT_TRUE(readFile(qb) == qbBefore);
+    EXPECT_FALSE(QFileInfo::exists(species));
+    EXPECT_FALSE(core::TableChangeLeft(qb));
 
-    EXPECT_EQ(readFile(outside + "/Keep.TGL"), "the user's own");
-    EXPECT_EQ(readFile(outside + "/.Keep.TGL.new"), "not to be put there");
-    EXPECT_EQ(readFile(f.game("data/TGL/QuickBattle/QuickBattle.TGL")), qbBefore);
-    EXPECT_TRUE(QFileInfo::exists(journal));
+    ASSERT_TRUE(runChild(args));
+    ASSERT_TRUE(core::TableChangeLeft(qb));
+    notice.clear();
+    EXPECT_TRUE(core::FinishTableChange(qb, {ShipsTablePath(), qb}, &problem, &notice));
+    EXPECT_TRUE(notice.contains("but it names a file that is not one of the TGL tables: " + platform::shownPath(species)))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("QuickBattle.TGL record set aside 2")) << notice.toStdString();
+    EXPECT_TRUE(readFile(qb) == qbBefore);
+    EXPECT_FALSE(QFileInfo::exists(species));
 }
 
 // The start-up finishes what a killed command left, before any command runs.
@@ -317,4 +439,43 @@ TEST(TableCommitFaultTest, TheStartUpFinishesAChangeAKilledProgramLeft)
     EXPECT_TRUE(namesIn(qb, &whole).contains("Borg0 Ships"));
     EXPECT_EQ(namesIn(f.pf("QBMenus/Species.TGL"), &whole), QStringList{"Borg0 Ships"});
     EXPECT_FALSE(core::TableChangeLeft(qb));
+}
+
+// Every name a change of the tables keeps beside them, at every step, and
+// the lock files, are names no package may bring (see the installer's entry
+// rules): the rule follows the names the program really gives.
+TEST(TableCommitFaultTest, EveryNameKeptBesideTheTablesIsOneNoPackageMayBring)
+{
+    GameFolder f;
+    writeGameTables(f, false);
+    writeTable(f.pf("ShipTGLs/Galaxy.TGL"),
+               {{"Galaxy", "USS Galaxy"}, {"Galaxy Description", "Big"}, {"QBGalaxy", "USS Galaxy"}});
+    const QString folders[] = {"data\\TGL", "data\\TGL\\QuickBattle"};
+    QSet<QString> seen;
+    core::setTableStepHook([&](TableStep) {
+        for (const QString& folder : folders)
+            for (const QString& name : filesIn(f.game(QString(folder).replace('\\', '/'))))
+                seen << folder + "\\" + name;
+    });
+    const ShipTGLResult merged = InstallShipTGL("Galaxy", "Add");
+    core::setTableStepHook({});
+    ASSERT_TRUE(merged.ok());
+    {
+        const core::PluginFolderLock plugins;
+        ASSERT_TRUE(plugins.held());
+    }
+    for (const QString& name : filesIn(f.game("scripts/Custom")))
+        seen << "scripts\\Custom\\" + name;
+    seen << "scripts\\Custom\\Ships\\" + QString::fromLatin1(platform::kTempPrefix) + "1-0000beef.tmp";
+
+    QStringList names = seen.values();
+    names.sort();
+    // The two tables, and beside them their new and old copies, the record
+    // and two lock files; the plugin folder's lock; a temporary file.
+    EXPECT_EQ(names.size(), 11) << names.join(", ").toStdString();
+    for (const QString& name : names) {
+        if (!name.endsWith("\\Ships.TGL") && !name.endsWith("\\QuickBattle.TGL")) {
+            EXPECT_EQ(core::entryCheck("\\" + name).rule, core::EntryRule::BookkeepingName) << name.toStdString();
+        }
+    }
 }

@@ -5,15 +5,21 @@
 // tables that belong to another user are merged into whole, or refused.
 
 #include "core/ShipTGL.h"
+#include "core/TablePairCommit.h"
+#include "gametools/QBMenus.h"
 #include "packager/PackagerTestKit.h"
 #include "platform/AsAnotherUser.h"
+#include "tgltools/GameTGLUpdate.h"
 #include "platform/SmallFileSystem.h"
+#include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cerrno>
+#include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -124,6 +130,24 @@ TEST_F(TableLocksTest, ALockTheSystemCannotGiveRefusesTheCommandAndChangesNothin
     }
 }
 
+// Without its key, which marks the record of a change as the program's own,
+// a change that a kill could leave half made is refused, not made unmarked.
+TEST_F(TableLocksTest, AChangeThatCannotBeMarkedAsTheProgramsOwnIsRefused)
+{
+    const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(packtest::writeFile(dir.path() + "/file", "a file, where a folder is needed"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/file/data"));
+    const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.path, platform::shownPath(dir.path() + "/file/data/Vantrel/Table change key"));
+    EXPECT_EQ(r.reason, "the record of the change can't be marked as Vantrel's own: Not a directory");
+    EXPECT_TRUE(readFile(ships) == shipsBefore);
+    EXPECT_TRUE(readFile(quickBattle) == qbBefore);
+    EXPECT_EQ(QDir(tgl).entryList(QDir::Files | QDir::Hidden), (QStringList{".Ships.TGL.lock", "Ships.TGL"}));
+}
+
 TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
 {
     // On a read-only disk, where no lock file is yet.
@@ -180,7 +204,8 @@ TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
 
     for (const QString& folder : {tgl, tgl + "/QuickBattle"})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    const fstest::ChildRun merge = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
+    const fstest::ChildRun merge =
+        fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"}, fstest::ownDataHome(dir.path() + "/nobody"));
     EXPECT_EQ(merge.exitCode, 0) << merge.err.toStdString();
     QStringList withGalaxy = stock;
     withGalaxy << "Galaxy" << "Galaxy Description";
@@ -194,5 +219,118 @@ TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
         EXPECT_EQ(st.st_mode & 07777, 0666u);
         const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(left, (QStringList{"." + QFileInfo(file).fileName() + ".lock", QFileInfo(file).fileName()}));
+    }
+}
+
+// A lock file that is no plain file (a folder, a link or a pipe laid under
+// its name, by hand or by a package of an earlier version) refuses the
+// command in plain words, and the command changes nothing.
+TEST_F(TableLocksTest, ALockFileThatIsNoFileIsSaidSoAndTheCommandChangesNothing)
+{
+    const QString shipsLock = tgl + "/.Ships.TGL.lock";
+    const QString qbLock = tgl + "/QuickBattle/.QuickBattle.TGL.lock";
+    struct Case {
+        QString lock;
+        std::function<bool(const QString&)> lay;
+        const char* kind;
+    };
+    const auto folder = [](const QString& at) { return packtest::writeFile(at + "/x", "x"); };
+    const Case cases[] = {
+        {shipsLock, folder, "a folder"},
+        {qbLock, folder, "a folder"},
+        {shipsLock, [&](const QString& at) { return QFile::link(ships, at); }, "a link"},
+        {qbLock, [&](const QString& at) { return QFile::link(tgl + "/gone", at); }, "a link"},
+        {shipsLock, [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0644) == 0; }, "a pipe"},
+    };
+    // The tables and the names beside them (a pipe is not read).
+    const auto state = [&] {
+        QStringList all;
+        for (const QString& folder : {tgl, tgl + "/QuickBattle"})
+            all << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        return std::tuple{all, readFile(ships), readFile(quickBattle)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock.toStdString() + ": " + c.kind);
+        // The other lock file as an earlier command left it.
+        for (const QString& lock : {shipsLock, qbLock})
+            ASSERT_TRUE(QDir(lock).removeRecursively() && QFile::remove(lock) | packtest::writeFile(lock, ""));
+        ASSERT_TRUE(QFile::remove(c.lock));
+        ASSERT_TRUE(c.lay(c.lock));
+        const auto before = state();
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.reason, "the lock file " + platform::shownPath(c.lock) + " is " + c.kind
+                                + ", where Vantrel keeps a file of its own: move it away");
+        EXPECT_TRUE(state() == before);
+        ASSERT_TRUE(QDir(c.lock).removeRecursively() && (QFile::remove(c.lock) || !QFileInfo(c.lock).isSymLink()));
+    }
+
+    // The ship plugin folder's lock alike: Update All TGL changes no table
+    // and no plugin.
+    const QString plugin = game + "/scripts/Custom/Ships/Galaxy.py";
+    ASSERT_TRUE(packtest::writeFile(plugin, "# Uncomment these if you have TGL\r\n"));
+    ASSERT_TRUE(folder(game + "/scripts/Custom/.Ships.lock"));
+    const auto before = state();
+    const std::vector<tgltools::ShipUpdate> updates = tgltools::UpdateGameTGLs({"Galaxy.TGL"});
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_FALSE(updates[0].ok());
+    EXPECT_EQ(updates[0].merge.reason, "the lock file " + platform::shownPath(game + "/scripts/Custom/.Ships.lock")
+                                           + " is a folder, where Vantrel keeps a file of its own: move it away");
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(readFile(plugin), "# Uncomment these if you have TGL\r\n");
+}
+
+// The merge, and the change of the Quick Battle menus, look at their locks,
+// and at a change a killed command left, before they read a table: that is
+// the reason given, also where a table could not be read.
+TEST_F(TableLocksTest, TheLocksReasonIsGivenBeforeATableIsRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        QString reason;  // how the reason ends
+    };
+    const Case cases[] = {
+        {"a folder in the lock's place, no tables",
+         [&] {
+             ASSERT_TRUE(packtest::writeFile(tgl + "/.Ships.TGL.lock/x", "x"));
+             ASSERT_TRUE(QFile::remove(ships) && QFile::remove(quickBattle));
+         },
+         "where Vantrel keeps a file of its own: move it away"},
+        {"a lock the system cannot give, no tables",
+         [&] {
+             platform::faultHooks().lock = [](int, int) {
+                 errno = ENOLCK;
+                 return -1;
+             };
+             ASSERT_TRUE(QFile::remove(ships) && QFile::remove(quickBattle));
+         },
+         "can't be locked (No locks available)"},
+        {"an unfinished change that cannot be finished, folders in the tables' places",
+         [&] {
+             QProcess child;
+             child.start(QStringLiteral(VANTREL_TEST_CHILD),
+                         {"merge", program, game, "Galaxy", "1",
+                          QStringLiteral("--stop-at=%1").arg(int(core::TableStep::JournalWritten))});
+             ASSERT_TRUE(child.waitForFinished(60000));
+             ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+             for (const QString& table : {ships, quickBattle})
+                 ASSERT_TRUE(QFile::remove(table) && packtest::writeFile(table + "/x", "x"));
+         },
+         "could not be finished)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(tgl).removeRecursively());
+        writeTables();
+        c.lay();
+        const ShipTGLResult r = InstallShipTGL("Galaxy", "Add");
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_TRUE(r.reason.endsWith(c.reason)) << r.reason.toStdString();
+        gametools::SpeciesTables menus;
+        QString problem;
+        EXPECT_FALSE(menus.load(&problem));
+        EXPECT_TRUE(problem.endsWith(c.reason)) << problem.toStdString();
+        platform::faultHooks().lock = nullptr;
     }
 }

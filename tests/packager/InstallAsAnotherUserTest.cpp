@@ -36,9 +36,8 @@ protected:
         ASSERT_TRUE(writeFile(game + "/stbc.exe", QByteArray()));
         ASSERT_TRUE(writeFile(program + "/Orvixs/mod.Orvix",
                               packtest::craftPackage({"\\scripts\\ships\\G.py", "\\data\\x.bin"}, {newScript, "new x"})));
-        ASSERT_TRUE(QDir().mkpath(data));
-        ASSERT_EQ(::chown(QFile::encodeName(data).constData(), fstest::kOtherUser, fstest::kOtherUser), 0);
-        env.insert("XDG_DATA_HOME", data);
+        env = fstest::ownDataHome(data);
+        ASSERT_FALSE(env.isEmpty());
     }
     // The game's files as root installed them: others may write them.
     void rootsFiles()

@@ -4,6 +4,7 @@
 #include "packager/PackageReader.h"
 #include "packager/PackagerTestKit.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 using namespace packager;
 using packtest::craftPackage;
 using packtest::snapshot;
+using packtest::writeTable;
 
 namespace {
 
@@ -107,7 +109,9 @@ TEST_F(PackageAdversarialTest, OverlongEntryIsRefusedByItsLengthWithAShortMessag
     const QString shown = "\\a\\a\\a";
 
     const auto before = snapshot(root);
-    EXPECT_FALSE(UnpakTest("mod").installed);
+    const InstallResult result = UnpakTest("mod");
+    EXPECT_FALSE(result.installed);
+    EXPECT_EQ(result.refusedBy, core::EntryRule::Length);
     EXPECT_EQ(snapshot(root), before);
     ASSERT_EQ(pac.said.size(), 1);
     EXPECT_TRUE(pac.said[0].startsWith("Critical: Orvix \"mod\" holds an unsafe entry: " + shown));
@@ -141,11 +145,116 @@ TEST_F(PackageAdversarialTest, LinksThatCannotBeResolvedAreRefused)
         putPackage(craftPackage({"\\scripts\\good.py", entry}, {"good", "evil"}));
         const auto before = snapshot(game);
         pac.said.clear();
-        EXPECT_FALSE(UnpakTest("mod").installed) << entry.toStdString();
+        const InstallResult result = UnpakTest("mod");
+        EXPECT_FALSE(result.installed) << entry.toStdString();
+        EXPECT_EQ(result.refusedBy, core::EntryRule::LeadsOut) << entry.toStdString();
         EXPECT_EQ(snapshot(game), before) << entry.toStdString();
         EXPECT_FALSE(QFileInfo::exists(game + "/data/deep/x.py"));
         EXPECT_FALSE(QFileInfo::exists(game + "/data/deep/new"));
         EXPECT_EQ(pac.said, QStringList{"Critical: Orvix \"mod\" holds an unsafe entry: " + QString::fromLatin1(entry)
                                         + " (it leads through a broken link)!!!  Nothing was installed."});
+    }
+}
+
+// Packages that bring files of the program's own bookkeeping: the new and
+// old copies of the game's tables with a record of their change (which the
+// next merge would finish: both tables the package's), a record that deletes
+// the species file, an undo record, garbage where the record goes, a lock
+// file or a folder in a lock file's place. Each is refused whole, in any
+// letter case, by the rule for those names.
+TEST_F(PackageAdversarialTest, PackagesBringingTheProgramsOwnFilesAreRefusedWhole)
+{
+    const QByteArray ships = QFile::encodeName(game + "/data/TGL/Ships.TGL");
+    const QByteArray qb = QFile::encodeName(game + "/data/TGL/QuickBattle/QuickBattle.TGL");
+    const QByteArray qbFolder = QFile::encodeName(game + "/data/TGL/QuickBattle/");
+    const QByteArray journal = "Vantrel table change\nreplace\t" + ships + "\t" + QFile::encodeName(game)
+                               + "/data/TGL/.Ships.TGL.new\nreplace\t" + qb + "\t" + qbFolder
+                               + ".QuickBattle.TGL.new\nend\n";
+    const QByteArray table = "TGL table bytes";
+    struct Shape {
+        const char* what;
+        QList<QByteArray> entries, blocks;
+        QByteArray refused;  // the entry named
+        QByteArray name;     // its name that is the program's
+    };
+    const Shape shapes[] = {
+        {"both tables and the record of their change",
+         {"\\data\\TGL\\.Ships.TGL.new", "\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.new",
+          "\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.journal"},
+         {table, table, journal},
+         "\\data\\TGL\\.Ships.TGL.new",
+         ".Ships.TGL.new"},
+        {"a record that deletes the species file",
+         {"\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.journal"},
+         {"Vantrel table change\ndelete\t" + QFile::encodeName(program) + "/QBMenus/Species.TGL\t\nend\n"},
+         "\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.journal",
+         ".QuickBattle.TGL.journal"},
+        {"an undo record with an old table",
+         {"\\data\\TGL\\.Ships.TGL.old", "\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.undo"},
+         {table, journal},
+         "\\data\\TGL\\.Ships.TGL.old",
+         ".Ships.TGL.old"},
+        {"an undo record alone",
+         {"\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.undo"},
+         {"x"},
+         "\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.undo",
+         ".QuickBattle.TGL.undo"},
+        {"garbage where the record goes",
+         {"\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.journal"},
+         {"garbage"},
+         "\\data\\TGL\\QuickBattle\\.QuickBattle.TGL.journal",
+         ".QuickBattle.TGL.journal"},
+        {"a folder in the tables' lock file's place",
+         {"\\data\\TGL\\.Ships.TGL.lock\\x"},
+         {"x"},
+         "\\data\\TGL\\.Ships.TGL.lock\\x",
+         ".Ships.TGL.lock"},
+        {"a folder in the plugin folder's lock file's place",
+         {"\\scripts\\Custom\\.Ships.lock\\x"},
+         {"x"},
+         "\\scripts\\Custom\\.Ships.lock\\x",
+         ".Ships.lock"},
+        {"the plugin folder's lock file",
+         {"\\scripts\\Custom\\.Ships.lock"},
+         {""},
+         "\\scripts\\Custom\\.Ships.lock",
+         ".Ships.lock"},
+        {"a temporary file of the program's",
+         {"\\scripts\\Custom\\Ships\\.vantrel-tmp-1-00000000.tmp"},
+         {"x"},
+         "\\scripts\\Custom\\Ships\\.vantrel-tmp-1-00000000.tmp",
+         ".vantrel-tmp-1-00000000.tmp"},
+    };
+    writeTable(game + "/data/TGL/Ships.TGL", {{"Akira", "Akira class", "a.wav"}});
+    writeTable(game + "/data/TGL/QuickBattle/QuickBattle.TGL", {{"Akira", "Akira class", "a.wav"}});
+    ASSERT_TRUE(QDir().mkpath(game + "/scripts/Custom/Ships"));
+    // The letters of a text in the other case: the game folder's names are
+    // matched without regard to it.
+    const auto swapped = [](const QByteArray& text) {
+        QByteArray out = text;
+        for (char& c : out)
+            c = std::isupper(uchar(c)) ? char(std::tolower(uchar(c))) : char(std::toupper(uchar(c)));
+        return out;
+    };
+    for (const Shape& shape : shapes) {
+        for (const bool otherCase : {false, true}) {
+            SCOPED_TRACE(std::string(shape.what) + (otherCase ? ", letters in the other case" : ""));
+            // A good entry first: it must not be written either.
+            QList<QByteArray> entries{"\\scripts\\good.py"};
+            for (const QByteArray& e : shape.entries)
+                entries << (otherCase ? swapped(e) : e);
+            putPackage(craftPackage(entries, QList<QByteArray>{"good"} + shape.blocks));
+            const auto before = snapshot(root);
+            pac.said.clear();
+            const InstallResult result = UnpakTest("mod");
+            EXPECT_FALSE(result.installed);
+            EXPECT_EQ(result.refusedBy, core::EntryRule::BookkeepingName);
+            EXPECT_EQ(snapshot(root), before);
+            const QByteArray refused = otherCase ? swapped(shape.refused) : shape.refused;
+            const QByteArray name = otherCase ? swapped(shape.name) : shape.name;
+            EXPECT_EQ(pac.said, QStringList{"Critical: Orvix \"mod\" holds an unsafe entry: " + QString::fromLatin1(refused)
+                                            + " (it holds \"" + QString::fromLatin1(name)
+                                            + "\", a name Vantrel keeps for its own files)!!!  Nothing was installed."});
+        }
     }
 }

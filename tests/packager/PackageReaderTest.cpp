@@ -292,21 +292,22 @@ TEST_F(PackageReaderTest, EntriesThatCannotAllBeFilesRefuseThePackage)
         QList<QByteArray> entries;
         const char* onDisk;  // a file (or, ending in "/", a folder) the game folder holds
         QString says;
+        core::EntryRule rule;
     };
     const Case cases[] = {
-        {{"\\a", "\\a\\b"}, nullptr, "\\a (the package also holds \\a\\b, which needs a folder in its place)"},
+        {{"\\a", "\\a\\b"}, nullptr, "\\a (the package also holds \\a\\b, which needs a folder in its place)", core::EntryRule::FolderOfAnotherEntry},
         {{"\\Data\\X\\y.tga", "\\data\\x"}, nullptr,
-         "\\data\\x (the package also holds \\Data\\X\\y.tga, which needs a folder in its place)"},
+         "\\data\\x (the package also holds \\Data\\X\\y.tga, which needs a folder in its place)", core::EntryRule::FolderOfAnotherEntry},
         // Entries of one folder in a row, the folder's name taken by a later file.
         {{"\\a\\b\\c.py", "\\a\\b\\d.py", "\\a\\B"}, nullptr,
-         "\\a\\B (the package also holds \\a\\b\\c.py, which needs a folder in its place)"},
+         "\\a\\B (the package also holds \\a\\b\\c.py, which needs a folder in its place)", core::EntryRule::FolderOfAnotherEntry},
         // A file, then an entry whose folder is that file's whole path.
         {{"\\a\\x.py", "\\a\\b", "\\a\\b\\c.py"}, nullptr,
-         "\\a\\b (the package also holds \\a\\b\\c.py, which needs a folder in its place)"},
+         "\\a\\b (the package also holds \\a\\b\\c.py, which needs a folder in its place)", core::EntryRule::FolderOfAnotherEntry},
         {{"\\scripts\\ok.py", "\\data\\Models\\Ships\\x.nif"}, "data/models",
-         "\\data\\Models\\Ships\\x.nif (\\data\\models is a file, where a folder is needed)"},
+         "\\data\\Models\\Ships\\x.nif (\\data\\models is a file, where a folder is needed)", core::EntryRule::FileInTheWay},
         {{"\\scripts\\ok.py", "\\scripts\\ships\\G.py"}, "scripts/Ships/g.py/",
-         "\\scripts\\ships\\G.py (a folder or other thing than a file has its name)"},
+         "\\scripts\\ships\\G.py (a folder or other thing than a file has its name)", core::EntryRule::NotAFile},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(QDir(game + "/data").removeRecursively() && QDir(game + "/scripts").removeRecursively());
@@ -321,7 +322,9 @@ TEST_F(PackageReaderTest, EntriesThatCannotAllBeFilesRefuseThePackage)
         const auto before = snapshot(root);
         pac.said.clear();
         pac.answers = {"All"};
-        EXPECT_FALSE(UnpakTest("mod").installed);
+        const InstallResult result = UnpakTest("mod");
+        EXPECT_FALSE(result.installed);
+        EXPECT_EQ(result.refusedBy, c.rule) << c.says.toStdString();
         EXPECT_EQ(snapshot(root), before);
         EXPECT_EQ(pac.said, QStringList{"Critical: Orvix \"mod\" can't be installed: " + c.says
                                         + "!!!  Nothing was installed."});
@@ -330,28 +333,31 @@ TEST_F(PackageReaderTest, EntriesThatCannotAllBeFilesRefuseThePackage)
 
 TEST_F(PackageReaderTest, HostileEntriesRefuseTheWholePackage)
 {
-    const QByteArray hostile[] = {
-        "\\..\\outside\\secret.txt",
-        "\\scripts\\..\\..\\outside\\secret.txt",
-        "\\scripts/../../outside/secret.txt",
-        "C:\\outside\\secret.txt",
-        "\\\\server\\share\\x.py",
-        "\\ShipTGLs\\..\\..\\outside\\secret.TGL",
-        "\\QBMenus\\Species.TGL",
-        "\\scripts\\CON.py",
-        "\\scripts\\a:b.py",
-        "\\scripts\\\\x.py",
-        "\\scripts\\x.py.",
-        "\\ShipTGLs\\..TGL",            // merged as the ship "."
-        "\\ShipTGLs\\Galaxy.TGL.TGL",   // merged as the ship "Galaxy"
+    using R = core::EntryRule;
+    const std::pair<QByteArray, R> hostile[] = {
+        {"\\..\\outside\\secret.txt", R::DotName},
+        {"\\scripts\\..\\..\\outside\\secret.txt", R::DotName},
+        {"\\scripts/../../outside/secret.txt", R::ReservedCharacter},
+        {"C:\\outside\\secret.txt", R::LeadingBackslash},
+        {"\\\\server\\share\\x.py", R::NetworkPath},
+        {"\\ShipTGLs\\..\\..\\outside\\secret.TGL", R::DotName},
+        {"\\QBMenus\\Species.TGL", R::ShipDefinition},
+        {"\\scripts\\CON.py", R::DeviceName},
+        {"\\scripts\\a:b.py", R::ReservedCharacter},
+        {"\\scripts\\\\x.py", R::EmptyName},
+        {"\\scripts\\x.py.", R::TrailingDotOrBlank},
+        {"\\ShipTGLs\\..TGL", R::ShipDefinition},           // merged as the ship "."
+        {"\\ShipTGLs\\Galaxy.TGL.TGL", R::ShipDefinition},  // merged as the ship "Galaxy"
     };
     ASSERT_TRUE(writeFile(programFile("/QBMenus/Species.TGL"), "species"));
-    for (const QByteArray& entry : hostile) {
+    for (const auto& [entry, rule] : hostile) {
         // A good entry first: it must not be written either.
         putPackage(craftPackage({"\\scripts\\good.py", entry}, {"good", "evil"}));
         const auto before = snapshot(root);
         pac.said.clear();
-        EXPECT_FALSE(UnpakTest("mod").installed);
+        const InstallResult result = UnpakTest("mod");
+        EXPECT_FALSE(result.installed);
+        EXPECT_EQ(result.refusedBy, rule) << entry.toStdString();
         EXPECT_EQ(snapshot(root), before) << entry.toStdString();
         ASSERT_EQ(pac.said.size(), 1);
         const QString start = "Critical: Orvix \"mod\" holds an unsafe entry: " + QString::fromLatin1(entry) + " (";
@@ -409,7 +415,9 @@ TEST_F(PackageReaderTest, LinksLeadingOutOfTheGameFolderAreRefused)
         const auto before = snapshot(root);
         pac.said.clear();
         pac.answers = {"All"};
-        EXPECT_FALSE(UnpakTest("mod").installed);
+        const InstallResult result = UnpakTest("mod");
+        EXPECT_FALSE(result.installed);
+        EXPECT_EQ(result.refusedBy, core::EntryRule::LeadsOut) << entry.toStdString();
         EXPECT_EQ(snapshot(root), before) << entry.toStdString();
         ASSERT_EQ(pac.said.size(), 1);
         EXPECT_TRUE(pac.said[0].contains("holds an unsafe entry: " + QString::fromLatin1(entry)));

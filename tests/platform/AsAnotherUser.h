@@ -3,6 +3,8 @@
 // tests of files and folders that belong to somebody else. Needs root and
 // setpriv; a test without them is skipped (see canRunAsAnotherUser).
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -27,6 +29,17 @@ struct ChildRun {
     QByteArray out;
     QString err;
 };
+
+// A folder of that user's own (made if missing), as its XDG_DATA_HOME, for
+// the commands that keep this user's records there.
+inline QProcessEnvironment ownDataHome(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QProcessEnvironment env;
+    if (::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser) == 0)
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder);
+    return env;
+}
 
 // Args go to the child program; Env is added to the environment (its own
 // XDG_DATA_HOME, say, which that user may write).
