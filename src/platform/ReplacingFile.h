@@ -187,6 +187,9 @@ private:
 struct FaultHooks {
     int (*lock)(int fd, int operation) = nullptr;  // called in place of flock
     void (*writtenInPlace)(qint64 bytes) = nullptr;  // after each block written into a file in place
+    // Between the check of where a path beneath a root folder leads (its
+    // native path, every link resolved) and its open again (BeneathRoot.h).
+    void (*beforeReopen)(const QByteArray& resolved) = nullptr;
 };
 FaultHooks& faultHooks();
 

@@ -1,5 +1,7 @@
 #include "platform/WinPath.h"
 
+#include "platform/BeneathRoot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -263,14 +265,6 @@ QString joined(const QString& base, const QString& name)
 bool isDriveSpec(const QString& p)
 {
     return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].unicode() < 128 && p[0].isLetter();
-}
-
-QString realPath(const QString& path)
-{
-    char buffer[PATH_MAX];
-    if (!::realpath(QFile::encodeName(path).constData(), buffer))
-        return {};
-    return QFile::decodeName(buffer);
 }
 
 QString dosDevices()
