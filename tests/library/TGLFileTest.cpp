@@ -210,7 +210,7 @@ TEST_F(TGLFileTest, AFileThatCannotBeReplacedKeepsItAndSaysWhy)
 {
     fstest::SmallFileSystem disk(path("disk"), 64);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     const QString target = path("disk/Ships.TGL");
     const QByteArray original = bytesOf({"Old"});
     ASSERT_TRUE(writeBytes(target, original));

@@ -3,6 +3,8 @@
 // tests of files and folders that belong to somebody else. Needs root and
 // setpriv; a test without them is skipped (see canRunAsAnotherUser).
 
+#include "platform/SkipOrFail.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>

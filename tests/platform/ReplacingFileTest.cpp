@@ -77,6 +77,7 @@ TEST_F(ReplacingFileTest, ReplacesWholeKeepingModeAndOwner)
     ASSERT_TRUE(writeFile(path("t.py"), "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(path("t.py")).constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
+    EXPECT_TRUE(root || !fstest::onCI()) << "CI runs this test as root, to give the file to somebody else";
     // Another owner whose file this user may still write by its bits.
     if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(path("t.py")).constData(), 1234, 1234), 0);
@@ -107,8 +108,11 @@ TEST_F(ReplacingFileTest, AFileThisUserMayNotWriteIsRefusedAndKept)
         {0606, 1234, false},  // another owner, writable for everybody
     };
     for (const Case& c : cases) {
-        if (c.owner != 0 && ::geteuid() != 0)
-            continue;  // only root can give a file to somebody else
+        if (c.owner != 0 && ::geteuid() != 0) {
+            // Only root can give a file to somebody else.
+            EXPECT_FALSE(fstest::onCI()) << "CI runs every case as root";
+            continue;
+        }
         ASSERT_TRUE(writeFile(path("t.py"), "old"));
         const QByteArray native = QFile::encodeName(path("t.py"));
         ASSERT_EQ(::chown(native.constData(), c.owner ? c.owner : ::geteuid(), c.owner ? c.owner : ::getegid()), 0);
@@ -187,7 +191,7 @@ TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
 {
     fstest::SmallFileSystem disk(path("disk"), 64);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     const QString target = path("disk/Ships.TGL");
     ASSERT_TRUE(writeFile(target, "old"));
     ASSERT_TRUE(disk.fill());
@@ -213,7 +217,7 @@ protected:
     void SetUp() override
     {
         if (!fstest::canRunAsAnotherUser())
-            GTEST_SKIP() << "needs root and setpriv to act as another user";
+            VANTREL_SKIP_OR_FAIL("needs root and setpriv to act as another user");
         // Outside the tests' own private folder, which nobody may not enter.
         ASSERT_TRUE(dir.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
