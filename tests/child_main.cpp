@@ -32,6 +32,12 @@
 //   VANTREL_TEST_LOCK_ERROR=<errno>     every lock taken fails with it
 //   VANTREL_TEST_KILL_IN_PLACE=<bytes>  killed once that many bytes are written
 //                                       into a file in place
+//   VANTREL_TEST_RECORD_CALLS=1         each file system call of the file layer
+//                                       on a line of the standard output, before
+//                                       it is made (platform/FileCallLog.h)
+//   VANTREL_TEST_PAUSE_AT_OPEN=<name>   at the first open of a file of that name,
+//                                       "paused" on the standard output, then
+//                                       waits for a line on the standard input
 
 #include "core/LIB_Vantrel.h"
 #include "core/ShipTGL.h"
@@ -40,6 +46,7 @@
 #include "gametools/PluginRefile.h"
 #include "gametools/QBMenus.h"
 #include "packager/PackageReader.h"
+#include "platform/FileCallLog.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 #include "tgltools/GameTGLUpdate.h"
@@ -52,14 +59,36 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
 
 namespace {
 
 int g_lockError = 0;
 qint64 g_killAfter = 0;
+std::unique_ptr<fstest::FileCallLog> g_calls;
 
 void installFaults()
 {
+    const bool record = qEnvironmentVariableIsSet("VANTREL_TEST_RECORD_CALLS");
+    const QByteArray pauseAt = '/' + qgetenv("VANTREL_TEST_PAUSE_AT_OPEN");
+    if (record || pauseAt.size() > 1) {
+        g_calls = std::make_unique<fstest::FileCallLog>();
+        g_calls->before = [record, pauseAt, paused = false](const fstest::SeenCall& call) mutable {
+            if (record) {
+                std::fprintf(stdout, "%s\n", call.line().constData());
+                std::fflush(stdout);
+            }
+            if (!paused && pauseAt.size() > 1 && call.call == platform::FileCall::Open && call.path.endsWith(pauseAt)) {
+                paused = true;
+                std::fprintf(stdout, "paused\n");
+                std::fflush(stdout);
+                std::string line;
+                std::getline(std::cin, line);
+            }
+        };
+    }
     g_lockError = qEnvironmentVariableIntValue("VANTREL_TEST_LOCK_ERROR");
     if (g_lockError)
         platform::faultHooks().lock = [](int, int) {

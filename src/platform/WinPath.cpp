@@ -1,6 +1,7 @@
 #include "platform/WinPath.h"
 
 #include "platform/BeneathRoot.h"
+#include "platform/FileCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,7 +332,7 @@ CommandScope::~CommandScope()
         return;
     tScope = nullptr;
     for (const auto& [key, fd] : m_state->unflushed) {
-        ::fsync(fd);
+        sys::fsync(fd);
         ::close(fd);
     }
 }
@@ -372,14 +373,14 @@ void flushFolder(int dirFd)
     CommandScope::State* scope = tScope;
     FolderKey key;
     if (!scope || !folderKeyOf(dirFd, &key)) {
-        ::fsync(dirFd);
+        sys::fsync(dirFd);
         return;
     }
     if (scope->unflushed.contains(key))
         return;
     const int kept = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
     if (kept < 0)
-        ::fsync(dirFd);
+        sys::fsync(dirFd);
     else
         scope->unflushed.emplace(key, kept);
 }
