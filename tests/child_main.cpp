@@ -24,6 +24,10 @@
 //       it cannot be read.
 //   vantrel_test_child install <program folder> <game folder> <package name>
 //       installs the program folder's package, answering "Yes to All".
+//   vantrel_test_child tear <native path> <text>
+//       keeps the file's bytes aside, as a write in place does, writes the
+//       text over its start and is killed: what a kill in the middle of a
+//       write in place leaves.
 //
 // With "--stop-at=N" after the arguments, the program kills itself when a
 // change of two TGL tables reaches step N (core::TableStep).
@@ -47,6 +51,7 @@
 #include "gametools/QBMenus.h"
 #include "packager/PackageReader.h"
 #include "platform/FileCallLog.h"
+#include "platform/KeptAside.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 #include "tgltools/GameTGLUpdate.h"
@@ -62,6 +67,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +196,19 @@ int main(int argc, char** argv)
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(out.errorString()));
         return 1;
+    }
+    if (args.value(0) == "tear" && args.size() == 3) {
+        const int fd = ::open(QFile::encodeName(args[1]).constData(), O_RDWR | O_CLOEXEC);
+        platform::KeptAside aside;
+        QString problem;
+        if (fd < 0 || !aside.keep(fd, &problem)) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+            return 1;
+        }
+        const QByteArray text = args[2].toUtf8();
+        if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
+            return 1;
+        std::raise(SIGKILL);
     }
     if (args.value(0) == "read" && args.size() == 2) {
         bool ok = false;
