@@ -12,6 +12,8 @@
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
 
+#include "packager/PackagerTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,18 +37,8 @@ QStringList testRoots()
     return {g_root};
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using packtest::readFile;
+using packtest::writeFile;
 
 void link(const QString& target, const QString& at)
 {

@@ -5,6 +5,8 @@
 
 #include "platform/KeptAside.h"
 
+#include "packager/PackagerTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,18 +19,8 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using packtest::readFile;
+using packtest::writeFile;
 
 class KeptAsideTest : public ::testing::Test {
 protected:
