@@ -30,6 +30,10 @@
 //       <weapon>.wav) added, "Make Plugin" answered Yes. First it makes
 //       <start file>.<its pid> and waits for <start file>, so that two start
 //       together; exits 1 when a plugin was not made.
+//   vantrel_test_child tear <native path> <text>
+//       keeps the file's bytes aside, as a write in place does, writes the
+//       text over its start and is killed: what a kill in the middle of a
+//       write in place leaves.
 //
 // With "--stop-at=N" after the arguments, the program kills itself when a
 // change of two TGL tables reaches step N (core::TableStep).
@@ -38,6 +42,12 @@
 //   VANTREL_TEST_LOCK_ERROR=<errno>     every lock taken fails with it
 //   VANTREL_TEST_KILL_IN_PLACE=<bytes>  killed once that many bytes are written
 //                                       into a file in place
+//   VANTREL_TEST_RECORD_CALLS=1         each file system call of the file layer
+//                                       on a line of the standard output, before
+//                                       it is made (platform/FileCallLog.h)
+//   VANTREL_TEST_PAUSE_AT_OPEN=<name>   at the first open of a file of that name,
+//                                       "paused" on the standard output, then
+//                                       waits for a line on the standard input
 
 #include "core/AppFakes.h"
 #include "core/LIB_Vantrel.h"
@@ -48,6 +58,8 @@
 #include "gametools/QBMenus.h"
 #include "gametools/SoundPluginCommands.h"
 #include "packager/PackageReader.h"
+#include "platform/FileCallLog.h"
+#include "platform/KeptAside.h"
 #include "platform/ReplacingFile.h"
 #include "platform/WinPath.h"
 #include "tgltools/GameTGLUpdate.h"
@@ -61,14 +73,39 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 int g_lockError = 0;
 qint64 g_killAfter = 0;
+std::unique_ptr<fstest::FileCallLog> g_calls;
 
 void installFaults()
 {
+    const bool record = qEnvironmentVariableIsSet("VANTREL_TEST_RECORD_CALLS");
+    const QByteArray pauseAt = '/' + qgetenv("VANTREL_TEST_PAUSE_AT_OPEN");
+    if (record || pauseAt.size() > 1) {
+        g_calls = std::make_unique<fstest::FileCallLog>();
+        g_calls->before = [record, pauseAt, paused = false](const fstest::SeenCall& call) mutable {
+            if (record) {
+                std::fprintf(stdout, "%s\n", call.line().constData());
+                std::fflush(stdout);
+            }
+            if (!paused && pauseAt.size() > 1 && call.call == platform::FileCall::Open && call.path.endsWith(pauseAt)) {
+                paused = true;
+                std::fprintf(stdout, "paused\n");
+                std::fflush(stdout);
+                std::string line;
+                std::getline(std::cin, line);
+            }
+        };
+    }
     g_lockError = qEnvironmentVariableIntValue("VANTREL_TEST_LOCK_ERROR");
     if (g_lockError)
         platform::faultHooks().lock = [](int, int) {
@@ -168,6 +205,19 @@ int main(int argc, char** argv)
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(out.errorString()));
         return 1;
+    }
+    if (args.value(0) == "tear" && args.size() == 3) {
+        const int fd = ::open(QFile::encodeName(args[1]).constData(), O_RDWR | O_CLOEXEC);
+        platform::KeptAside aside;
+        QString problem;
+        if (fd < 0 || !aside.keep(fd, &problem)) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+            return 1;
+        }
+        const QByteArray text = args[2].toUtf8();
+        if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
+            return 1;
+        std::raise(SIGKILL);
     }
     if (args.value(0) == "read" && args.size() == 2) {
         bool ok = false;

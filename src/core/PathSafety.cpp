@@ -1,15 +1,13 @@
 #include "core/PathSafety.h"
 
+#include "platform/BeneathRoot.h"
 #include "platform/CodePage.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 namespace core {
@@ -157,28 +155,7 @@ EntryCheck leadCheck(const QString& path)
     return {};
 }
 
-bool isInside(const QString& path, const QString& base)
-{
-    if (path == base)
-        return true;
-    return base.endsWith(QLatin1Char('/')) ? path.startsWith(base) : path.startsWith(base + QLatin1Char('/'));
-}
-
 }  // namespace
-
-// Path with every link resolved, or the empty text when the system cannot
-// resolve it. QFileInfo::canonicalFilePath will not do: on a link loop, or a
-// result longer than a path may be, it gives the path back unresolved, links
-// and all, while a write through it still follows them.
-QString resolvedPath(const QString& path)
-{
-    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return QString();
-    const QString result = QFile::decodeName(resolved);
-    std::free(resolved);
-    return result;
-}
 
 QString plainFileNameProblem(const QString& name)
 {
@@ -237,33 +214,23 @@ QString folderProblem(const QString& folder)
 
 ConfinedPath resolveConfined(const QString& base, const QString& entry)
 {
-    const QString canonicalBase = resolvedPath(platform::nativePath(base));
-    if (canonicalBase.isEmpty())
+    const QByteArray realBase = platform::realPath(QFile::encodeName(platform::nativePath(base)));
+    if (realBase.isEmpty())
         return {QString(), QStringLiteral("the folder %1 does not exist").arg(base)};
-
-    // Walk up to the deepest part that exists (a link counts, even a broken
-    // one); everything below it is created by us as plain folders and files.
-    QString existing = platform::nativePath(base + entry);
-    QStringList missing;
-    for (;;) {
-        const QFileInfo info(existing);
-        if (info.exists() || info.isSymLink())
-            break;
-        const QString parent = info.path();
-        if (parent == existing || parent.isEmpty())
-            return {QString(), QStringLiteral("it leads out of %1").arg(base)};
-        missing.prepend(info.fileName());
-        existing = parent;
-    }
-    const QString canonical = resolvedPath(existing);
-    if (canonical.isEmpty())
-        return {QString(), QStringLiteral("it leads through a broken link")};
-    if (!isInside(canonical, canonicalBase))
+    // Everything below the deepest part that exists is created by us as
+    // plain folders and files.
+    QByteArray resolved;
+    platform::Beneath why;
+    if (platform::resolveBeneath(realBase, QFile::encodeName(platform::nativePath(base + entry)), &resolved, &why))
+        return {QFile::decodeName(resolved), QString()};
+    switch (why) {
+    case platform::Beneath::LeadsOut:
         return {QString(), QStringLiteral("it leads out of %1 through a link").arg(base)};
-    QString target = canonical;
-    for (const QString& part : missing)
-        target += QLatin1Char('/') + part;
-    return {target, QString()};
+    case platform::Beneath::BrokenLink:
+        return {QString(), QStringLiteral("it leads through a broken link")};
+    default:
+        return {QString(), QStringLiteral("it leads out of %1").arg(base)};
+    }
 }
 
 }  // namespace core

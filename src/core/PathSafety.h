@@ -67,11 +67,6 @@ EntryCheck entryCheck(const QString& entry, const QString& validBefore = QString
 // The problem of entryCheck, or the empty text.
 QString entryProblem(const QString& entry);
 
-// A native path with every link resolved, or the empty text when the system
-// cannot resolve it (missing, a link loop, too long): never the path with its
-// links left in.
-QString resolvedPath(const QString& nativePath);
-
 // A folder below a base folder, in the form the screens build from ship
 // script values: like an entry, but "\" alone (the base itself) and a
 // trailing "\" are allowed, and the TGL rule does not apply.

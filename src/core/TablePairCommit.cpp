@@ -3,6 +3,7 @@
 #include "library/ErrorObject.h"
 #include "library/TGLFileRep.h"
 #include "platform/KeptAside.h"
+#include "platform/FileCalls.h"
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
 #include "platform/WinPath.h"
@@ -66,18 +67,18 @@ bool present(int dir, const QByteArray& name)
 // 0, or the error; a name already gone is no error.
 int removeName(int dir, const QByteArray& name)
 {
-    return ::unlinkat(dir, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
+    return platform::sys::unlinkat(dir, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 int renameName(int dir, const QByteArray& from, const QByteArray& to)
 {
-    return ::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
+    return platform::sys::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
 }
 
 // A folder's entries on the disk; file systems that cannot flush a folder say EINVAL.
 int syncFolder(int dir)
 {
-    return ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
+    return platform::sys::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -303,7 +304,7 @@ struct TablePairCommit::Side {
         if (action == Action::Replace || action == Action::Create)
             code = renameName(dir(), at.newName(), at.name);
         else if (action == Action::Delete)
-            code = ::unlinkat(dir(), at.name.constData(), 0) == 0 ? 0 : errno;
+            code = platform::sys::unlinkat(dir(), at.name.constData(), 0) == 0 ? 0 : errno;
         if (!code && (action == Action::Create || action == Action::Delete))
             platform::noteNameChange(dir(), at.name, action == Action::Create);
         return code;
@@ -315,7 +316,7 @@ struct TablePairCommit::Side {
         if (action == Action::Replace || action == Action::Delete)
             code = renameName(dir(), at.oldName(), at.name);
         else if (action == Action::Create)
-            code = ::unlinkat(dir(), at.name.constData(), 0) == 0 ? 0 : errno;
+            code = platform::sys::unlinkat(dir(), at.name.constData(), 0) == 0 ? 0 : errno;
         if (!code && (action == Action::Create || action == Action::Delete))
             platform::noteNameChange(dir(), at.name, action == Action::Delete);
         return code;
@@ -410,7 +411,7 @@ bool TablePairCommit::prepare(const std::shared_ptr<TGLStrings>& first, const st
                 if (::fchmod(fd, st.st_mode & 07777) != 0)
                     code = errno;
             }
-            if (!code && ::fsync(fd) != 0)
+            if (!code && platform::sys::fsync(fd) != 0)
                 code = errno;
             ::close(fd);
             if (code)
@@ -446,7 +447,7 @@ bool TablePairCommit::commit()
         const QByteArray oldName = side->at.oldName();
         if (const int code = removeName(side->dir(), oldName); code)
             return fail(*side, code);
-        if (::linkat(side->dir(), side->at.name.constData(), side->dir(), oldName.constData(), 0) != 0) {
+        if (platform::sys::linkat(side->dir(), side->at.name.constData(), side->dir(), oldName.constData(), 0) != 0) {
             const int code = errno;
             if (code != EPERM && code != EMLINK && code != ENOTSUP && code != EOPNOTSUPP && code != ENOSYS)
                 return fail(*side, code);

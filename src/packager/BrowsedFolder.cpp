@@ -3,8 +3,10 @@
 #include "core/LIB_Vantrel.h"
 #include "packager/PackageFormat.h"
 #include "core/PathSafety.h"
+#include "platform/BeneathRoot.h"
 #include "platform/WinPath.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -15,21 +17,17 @@ namespace {
 
 QString canonical(const QString& path)
 {
-    return path.isEmpty() ? QString() : core::resolvedPath(platform::nativePath(path));
+    return path.isEmpty() ? QString() : platform::realPath(platform::nativePath(path));
 }
 
-// The part of Path below Base ("" for Base itself, else "/a/b"); nothing
+// The part of Path below Base ("" for Base itself, else "a/b"); nothing
 // when Path does not lie in Base.
 std::optional<QString> below(const QString& path, const QString& base)
 {
-    if (path.isEmpty() || base.isEmpty())
+    QByteArray rest;
+    if (path.isEmpty() || base.isEmpty() || !platform::inside(QFile::encodeName(path), QFile::encodeName(base), &rest))
         return std::nullopt;
-    if (path == base)
-        return QString();
-    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
-    if (!path.startsWith(prefix))
-        return std::nullopt;
-    return path.mid(prefix.size() - 1);
+    return QFile::decodeName(rest);
 }
 
 }  // namespace

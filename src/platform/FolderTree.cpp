@@ -8,16 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <vector>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -73,14 +68,6 @@ QByteArray diskPath(const QString& rel)
 QByteArray joinRel(const QByteArray& folder, const QByteArray& name)
 {
     return folder.isEmpty() ? name : folder + '/' + name;
-}
-
-// True when Resolved (a native path without links) lies in Base or is it.
-bool inside(const QByteArray& resolved, const QByteArray& base)
-{
-    if (resolved == base)
-        return true;
-    return resolved.startsWith(base.endsWith('/') ? base : base + '/');
 }
 
 QString shownRel(const QByteArray& diskRel)
@@ -246,15 +233,14 @@ FolderTree::FolderTree(const QString& base, Purpose purpose) : m_base(base), m_p
         m_error = QStringLiteral("no folder is set");
         return;
     }
-    const QByteArray native = QFile::encodeName(platform::nativePath(base));
-    char* real = ::realpath(native.constData(), nullptr);
-    if (!real) {
-        m_error = QStringLiteral("the folder %1 does not exist (%2)").arg(base, systemReason(errno));
+    int code = 0;
+    m_real = realPath(QFile::encodeName(platform::nativePath(base)), &code);
+    if (m_real.isEmpty()) {
+        m_error = QStringLiteral("the folder %1 does not exist (%2)").arg(base, systemReason(code));
         return;
     }
-    m_canonical = QFile::decodeName(real);
-    std::free(real);
-    m_root = ::open(QFile::encodeName(m_canonical).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_canonical = QFile::decodeName(m_real);
+    m_root = ::open(m_real.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_root < 0) {
         m_error = QStringLiteral("the folder %1 can't be opened (%2)").arg(base, systemReason(errno));
         return;
@@ -344,56 +330,21 @@ int FolderTree::nodeFor(QByteArrayView diskRel)
     return current;
 }
 
-// Opens Rel below the base without leaving it. A link that leads out (or
-// that the kernel will not follow beneath, an absolute one) is checked by
-// where it really leads; one that cannot be resolved is refused. On a
-// refusal *problem says why; on any other failure errno does.
+// Opens Rel below the base without leaving it. On a refusal *problem says
+// why; on any other failure errno does.
 int FolderTree::openBeneath(const QByteArray& rel, int flags, QString* problem)
 {
-    const QByteArray path = rel.isEmpty() ? QByteArray(".") : rel;
-    open_how how{};
-    how.flags = quint64(flags | O_CLOEXEC);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, m_root, path.constData(), &how, sizeof how);
-    if (fd >= 0)
-        return int(fd);
-    const int code = errno;
-    if (code != EXDEV && code != ENOSYS && code != ELOOP)
-        return -1;
+    Beneath why;
+    const int fd = platform::openBeneath(m_root, m_real, rel, flags, 0, &why);
+    if (fd < 0 && why != Beneath::Failed)
+        *problem = refusal(why);
+    return fd;
+}
 
-    // Where the path really leads, links and all.
-    const QByteArray full = QFile::encodeName(m_canonical) + '/' + rel;
-    char* real = ::realpath(full.constData(), nullptr);
-    if (!real) {
-        const int why = errno;
-        struct stat st;
-        if (why == ELOOP || ::lstat(full.constData(), &st) == 0 || code == ELOOP) {
-            *problem = QStringLiteral("it leads through a broken link");
-            return -1;
-        }
-        errno = why;
-        return -1;
-    }
-    const QByteArray resolved(real);
-    std::free(real);
-    const QByteArray base = QFile::encodeName(m_canonical);
-    if (!inside(resolved, base)) {
-        *problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
-        return -1;
-    }
-    if (code == ENOSYS) {
-        const int plain = ::open(resolved.constData(), flags | O_CLOEXEC);
-        return plain;
-    }
-    QByteArray inner = resolved.mid(base.size());
-    while (inner.startsWith('/'))
-        inner.remove(0, 1);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    const QByteArray innerPath = inner.isEmpty() ? QByteArray(".") : inner;
-    const long again = ::syscall(SYS_openat2, m_root, innerPath.constData(), &how, sizeof how);
-    if (again < 0 && (errno == EXDEV || errno == ELOOP))
-        *problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
-    return int(again);
+QString FolderTree::refusal(Beneath why) const
+{
+    return why == Beneath::LeadsOut ? QStringLiteral("it leads out of %1 through a link").arg(m_base)
+                                    : QStringLiteral("it leads through a broken link");
 }
 
 int FolderTree::ensureOpen(int index)
@@ -408,12 +359,8 @@ int FolderTree::ensureOpen(int index)
     // Below an open parent, one name is resolved rather than the whole path;
     // a link there is left to the check from the base.
     const Node* parent = n->parent >= 0 ? node(n->parent) : nullptr;
-    if (parent && parent->fd >= 0) {
-        open_how how{};
-        how.flags = quint64(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-        n->fd = int(::syscall(SYS_openat2, parent->fd, n->name.constData(), &how, sizeof how));
-    }
+    if (parent && parent->fd >= 0)
+        n->fd = openWithoutLinks(parent->fd, n->name, O_RDONLY | O_DIRECTORY);
     if (n->fd < 0)
         n->fd = openBeneath(n->rel, O_RDONLY | O_DIRECTORY, &problem);
     if (n->fd < 0)
@@ -513,27 +460,12 @@ bool FolderTree::inspect(int current, const QByteArray& name, const QByteArray& 
     if (type != DT_LNK)
         return true;
     // Followed only while it stays below the base.
-    QString refusal;
-    const int fd = openBeneath(rel, O_PATH, &refusal);
-    if (fd < 0) {
-        problem = refusal.isEmpty() ? QStringLiteral("it leads through a broken link") : refusal;
-        return false;
-    }
+    Beneath why;
     struct stat st;
-    char proc[64], real[PATH_MAX];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    const ssize_t n = ::readlink(proc, real, sizeof real - 1);
-    const bool known = ::fstat(fd, &st) == 0 && n > 0;
-    ::close(fd);
-    const QByteArray base = QFile::encodeName(m_canonical);
-    const QByteArray resolved(real, known ? n : 0);
-    if (!known || !inside(resolved, base)) {
-        problem = QStringLiteral("it leads out of %1 through a link").arg(m_base);
+    if (!entryBeneath(m_root, m_real, rel, &target, &st, &why)) {
+        problem = refusal(why);
         return false;
     }
-    target = resolved.mid(base.size());
-    while (target.startsWith('/'))
-        target.remove(0, 1);
     type = typeOf(st.st_mode);
     return true;
 }

@@ -8,11 +8,12 @@
 //    call and a folder of many thousands of files is read once;
 //  - every open is made relative to the folder's open handle and never
 //    leaves it: a link that leads out of the folder, a broken link, "..",
-//    an absolute path are refused (openat2 with RESOLVE_BENEATH);
+//    an absolute path are refused (BeneathRoot.h);
 //  - a command that writes removes the stale temporary files of each folder
 //    it reads the listing of (ReplacingFile.h).
 // Links that stay inside the folder are followed.
 
+#include "platform/BeneathRoot.h"
 #include "platform/KeptAside.h"
 #include "platform/ReplacingFile.h"
 
@@ -91,6 +92,7 @@ private:
     int childNode(int parent, QByteArrayView name);
     int nodeFor(QByteArrayView diskRel);
     int openBeneath(const QByteArray& rel, int flags, QString* problem);
+    QString refusal(Beneath why) const;
     Listing& listing(int index);
     int ensureOpen(int index);
     Item resolve(const QByteArray& path, bool names);
@@ -120,6 +122,7 @@ private:
     RecoveryOncePerCommand m_recoveryOnce;
     QString m_base;
     QString m_canonical;
+    QByteArray m_real;  // m_canonical, as the system takes it
     QString m_error;
     Purpose m_purpose;
     int m_root = -1;

@@ -1,5 +1,6 @@
 #include "platform/KeptAside.h"
 
+#include "platform/FileCalls.h"
 #include "platform/ReplacingFile.h"
 #include "platform/RootFolders.h"
 #include "platform/WinPath.h"
@@ -79,7 +80,7 @@ bool putBack(int folder, const char* name)
     struct stat st;
     bool done = !readHeader(record, &h) || ::fstat(record, &st) != 0 || st.st_size != h.length + h.size;
     if (!done) {
-        const int target = ::open(h.path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        const int target = sys::openat(AT_FDCWD, h.path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         if (target < 0) {
             done = errno == ENOENT || errno == ELOOP || errno == ENOTDIR;
         } else {
@@ -88,7 +89,7 @@ bool putBack(int folder, const char* name)
                 done = true;  // another file stands there now
             else
                 done = copyRange(record, h.length, target, 0, h.size, &error) == CopyResult::Done
-                       && ::ftruncate(target, h.size) == 0 && ::fsync(target) == 0;
+                       && sys::ftruncate(target, h.size) == 0 && sys::fsync(target) == 0;
             ::close(target);
         }
     }
@@ -220,9 +221,9 @@ void finishInterruptedWrites()
     }
     for (const QByteArray& name : stale)
         if (putBack(fd, name.constData()))
-            ::unlinkat(fd, name.constData(), 0);
+            sys::unlinkat(fd, name.constData(), 0);
     if (!stale.empty())
-        ::fsync(fd);
+        sys::fsync(fd);
     if (::fstat(fd, &st) == 0) {
         seen = st.st_mtim;
         seenFolder = st.st_ino;
@@ -259,18 +260,18 @@ bool KeptAside::keep(int target, QString* problem)
     const quint32 tag = QRandomGenerator::global()->generate();
     std::snprintf(temp, sizeof temp, "%s%ld-%08x.tmp", kTempPrefix, long(::getpid()), unsigned(tag));
     std::snprintf(record, sizeof record, "%s%ld-%08x", kRecordPrefix, long(::getpid()), unsigned(tag));
-    const int fd = ::openat(m_folder, temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = sys::openat(m_folder, temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0) {
         const bool written = writeAllAt(fd, header.constData(), header.size(), 0, &error)
                              && copyRange(target, 0, fd, header.size(), st.st_size, &error) == CopyResult::Done;
-        if (written && ::fsync(fd) != 0)
+        if (written && sys::fsync(fd) != 0)
             error = errno;
         ::close(fd);
-        if (written && !error && ::renameat(m_folder, temp, m_folder, record) != 0)
+        if (written && !error && sys::renameat(m_folder, temp, m_folder, record) != 0)
             error = errno;
         if (error)
-            ::unlinkat(m_folder, temp, 0);
+            sys::unlinkat(m_folder, temp, 0);
     }
     if (error) {
         *problem = QStringLiteral("its old bytes can't be kept aside in %1 (%2)")
@@ -279,7 +280,7 @@ bool KeptAside::keep(int target, QString* problem)
         m_folder = -1;
         return false;
     }
-    ::fsync(m_folder);
+    sys::fsync(m_folder);
     m_record = record;
     m_offset = header.size();
     m_size = st.st_size;
@@ -298,7 +299,7 @@ bool KeptAside::restore(int target, int* error)
         return false;
     }
     bool done = copyRange(record, m_offset, target, 0, m_size, error) == CopyResult::Done;
-    if (done && (::ftruncate(target, m_size) != 0 || ::fsync(target) != 0)) {
+    if (done && (sys::ftruncate(target, m_size) != 0 || sys::fsync(target) != 0)) {
         *error = errno;
         done = false;
     }
@@ -316,8 +317,8 @@ bool KeptAside::restore(int target, int* error)
 void KeptAside::drop()
 {
     if (!m_record.isEmpty()) {
-        ::unlinkat(m_folder, m_record.constData(), 0);
-        ::fsync(m_folder);
+        sys::unlinkat(m_folder, m_record.constData(), 0);
+        sys::fsync(m_folder);
         m_record.clear();
     }
     if (m_folder >= 0)

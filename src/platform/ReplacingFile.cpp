@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/KeptAside.h"
+#include "platform/FileCalls.h"
 #include "platform/RootFolders.h"
 #include "platform/WinPath.h"
 
@@ -79,7 +80,7 @@ QString systemReason(int code)
 bool writeAllAt(int fd, const char* data, qint64 size, qint64 at, int* error)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), at);
+        const ssize_t n = sys::pwrite(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), at);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -102,7 +103,7 @@ CopyResult copyRange(int in, qint64 inOffset, int out, qint64 outOffset, qint64 
     // a read failure from a write failure.
     while (done < size) {
         loff_t from = inOffset + done, to = outOffset + done;
-        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(size - done), 0);
+        const ssize_t n = sys::copy_file_range(in, &from, out, &to, size_t(size - done), 0);
         if (n <= 0)
             break;
         done += n;
@@ -172,7 +173,7 @@ void removeStaleTemps(int dirFd)
             stale.emplace_back(e->d_name);
     ::closedir(d);
     for (const QByteArray& name : stale)
-        ::unlinkat(dirFd, name.constData(), 0);
+        sys::unlinkat(dirFd, name.constData(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,7 +230,7 @@ void ReplacingFile::discard()
         ::close(m_fd);
     m_fd = -1;
     if (!m_temp.isEmpty())
-        ::unlinkat(tempFolder(), m_temp.constData(), 0);
+        sys::unlinkat(tempFolder(), m_temp.constData(), 0);
     m_temp.clear();
 }
 
@@ -303,7 +304,7 @@ bool ReplacingFile::createNamedTemp(bool ownerOnly)
     m_ownerOnly = ownerOnly;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name = tempName();
-        m_fd = ::openat(tempFolder(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        m_fd = sys::openat(tempFolder(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (m_fd >= 0) {
             m_temp = name;
             return true;
@@ -325,7 +326,7 @@ bool ReplacingFile::openTempAside(bool named)
             return failWith(problem, EACCES);
     }
     if (!named) {
-        m_fd = ::openat(m_asideDir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        m_fd = sys::openat(m_asideDir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             return true;
     }
@@ -348,7 +349,7 @@ bool ReplacingFile::open(bool mustBeNew, bool cleanFolder)
     if (!m_replacing) {
         // An unnamed file: a kill leaves nothing behind, and linking it in
         // refuses a name that appeared meanwhile.
-        m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
+        m_fd = sys::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, m_newMode);
         if (m_fd >= 0)
             return true;
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
@@ -427,7 +428,7 @@ bool ReplacingFile::writeInPlace()
     struct stat news;
     if (::fstat(m_fd, &news) != 0)
         return fail(errno);
-    const int target = ::openat(m_dirFd, m_name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int target = sys::openat(m_dirFd, m_name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (target < 0)
         return fail(errno);
     KeptAside aside;
@@ -445,11 +446,11 @@ bool ReplacingFile::writeInPlace()
         if (faultHooks().writtenInPlace)
             faultHooks().writtenInPlace(done);
     }
-    if (!code && ::ftruncate(target, news.st_size) != 0)
+    if (!code && sys::ftruncate(target, news.st_size) != 0)
         code = errno;
     if (!code && m_hasTimes)
         ::futimens(target, m_times);  // the time stamps are a courtesy
-    if (!code && ::fsync(target) != 0)
+    if (!code && sys::fsync(target) != 0)
         code = errno;
     if (code) {
         int ignored = 0;
@@ -493,14 +494,14 @@ bool ReplacingFile::linkUnnamed()
     static std::atomic<bool> byDescriptor{true};
     int linked = -1;
     if (byDescriptor) {
-        linked = ::linkat(m_fd, "", m_dirFd, m_name.constData(), AT_EMPTY_PATH);
+        linked = sys::linkat(m_fd, "", m_dirFd, m_name.constData(), AT_EMPTY_PATH);
         if (linked != 0 && (errno == ENOENT || errno == EPERM || errno == EINVAL))
             byDescriptor = false;
     }
     if (linked != 0 && !byDescriptor) {
         char proc[64];
         std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
-        linked = ::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
+        linked = sys::linkat(AT_FDCWD, proc, m_dirFd, m_name.constData(), AT_SYMLINK_FOLLOW);
     }
     if (linked != 0)
         return fail(errno);
@@ -508,7 +509,7 @@ bool ReplacingFile::linkUnnamed()
     m_fd = -1;
     if (closed != 0) {
         const int code = errno;
-        ::unlinkat(m_dirFd, m_name.constData(), 0);
+        sys::unlinkat(m_dirFd, m_name.constData(), 0);
         return fail(code);
     }
     return true;
@@ -526,19 +527,19 @@ bool ReplacingFile::renameIntoPlace()
         return fail(errno);
     int moved;
     if (m_replacing) {
-        if (::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_EXCHANGE) == 0) {
-            ::unlinkat(m_dirFd, m_temp.constData(), 0);
+        if (sys::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_EXCHANGE) == 0) {
+            sys::unlinkat(m_dirFd, m_temp.constData(), 0);
             return true;
         }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
             return fail(errno);
-        moved = ::renameat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData());
+        moved = sys::renameat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData());
     } else {
-        moved = ::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_NOREPLACE);
+        moved = sys::renameat2(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), RENAME_NOREPLACE);
         if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-            moved = ::linkat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), 0);
+            moved = sys::linkat(m_dirFd, m_temp.constData(), m_dirFd, m_name.constData(), 0);
             if (moved == 0)
-                ::unlinkat(m_dirFd, m_temp.constData(), 0);
+                sys::unlinkat(m_dirFd, m_temp.constData(), 0);
         }
     }
     return moved == 0 || fail(errno);
@@ -554,7 +555,7 @@ bool ReplacingFile::putInPlace()
         return false;
     // On the disk before it takes the old file's place: a power cut must
     // not leave an empty file where a whole one was.
-    if (m_flush && ::fsync(m_fd) != 0)
+    if (m_flush && sys::fsync(m_fd) != 0)
         return fail(errno);
     if (!(m_temp.isEmpty() ? linkUnnamed() : renameIntoPlace()))
         return false;

@@ -186,9 +186,15 @@ private:
 };
 
 // Seams for the tests that make faults happen; left empty by the program.
+struct FileCallSeen;
 struct FaultHooks {
     int (*lock)(int fd, int operation) = nullptr;  // called in place of flock
     void (*writtenInPlace)(qint64 bytes) = nullptr;  // after each block written into a file in place
+    // Before each call of FileCalls.h, in the order they are made.
+    void (*fileCall)(const FileCallSeen& call) = nullptr;
+    // Between the check of where a path beneath a root folder leads (its
+    // native path, every link resolved) and its open again (BeneathRoot.h).
+    void (*beforeReopen)(const QByteArray& resolved) = nullptr;
 };
 FaultHooks& faultHooks();
 

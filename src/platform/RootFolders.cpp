@@ -7,15 +7,10 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -52,31 +47,11 @@ QByteArray withoutTrailingSlash(QByteArray path)
     return path;
 }
 
-// True when Resolved (a native path without links) lies in Base or is it.
-bool inside(const QByteArray& resolved, const QByteArray& base)
-{
-    if (base == "/" || resolved == base)
-        return true;
-    return resolved.startsWith(base + '/');
-}
-
 QByteArray joinPath(const QByteArray& base, const QByteArray& rel)
 {
     if (rel.isEmpty())
         return base;
     return base.endsWith('/') ? base + rel : base + '/' + rel;
-}
-
-QByteArray realPathOf(const QByteArray& path, int* code)
-{
-    char* real = ::realpath(path.constData(), nullptr);
-    if (!real) {
-        *code = errno;
-        return QByteArray();
-    }
-    QByteArray result(real);
-    std::free(real);
-    return result;
 }
 
 std::shared_ptr<Root> openRoot(const QString& text)
@@ -122,13 +97,7 @@ bool placeInRoot(const QByteArray& native, std::shared_ptr<Root>* found, QByteAr
             continue;
         for (const QByteArray* base : {&root->native, &root->real}) {
             QByteArray below;
-            if (native == *base)
-                below.clear();
-            else if (*base == "/" && native.startsWith('/'))
-                below = native.mid(1);
-            else if (native.size() > base->size() && native[base->size()] == '/' && native.startsWith(*base))
-                below = native.mid(base->size() + 1);
-            else
+            if (!inside(native, *base, &below))
                 continue;
             if (base->size() > best) {
                 best = base->size();
@@ -170,8 +139,7 @@ QString leadsOutText(const Root& root, const QByteArray& rel)
             break;
         if (!S_ISLNK(st.st_mode))
             continue;
-        int code = 0;
-        const QByteArray real = realPathOf(full, &code);
+        const QByteArray real = realPath(full);
         if (real.isEmpty())
             return QStringLiteral("%1 is a broken link").arg(shownEntry(root, prefix));
         if (!inside(real, root.real))
@@ -180,25 +148,7 @@ QString leadsOutText(const Root& root, const QByteArray& rel)
     return QStringLiteral("%1 leads out of %2").arg(shownEntry(root, rel), shownRoot);
 }
 
-long openat2(int dirFd, const QByteArray& path, int flags, mode_t mode, quint64 resolve)
-{
-    open_how how{};
-    how.flags = quint64(flags | O_CLOEXEC);
-    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
-    how.resolve = resolve;
-    return ::syscall(SYS_openat2, dirFd, path.isEmpty() ? "." : path.constData(), &how, sizeof how);
-}
-
 }  // namespace
-
-QByteArray whereIs(int fd)
-{
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink(proc, buffer, sizeof buffer - 1);
-    return n > 0 ? QByteArray(buffer, n) : QByteArray();
-}
 
 RootFoldersProvider setRootFoldersProvider(RootFoldersProvider provider)
 {
@@ -210,65 +160,6 @@ RootFoldersProvider setRootFoldersProvider(RootFoldersProvider provider)
 QString lastLeadsOutText()
 {
     return tLeadsOut.isEmpty() ? QStringLiteral("the path leads out of its folder") : tLeadsOut;
-}
-
-int openBeneath(int rootFd, const QByteArray& realRoot, const QByteArray& rel, int flags, mode_t mode, Beneath* why)
-{
-    *why = Beneath::Failed;
-    const long fd = openat2(rootFd, rel, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
-    if (fd >= 0) {
-        *why = Beneath::Opened;
-        return int(fd);
-    }
-    const int code = errno;
-    if (code != EXDEV && code != ENOSYS && code != ELOOP)
-        return -1;
-
-    // Where the path really leads, links and all; names not made yet are
-    // placed where the deepest part that exists leads.
-    const QByteArray full = joinPath(realRoot, rel);
-    int failed = 0;
-    QByteArray resolved = realPathOf(full, &failed);
-    QByteArray head = full, rest;
-    while (resolved.isEmpty() && failed == ENOENT) {
-        const qsizetype slash = head.lastIndexOf('/');
-        if (slash <= 0)
-            break;
-        rest = head.mid(slash) + rest;
-        head = head.left(slash);
-        resolved = realPathOf(head, &failed);
-        if (!resolved.isEmpty())
-            resolved += rest;
-    }
-    if (resolved.isEmpty()) {
-        if (failed == ELOOP) {
-            *why = Beneath::BrokenLink;
-            return -1;
-        }
-        errno = failed;
-        return -1;
-    }
-    if (!inside(resolved, realRoot)) {
-        *why = Beneath::LeadsOut;
-        return -1;
-    }
-    if (code == ENOSYS) {
-        // A system without openat2: the resolved path, checked above.
-        const int plain = ::open(resolved.constData(), flags | O_CLOEXEC, mode);
-        if (plain >= 0)
-            *why = Beneath::Opened;
-        return plain;
-    }
-    QByteArray inner = resolved.mid(realRoot == "/" ? 0 : realRoot.size());
-    while (inner.startsWith('/'))
-        inner.remove(0, 1);
-    // Opened again without following any link: one put in meanwhile is refused.
-    const long again = openat2(rootFd, inner, flags, mode, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
-    if (again >= 0)
-        *why = Beneath::Opened;
-    else if (errno == EXDEV || errno == ELOOP)
-        *why = Beneath::LeadsOut;
-    return int(again);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,27 +266,25 @@ bool PlacedPath::followLastLink()
         return true;
     QByteArray target;
     if (!m_root) {
-        int code = 0;
-        target = realPathOf(QFile::encodeName(m_native), &code);
+        target = realPath(QFile::encodeName(m_native));
         if (target.isEmpty())
             return true;  // a broken link: the entry itself
     } else {
+        // A link that leads nowhere is the entry itself, unless the kernel
+        // would not follow it beneath (one that leads out, or absolute).
         Beneath why;
-        const int fd = openBeneath(m_root->fd, m_root->real, m_rel, O_PATH, 0, &why);
-        if (fd < 0)
-            return why == Beneath::LeadsOut ? refuse(m_rel) : true;
-        target = whereIs(fd);
-        ::close(fd);
-        if (target.isEmpty() || !inside(target, m_root->real))
-            return refuse(m_rel);
+        bool dangling = false;
+        QByteArray below;
+        if (!entryBeneath(m_root->fd, m_root->real, m_rel, &below, nullptr, &why, &dangling))
+            return why == Beneath::LeadsOut || dangling ? refuse(m_rel) : true;
+        target = joinPath(m_root->real, below);
     }
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray("/");
     int fd = -1;
     if (m_root) {
-        QByteArray inner = folder.mid(m_root->real == "/" ? 0 : m_root->real.size());
-        while (inner.startsWith('/'))
-            inner.remove(0, 1);
+        QByteArray inner;
+        inside(folder, m_root->real, &inner);
         Beneath why;
         fd = openBeneath(m_root->fd, m_root->real, inner, O_RDONLY | O_DIRECTORY, 0, &why);
         if (fd < 0 && why != Beneath::Failed)

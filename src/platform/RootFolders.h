@@ -2,11 +2,13 @@
 // The folders the program's files lie in (the game folder, the program
 // folder), and opens beneath them. Every open, replace, rename and delete of
 // this layer whose path lies in one of these folders is made relative to the
-// folder's open handle and never leaves it (openat2 with RESOLVE_BENEATH):
-// a link that stays inside is followed, one that leads out (or "..") is
+// folder's open handle and never leaves it (BeneathRoot.h): a link that
+// stays inside is followed, one that leads out (or "..") is
 // refused with a message that names it. The folder itself may be a link (a
 // game folder on another disk). A path in no such folder (a package chosen
 // elsewhere, the temporary folder) is opened as it is.
+
+#include "platform/BeneathRoot.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -31,17 +33,6 @@ RootFoldersProvider setRootFoldersProvider(RootFoldersProvider provider);
 inline constexpr int kLeadsOut = -2;
 // The message of this thread's last refusal.
 QString lastLeadsOutText();
-
-// How an open beneath a folder ended.
-enum class Beneath { Opened, Failed, LeadsOut, BrokenLink };
-
-// Opens Rel (a relative native path, "" for the folder itself) beneath the
-// open folder RootFd, whose real path (every link resolved) is RealRoot.
-// Links the kernel will not follow beneath (absolute ones) are followed by
-// where they really lead, and refused when that is outside. Returns the
-// descriptor, or -1 with *Why saying whether the system failed (errno set)
-// or the path leads out or through a broken link.
-int openBeneath(int rootFd, const QByteArray& realRoot, const QByteArray& rel, int flags, mode_t mode, Beneath* why);
 
 // A path (Windows or native form) placed in its root folder: its folder is
 // opened beneath the root, and its last name kept, for the calls that work
@@ -91,10 +82,6 @@ private:
     int m_error = 0;
     QString m_problem;
 };
-
-// Where an open descriptor really is: its native path, every link resolved;
-// empty when the system cannot say.
-QByteArray whereIs(int fd);
 
 // Opens a file or folder by path (Windows or native form) beneath its root
 // folder, or as it is when it lies in none. -1 with errno set (kLeadsOut for

@@ -1,5 +1,8 @@
 #include "platform/WinPath.h"
 
+#include "platform/BeneathRoot.h"
+#include "platform/FileCalls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -265,14 +268,6 @@ bool isDriveSpec(const QString& p)
     return p.size() >= 2 && p[1] == QLatin1Char(':') && p[0].unicode() < 128 && p[0].isLetter();
 }
 
-QString realPath(const QString& path)
-{
-    char buffer[PATH_MAX];
-    if (!::realpath(QFile::encodeName(path).constData(), buffer))
-        return {};
-    return QFile::decodeName(buffer);
-}
-
 QString dosDevices()
 {
     return winePrefix() + QStringLiteral("/dosdevices");
@@ -337,7 +332,7 @@ CommandScope::~CommandScope()
         return;
     tScope = nullptr;
     for (const auto& [key, fd] : m_state->unflushed) {
-        ::fsync(fd);
+        sys::fsync(fd);
         ::close(fd);
     }
 }
@@ -378,14 +373,14 @@ void flushFolder(int dirFd)
     CommandScope::State* scope = tScope;
     FolderKey key;
     if (!scope || !folderKeyOf(dirFd, &key)) {
-        ::fsync(dirFd);
+        sys::fsync(dirFd);
         return;
     }
     if (scope->unflushed.contains(key))
         return;
     const int kept = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
     if (kept < 0)
-        ::fsync(dirFd);
+        sys::fsync(dirFd);
     else
         scope->unflushed.emplace(key, kept);
 }

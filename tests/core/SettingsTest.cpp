@@ -82,7 +82,7 @@ TEST(Settings, AFailedSaveGivesTheReasonAndLeavesWhatIsStored)
         SCOPED_TRACE(c.what);
         fstest::SmallFileSystem disk(folder, 64);
         if (!disk.mounted())
-            GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+            VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
         ASSERT_TRUE(SaveSettings({{"GamePath", "C:\\Games\\BC"}, {"SoundFX", "1"}}));
         const QByteArray before = apptest::readFile(store);
         ASSERT_TRUE(c.fault(disk));

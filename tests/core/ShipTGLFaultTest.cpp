@@ -119,7 +119,7 @@ TEST_F(ShipTGLFaultTest, ATableThatCannotBeWrittenLeavesBothAsTheyWere)
     ASSERT_TRUE(QDir(tgl).removeRecursively());
     fstest::SmallFileSystem disk(tgl, 1024);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     ASSERT_TRUE(packtest::writeFile(ships, shipsBefore));
     ASSERT_TRUE(packtest::writeFile(quickBattle, qbBefore));
 
@@ -210,7 +210,7 @@ TEST_F(ShipTGLFaultTest, WhenATableCannotTakeItsPlaceTheFirstGoesBackOrIsSaidNot
     const QString tgl = gameFile("/data/TGL");
     const QString qbFolder = tgl + "/QuickBattle";
     if (!fstest::setImmutable(quickBattle, true))
-        GTEST_SKIP() << "the immutable mark cannot be set here";
+        VANTREL_SKIP_OR_FAIL("the immutable mark cannot be set here");
     fstest::setImmutable(quickBattle, false);
     const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
     const QString notPermitted = "Operation not permitted";

@@ -155,7 +155,7 @@ TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
     {
         fstest::SmallFileSystem disk(tgl, 1024);
         if (!disk.mounted())
-            GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+            VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
         writeTables();
         const QByteArray shipsBefore = readFile(ships);
         ASSERT_TRUE(disk.setReadOnly(true));
@@ -171,7 +171,7 @@ TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
 
     // In a folder of another user's, where no lock file is yet.
     if (!fstest::canRunAsAnotherUser())
-        GTEST_SKIP() << "needs root and setpriv to act as another user";
+        VANTREL_SKIP_OR_FAIL("needs root and setpriv to act as another user");
     for (const QString& file : {ships, quickBattle})
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
     const fstest::ChildRun run = fstest::runAsAnotherUser({"merge", program, game, "Galaxy", "1"});
@@ -189,7 +189,7 @@ TEST_F(TableLocksTest, ALockFileThatCannotBeMadeGivesTheSystemsFirstReason)
 TEST_F(TableLocksTest, TablesOfAnotherUserAreMergedWholeOrRefused)
 {
     if (!fstest::canRunAsAnotherUser())
-        GTEST_SKIP() << "needs root and setpriv to act as another user";
+        VANTREL_SKIP_OR_FAIL("needs root and setpriv to act as another user");
     const QByteArray shipsBefore = readFile(ships), qbBefore = readFile(quickBattle);
     for (const QString& file : {ships, quickBattle}) {
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);

@@ -78,7 +78,7 @@ TEST_F(GameToolsFaultTest, AQBMenuChangeThatCannotBeWrittenLeavesBothTablesAsThe
     ASSERT_TRUE(QDir(qbFolder).removeRecursively());
     fstest::SmallFileSystem disk(qbFolder, 256);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     writeTables();
     const QByteArray qbBefore = readFile(qb), speciesBefore = readFile(species);
     // A first change takes the lock file that stays beside the table.
@@ -151,7 +151,7 @@ TEST_F(GameToolsFaultTest, APluginThatCannotBeRefiledIsNamedWithTheReasonAndLeft
     ASSERT_TRUE(QDir(folder).removeRecursively());
     fstest::SmallFileSystem disk(folder, 64);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     const QByteArray cube = makerPlugin("Cube", "Borg Ships", QString());
     struct Case {
         const char* what;
@@ -189,7 +189,7 @@ TEST_F(GameToolsFaultTest, PluginSwitchesThatCannotBeDoneChangeNothingAndSayWhy)
     ASSERT_TRUE(QDir(folder).removeRecursively());
     fstest::SmallFileSystem disk(folder, 64);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     f.addShip("Bird", "Klingon Ships", "Klingon");
     writeFile(f.plugin("Old.Disabled"), makerPlugin("Old", "Klingon Ships", "Klingon"));
     gametools::MenusCommands page;
@@ -396,7 +396,7 @@ TEST_F(GameToolsFaultTest, PluginCommandsChangeNothingWhenThePluginFolderCannotB
     writeTable(f.pf("ShipTGLs/Cube.TGL"), {{"Cube", "Borg Cube"}, {"Cube Description", "A cube"}, {"QBCube", "Cube"}});
     const QString custom = f.game("scripts/Custom");
     if (!fstest::setImmutable(custom, true))
-        GTEST_SKIP() << "the immutable mark cannot be set here";
+        VANTREL_SKIP_OR_FAIL("the immutable mark cannot be set here");
     fstest::ImmutableMarks marks({custom});
     const auto before = packtest::snapshot(root);
     const QString folder = platform::shownPath(f.game("scripts/Custom/Ships"));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "platform/FileCallLog.h"
 #include "platform/SmallFileSystem.h"
 
 #include <functional>
@@ -206,11 +207,39 @@ TEST_F(TGLFileTest, AFailedUpdateLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ(written.Strings()->Count(), 1);
 }
 
+// Update with Overwrite false never replaces a file that appears while the
+// new table is written: the new one takes the name only where none is, in
+// the same step.
+TEST_F(TGLFileTest, UpdateWithoutOverwriteNeverReplacesAFileThatAppearsMeanwhile)
+{
+    const QString target = path("New.TGL");
+    TGLFile fine;
+    fine.Strings()->Add("Galaxy", "", "");
+    fstest::FileCallLog log;
+    log.before = [&](const fstest::SeenCall& call) {
+        const bool naming = call.call == fstest::FileCall::Rename || call.call == fstest::FileCall::Link;
+        if (naming && call.toPath.endsWith("/New.TGL") && !QFile::exists(target)) {
+            ASSERT_TRUE(writeBytes(target, "theirs"));
+        }
+    };
+    try {
+        fine.Update(target, false);
+        ADD_FAILURE() << "no error";
+    } catch (const ErrorObject& e) {
+        EXPECT_EQ(u8(e.source()), "TGLFile.Update");
+        EXPECT_EQ(e.description(), "Output file '" + target
+                                       + "' already exists and Overwrite parameter is False.  Update failed.");
+    }
+    EXPECT_EQ(readBytes(target), "theirs");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"New.TGL"});
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
 TEST_F(TGLFileTest, AFileThatCannotBeReplacedKeepsItAndSaysWhy)
 {
     fstest::SmallFileSystem disk(path("disk"), 64);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     const QString target = path("disk/Ships.TGL");
     const QByteArray original = bytesOf({"Old"});
     ASSERT_TRUE(writeBytes(target, original));

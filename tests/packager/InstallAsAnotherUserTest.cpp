@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         if (!fstest::canRunAsAnotherUser())
-            GTEST_SKIP() << "needs root and setpriv to act as another user";
+            VANTREL_SKIP_OR_FAIL("needs root and setpriv to act as another user");
         ASSERT_TRUE(dir.isValid());
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         game = dir.path() + "/game";

@@ -3,13 +3,18 @@
 // tests of files and folders that belong to somebody else. Needs root and
 // setpriv; a test without them is skipped (see canRunAsAnotherUser).
 
+#include "platform/SkipOrFail.h"
+
 #include <QDir>
 #include <QFile>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -42,8 +47,11 @@ inline QProcessEnvironment ownDataHome(const QString& folder)
 }
 
 // Args go to the child program; Env is added to the environment (its own
-// XDG_DATA_HOME, say, which that user may write).
-inline ChildRun runAsAnotherUser(const QStringList& args, const QProcessEnvironment& env = {})
+// XDG_DATA_HOME, say, which that user may write). WhenPaused, when given, is
+// called once the child says "paused" (VANTREL_TEST_PAUSE_AT_OPEN), and the
+// child then goes on.
+inline ChildRun runAsAnotherUser(const QStringList& args, const QProcessEnvironment& env = {},
+                                 const std::function<void()>& whenPaused = {})
 {
     QProcess p;
     QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
@@ -53,10 +61,19 @@ inline ChildRun runAsAnotherUser(const QStringList& args, const QProcessEnvironm
                                                    QStringLiteral("--clear-groups"), QStringLiteral(VANTREL_TEST_CHILD)}
                                            + args);
     ChildRun run;
-    run.started = p.waitForStarted(30000) && p.waitForFinished(60000);
+    run.started = p.waitForStarted(30000);
+    if (run.started && whenPaused) {
+        while (!run.out.contains("paused\n") && (p.bytesAvailable() > 0 || p.waitForReadyRead(60000)))
+            run.out += p.readAllStandardOutput();
+        if (run.out.contains("paused\n"))
+            whenPaused();
+        p.write("go\n");
+        p.closeWriteChannel();
+    }
+    run.started = run.started && p.waitForFinished(60000);
     run.killed = p.exitStatus() == QProcess::CrashExit;
     run.exitCode = p.exitCode();
-    run.out = p.readAllStandardOutput();
+    run.out += p.readAllStandardOutput();
     run.err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     return run;
 }

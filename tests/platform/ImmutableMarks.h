@@ -3,6 +3,8 @@
 // the system's administrator, may then rename, replace or delete the file or
 // change the folder's entries, so that a rename really fails as root.
 
+#include "platform/SkipOrFail.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>

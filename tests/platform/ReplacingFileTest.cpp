@@ -1,6 +1,7 @@
 #include "platform/ReplacingFile.h"
 
 #include "platform/AsAnotherUser.h"
+#include "platform/FileCallLog.h"
 #include "platform/KeptAside.h"
 #include "platform/RootFolders.h"
 #include "platform/SmallFileSystem.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 namespace {
 
 using namespace platform;
+using fstest::FileCall;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -77,6 +80,7 @@ TEST_F(ReplacingFileTest, ReplacesWholeKeepingModeAndOwner)
     ASSERT_TRUE(writeFile(path("t.py"), "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(path("t.py")).constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
+    EXPECT_TRUE(root || !fstest::onCI()) << "CI runs this test as root, to give the file to somebody else";
     // Another owner whose file this user may still write by its bits.
     if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(path("t.py")).constData(), 1234, 1234), 0);
@@ -107,8 +111,11 @@ TEST_F(ReplacingFileTest, AFileThisUserMayNotWriteIsRefusedAndKept)
         {0606, 1234, false},  // another owner, writable for everybody
     };
     for (const Case& c : cases) {
-        if (c.owner != 0 && ::geteuid() != 0)
-            continue;  // only root can give a file to somebody else
+        if (c.owner != 0 && ::geteuid() != 0) {
+            // Only root can give a file to somebody else.
+            EXPECT_FALSE(fstest::onCI()) << "CI runs every case as root";
+            continue;
+        }
         ASSERT_TRUE(writeFile(path("t.py"), "old"));
         const QByteArray native = QFile::encodeName(path("t.py"));
         ASSERT_EQ(::chown(native.constData(), c.owner ? c.owner : ::geteuid(), c.owner ? c.owner : ::getegid()), 0);
@@ -187,7 +194,7 @@ TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
 {
     fstest::SmallFileSystem disk(path("disk"), 64);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system here: " << disk.why();
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
     const QString target = path("disk/Ships.TGL");
     ASSERT_TRUE(writeFile(target, "old"));
     ASSERT_TRUE(disk.fill());
@@ -203,6 +210,60 @@ TEST_F(ReplacingFileTest, AFullOrReadOnlyDiskGivesTheSystemsReason)
     EXPECT_EQ(readFile(target), "old");
 }
 
+// A power cut at any moment leaves the old file or the whole new one: the
+// new file is on the disk before it takes the target's name, and the
+// folder's names after. So whichever way the file is made: an unnamed new
+// file linked in, or a named one swapped with the old or renamed into place.
+TEST_F(ReplacingFileTest, ANewFileIsOnTheDiskBeforeItTakesTheNameAndTheFolderAfter)
+{
+    struct Case {
+        const char* what;
+        bool existing;
+        bool named;
+    };
+    const Case cases[] = {
+        {"a file replaced", true, false},
+        {"a new file", false, false},
+        {"a file replaced through a name", true, true},
+        {"a new file through a name", false, true},
+    };
+    const QByteArray folder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = path("Ships.TGL");
+        QFile::remove(target);
+        if (c.existing) {
+            ASSERT_TRUE(writeFile(target, "old"));
+        }
+        fstest::FileCallLog log;
+        {
+            ReplacingFile out(target);
+            ASSERT_TRUE((c.named ? out.openNamed(!c.existing) : out.open(!c.existing)) && out.write("new", 3)
+                        && out.commit())
+                << out.errorString().toStdString();
+        }
+        EXPECT_EQ(readFile(target), "new");
+        const auto& calls = log.calls;
+        // The call that gives the new file the target's name.
+        const std::ptrdiff_t named = log.find([&](const fstest::SeenCall& call) {
+            return (call.call == FileCall::Rename || call.call == FileCall::Link) && call.toPath == folder + "/Ships.TGL";
+        });
+        ASSERT_GE(named, 0) << fstest::shown(calls);
+        const quint64 made = calls[size_t(named)].ino;
+        std::ptrdiff_t lastWrite = -1;
+        for (std::ptrdiff_t i = 0; i < named; ++i)
+            if (calls[size_t(i)].is(FileCall::Write, made))
+                lastWrite = i;
+        ASSERT_GE(lastWrite, 0) << fstest::shown(calls);
+        const std::ptrdiff_t synced =
+            log.find([&](const fstest::SeenCall& call) { return call.is(FileCall::Sync, made); }, lastWrite);
+        EXPECT_TRUE(synced > lastWrite && synced < named) << fstest::shown(calls);
+        const std::ptrdiff_t folderSynced = log.find(
+            [&](const fstest::SeenCall& call) { return call.call == FileCall::Sync && call.path == folder; }, named);
+        EXPECT_GT(folderSynced, named) << fstest::shown(calls);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -213,7 +274,7 @@ protected:
     void SetUp() override
     {
         if (!fstest::canRunAsAnotherUser())
-            GTEST_SKIP() << "needs root and setpriv to act as another user";
+            VANTREL_SKIP_OR_FAIL("needs root and setpriv to act as another user");
         // Outside the tests' own private folder, which nobody may not enter.
         ASSERT_TRUE(dir.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -352,4 +413,127 @@ TEST_F(ReplacingFileOwnerTest, ACommandThatTakesALockPutsBackWhatAKilledHolderLe
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", savedHome);
+}
+
+namespace {
+
+std::vector<fstest::SeenCall> callsIn(const QByteArray& out)
+{
+    std::vector<fstest::SeenCall> calls;
+    for (const QByteArray& line : out.split('\n')) {
+        fstest::SeenCall call;
+        if (fstest::SeenCall::parse(line, &call))
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+}  // namespace
+
+// Written in place, the old bytes are on the disk under their record's name
+// before the first new byte goes into the file, and the record goes only
+// once all the new bytes are on the disk: a power cut at any moment leaves
+// either the old bytes in the file or a record that puts them back.
+TEST_F(ReplacingFileOwnerTest, InPlaceTheOldBytesAreOnTheDiskBeforeTheFirstNewByte)
+{
+    const QByteArray newBytes(300000, 'n');
+    ASSERT_TRUE(writeFile(dir.path() + "/new.bin", newBytes));
+    const QString target = rootsFile(folder("game", 0755), 0666, QByteArray(200000, 'o'));
+    QProcessEnvironment recording = env;
+    recording.insert("VANTREL_TEST_RECORD_CALLS", "1");
+    const fstest::ChildRun run = fstest::runAsAnotherUser({"replace", target, "@" + dir.path() + "/new.bin"}, recording);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(readFile(target) == newBytes);
+    ASSERT_EQ(statOf(target).st_uid, 0u);  // the file itself, written in place
+
+    const std::vector<fstest::SeenCall> calls = callsIn(run.out);
+    const std::string shown = fstest::shown(calls);
+    auto at = [&](const std::function<bool(const fstest::SeenCall&)>& match, std::ptrdiff_t from = 0) {
+        return fstest::FileCallLog::findIn(calls, match, from);
+    };
+    auto lastBefore = [&](FileCall call, quint64 ino, std::ptrdiff_t before) {
+        std::ptrdiff_t last = -1;
+        for (std::ptrdiff_t i = 0; i < before; ++i)
+            if (calls[size_t(i)].is(call, ino))
+                last = i;
+        return last;
+    };
+    const quint64 file = statOf(target).st_ino;
+    const QByteArray aside = QFile::encodeName(QFileInfo(dir.path() + "/nobody/Vantrel/Kept aside").canonicalFilePath());
+    const std::ptrdiff_t firstNew = at([&](const fstest::SeenCall& c) { return c.is(FileCall::Write, file); });
+    const std::ptrdiff_t recorded = at([&](const fstest::SeenCall& c) {
+        return c.call == FileCall::Rename && c.toPath.startsWith(aside + "/.vantrel-aside-");
+    });
+    ASSERT_GE(recorded, 0) << shown;
+    ASSERT_GT(firstNew, recorded) << shown;
+    const quint64 record = calls[size_t(recorded)].ino;
+    const std::ptrdiff_t recordWritten = lastBefore(FileCall::Write, record, recorded);
+    ASSERT_GE(recordWritten, 0) << shown;
+    const std::ptrdiff_t recordSynced =
+        at([&](const fstest::SeenCall& c) { return c.is(FileCall::Sync, record); }, recordWritten);
+    EXPECT_TRUE(recordSynced > recordWritten && recordSynced < recorded) << shown;
+    const std::ptrdiff_t nameSynced =
+        at([&](const fstest::SeenCall& c) { return c.call == FileCall::Sync && c.path == aside; }, recorded);
+    EXPECT_TRUE(nameSynced > recorded && nameSynced < firstNew) << shown;
+
+    const std::ptrdiff_t recordGone = at([&](const fstest::SeenCall& c) {
+        return c.call == FileCall::Unlink && c.path == calls[size_t(recorded)].toPath;
+    });
+    ASSERT_GT(recordGone, firstNew) << shown;
+    const std::ptrdiff_t lastNew = lastBefore(FileCall::Write, file, recordGone);
+    const std::ptrdiff_t fileSynced =
+        at([&](const fstest::SeenCall& c) { return c.is(FileCall::Sync, file); }, lastNew);
+    EXPECT_TRUE(fileSynced > lastNew && fileSynced < recordGone) << shown;
+    EXPECT_TRUE(kept().isEmpty());
+}
+
+// In a folder where only owners rename, the file's owner swaps it for a link
+// after the writer judged it and before the writer opens it to write in
+// place: the link is not followed, so what it names (a file of the writer's
+// own) keeps its bytes, and the write is refused.
+TEST_F(ReplacingFileOwnerTest, InPlaceAFileSwappedForALinkBeforeItIsOpenedIsNotFollowed)
+{
+    const QString target = rootsFile(folder("shared", 01777), 0646, "old bytes");
+    const QString own = dir.path() + "/nobody/own.txt";
+    ASSERT_TRUE(writeFile(own, "their own"));
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), fstest::kOtherUser, fstest::kOtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0600), 0);
+    QProcessEnvironment paused = env;
+    paused.insert("VANTREL_TEST_PAUSE_AT_OPEN", "Ships.TGL");
+    bool swapped = false;
+    const fstest::ChildRun run = fstest::runAsAnotherUser({"replace", target, "new bytes"}, paused, [&] {
+        swapped = QFile::remove(target) && QFile::link(own, target);
+    });
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Too many levels of symbolic links");
+    EXPECT_EQ(readFile(own), "their own");
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    EXPECT_TRUE(kept().isEmpty()) << kept().join(", ").toStdString();
+}
+
+// Written in place on a disk that fills up: the write fails and says so, and
+// the file has its old bytes back, exactly, its length too.
+TEST_F(ReplacingFileOwnerTest, InPlaceAWriteThatFillsTheDiskIsReportedAndUndone)
+{
+    const QString game = dir.path() + "/disk";
+    fstest::SmallFileSystem disk(game, 256);
+    if (!disk.mounted())
+        VANTREL_SKIP_OR_FAIL("cannot mount a small file system here: " << disk.why());
+    ASSERT_EQ(::chmod(QFile::encodeName(game).constData(), 0755), 0);
+    QByteArray oldBytes;
+    for (int i = 0; i < 4000; ++i)
+        oldBytes += "old " + QByteArray::number(i) + '\n';
+    const QString target = rootsFile(game, 0666, oldBytes);
+    ASSERT_TRUE(disk.fill(32 * 1024));
+    const QByteArray newBytes(512 * 1024, 'n');
+    ASSERT_TRUE(writeFile(dir.path() + "/new.bin", newBytes));
+    const fstest::ChildRun run = fstest::runAsAnotherUser({"replace", target, "@" + dir.path() + "/new.bin"}, env);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "No space left on device");
+    EXPECT_TRUE(readFile(target) == oldBytes) << readFile(target).size() << " bytes";
+    EXPECT_EQ(statOf(target).st_uid, 0u);
+    EXPECT_EQ(namesIn(game), (QStringList{".filler", "Ships.TGL"}));
+    EXPECT_TRUE(kept().isEmpty()) << kept().join(", ").toStdString();
 }

@@ -4,6 +4,8 @@
 // right to mount (root, as the test machines run); without it the test that
 // asks for one is skipped, and says so.
 
+#include "platform/SkipOrFail.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
