@@ -58,11 +58,13 @@ struct RecordingSounds : SoundPlayer {
 struct ScriptedPacWindows : PacWindows {
     QStringList said;       // "kind: text"
     QStringList questions;
+    std::vector<PacFirst> firsts;  // each question's button that had the keyboard
     QString answer;         // what every question answers
     void messageBox(const QString& text, const QString& kind) override { said << kind + QStringLiteral(": ") + text; }
-    void questionBox(const QString& text, Layout) override
+    void questionBox(const QString& text, Layout, PacFirst first) override
     {
         questions << text;
+        firsts.push_back(first);
         PAC().Pac_Answer = answer;
     }
     void enableQuestionButtons() override {}

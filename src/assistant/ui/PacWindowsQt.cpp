@@ -47,7 +47,7 @@ frmPac_InputBox* PacWindowsQt::loadBox()
     return m_box;
 }
 
-void PacWindowsQt::questionBox(const QString& text, Layout layout)
+void PacWindowsQt::questionBox(const QString& text, Layout layout, PacFirst first)
 {
     // A box already on screen belongs to an outer question; this one gets its own.
     frmPac_InputBox* outer = nullptr;
@@ -57,7 +57,7 @@ void PacWindowsQt::questionBox(const QString& text, Layout layout)
     }
     QPointer<frmPac_InputBox> box = loadBox();
     if (layout != Layout::TextEntry)
-        box->applyYesNoLayout(layout == Layout::YesNoAll);
+        box->applyYesNoLayout(layout == Layout::YesNoAll, first);
     box->setQuestion(text);
     box->exec();
     // Loaded afresh for every question.

@@ -393,8 +393,11 @@ TEST_F(KeyboardTest, EscapeAsksFirstWhereWorkWouldBeLost)
         }
         hooks.pac.answer = "Yes";
         hooks.pac.questions.clear();
+        hooks.pac.firsts.clear();
         key(Qt::Key_Escape);
         EXPECT_EQ(hooks.pac.questions, asked);
+        // No has the keyboard: Enter stays.
+        EXPECT_EQ(hooks.pac.firsts, std::vector<PacFirst>(asked.size(), PacFirst::No));
         EXPECT_EQ(screen(), nullptr);
     };
     const auto typeShip = [](QWidget* box, const QString& ship) {
