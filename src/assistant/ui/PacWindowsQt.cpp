@@ -4,6 +4,7 @@
 #include "assistant/ui/frmPac_Helper.h"
 #include "widgets/Frame.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -55,6 +56,12 @@ void PacWindowsQt::questionBox(const QString& text, Layout layout, PacFirst firs
         outer = m_box;
         m_box = nullptr;
     }
+    // The window the user was working in (the frame, or an outer box), to
+    // which the keyboard goes back when the box closes: a window manager
+    // would hand it to whichever window it had last, the assistant's too.
+    QPointer<QWidget> working = QApplication::activeWindow();
+    if (!working || working == m_assistant)
+        working = frame::window();
     QPointer<frmPac_InputBox> box = loadBox();
     if (layout != Layout::TextEntry)
         box->applyYesNoLayout(layout == Layout::YesNoAll, first);
@@ -63,6 +70,8 @@ void PacWindowsQt::questionBox(const QString& text, Layout layout, PacFirst firs
     // Loaded afresh for every question.
     delete box.data();
     m_box = outer;
+    if (working && working->isVisible())
+        working->activateWindow();
 }
 
 void PacWindowsQt::enableQuestionButtons() { loadBox()->enableButtons(); }
@@ -93,6 +102,10 @@ void PacWindowsQt::showAssistantWindow()
     // the window loaded.
     if (frmPac_Helper* helper = helperWindow(m_assistant))
         helper->placeBesideFrame();
+    // The window the user works in keeps the keyboard: the assistant's asks
+    // not to be made active, and where the platform makes it so all the
+    // same, the keyboard is handed back below.
+    const QPointer<QWidget> working = QApplication::activeWindow();
     m_assistant->show();
     // The question box is placed against the window's outer frame, which is
     // known only once the window manager has put the window on the screen;
@@ -102,6 +115,8 @@ void PacWindowsQt::showAssistantWindow()
     waited.start();
     while (window && !window->isExposed() && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (working && working != m_assistant && working->isVisible() && QApplication::activeWindow() == m_assistant)
+        working->activateWindow();
 }
 
 double PacWindowsQt::assistantWindowWidth() const

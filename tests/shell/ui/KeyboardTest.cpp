@@ -8,6 +8,9 @@
 #include "gametools/ui/GameToolsTestKit.h"
 
 #include "shell/Desktop.h"
+#include "assistant/ui/PacWindowsQt.h"
+#include "assistant/ui/frmPac_Helper.h"
+#include "widgets/frmPac_InputBox.h"
 #include "widgets/FileControls.h"
 #include "widgets/MultiLineBox.h"
 #include "shell/ui/frmAbout.h"
@@ -347,6 +350,52 @@ TEST_F(KeyboardTest, TabReachesEveryCommandOfEveryScreenAndEachHasItsOwnLetter)
     }
     key(Qt::Key_Escape);
     EXPECT_EQ(frmTGLTools::instance(), nullptr);
+}
+
+// With the assistant on, its window comes up beside the frame without taking
+// the keyboard, and when a question's box closes the frame has it back: the
+// frame's letters work at once, as they do with the assistant off.
+TEST_F(KeyboardTest, TheAssistantLeavesTheKeyboardToTheWindowInUse)
+{
+    frmMainMenu* m = menu();
+    ASSERT_EQ(focused(), m->lblGameTools);
+    PacWindowsQt windows;
+    Pac_SetWindows(&windows);
+    frmPac_Helper::load();
+    PAC().PacHelperOn = true;
+    PAC().Pac_X = -999;
+    Pac_Say(QStringLiteral("Your Settings have been saved!"), QStringLiteral("Information"));
+    frmPac_Helper* helper = frmPac_Helper::instance();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(helper));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), frame.get());
+    EXPECT_EQ(focused(), m->lblGameTools);
+
+    // The character is free: the question comes up at once and Enter answers it.
+    PAC().Pac_Action.clear();
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<frmPac_InputBox*>(QApplication::activeModalWidget());
+        if (!box || answered || QApplication::activeWindow() != box)
+            return;
+        answered = true;
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+    });
+    poll.start();
+    EXPECT_EQ(Pac_Question(QStringLiteral("Leave anyway???"), QStringLiteral("Question")), QStringLiteral("No"));
+    poll.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+    EXPECT_EQ(focused(), m->lblGameTools);
+    key(Qt::Key_G, Qt::AltModifier);
+    EXPECT_NE(frmGameTools::instance(), nullptr);
+
+    helper->unload(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Pac_SetWindows(&hooks.pac);
 }
 
 // The Checker's list is used with the arrow keys: each ship reached is checked.
