@@ -131,9 +131,6 @@ void frmGameTools::setUpKeyboard()
                     checker->FileList3, checker->txtFileDisplay, checker->txtErrorDisplay, checker->lblExit1});
     for (QPlainTextEdit* box : {checker->txtFileDisplay, checker->txtErrorDisplay})
         box->setTabChangesFocus(true);
-    // Moving through the ship scripts with the keys chooses them, as a click does.
-    skin::clickByKeys(ship->FileList2, [ship] { ship->FileList2_Click(); });
-    skin::clickByKeys(checker->FileList3, [checker] { checker->FileList3_Click(); });
     skin::sectionKeys(this, lblShipPlugin,
                       {QStringLiteral("Game Tools"), [this] { return unsavedWork(); }, [this] { exitScreen(); }});
 }

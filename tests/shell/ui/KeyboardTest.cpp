@@ -20,11 +20,14 @@
 #include "gametools/ui/frmGameToolsMenusPage.h"
 #include "gametools/ui/frmGameToolsShipPluginPage.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ShipTGLDefinition.h"
 #include "tgltools/ui/frmTGLTools.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QSet>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -396,6 +399,126 @@ TEST_F(KeyboardTest, TheAssistantLeavesTheKeyboardToTheWindowInUse)
     helper->unload(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Pac_SetWindows(&hooks.pac);
+}
+
+// Every list of every screen answers the keys as the mouse: the row Down or
+// Up moves to is chosen and the list reports a click on it, and Space
+// chooses the row the cursor stands on; in a list of one row, which no
+// arrow moves in, Down chooses that row.
+TEST_F(KeyboardTest, EveryListChoosesTheRowTheKeysReachAsAClickDoes)
+{
+    writeGame("/scripts/ships/Galaxy.py", "\"Name\": \"Galaxy\",");
+    writeGame("/scripts/Custom/Ships/Galaxy.py");
+    writeGame("/scripts/Custom/Ships/Akira.Disabled");
+    writeGame("/sfx/Weapons/Phaser.wav");
+    ASSERT_TRUE(QDir().mkpath(prog("ShipTGLs")));
+    WriteShipTGL("Galaxy", {"USS Galaxy", "A ship", "Phasers", "100", "200", "Fight"});
+    frmMainMenu* m = menu();
+    QStringList exercised;
+    const auto chooseByKeys = [&](QAbstractItemView* list, const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        exercised << name;
+        // An empty list gets a row to choose.
+        if (auto* rows = qobject_cast<QListWidget*>(list); rows && rows->count() == 0)
+            rows->addItem(QStringLiteral("Row"));
+        const int rowCount = list->model()->rowCount();
+        list->selectionModel()->clear();
+        QList<int> clicks;
+        const auto connection =
+            QObject::connect(list, &QAbstractItemView::clicked, [&](const QModelIndex& at) { clicks << at.row(); });
+        const auto chosen = [list] {
+            QList<int> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+                rows << index.row();
+            return rows;
+        };
+        list->setFocus();
+        ASSERT_EQ(focused(), list);
+        // As Tab leaves it: the cursor on the first row, nothing chosen.
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        const int below = rowCount > 1 ? 1 : 0;
+        key(Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex().row(), below);
+        EXPECT_EQ(chosen(), QList<int>{below});
+        EXPECT_EQ(clicks, QList<int>{below});
+        key(Qt::Key_Up);
+        EXPECT_EQ(chosen(), QList<int>{0});
+        // A row already chosen that the arrow does not leave is not clicked again.
+        QList<int> expected = rowCount > 1 ? QList<int>{1, 0} : QList<int>{0};
+        EXPECT_EQ(clicks, expected);
+        key(Qt::Key_Space);
+        EXPECT_EQ(chosen(), QList<int>{0});
+        EXPECT_EQ(clicks, expected << 0);
+        QObject::disconnect(connection);
+    };
+    // The lists shown on a screen, in their order.
+    const auto shownLists = [](QWidget* screen) {
+        QList<QAbstractItemView*> lists;
+        for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>())
+            if (list->isVisible() && list->isEnabled() && list->window() == screen->window())
+                lists << list;
+        return lists;
+    };
+    const auto chooseInEach = [&](QWidget* screen, const QString& where) {
+        for (QAbstractItemView* list : shownLists(screen))
+            chooseByKeys(list, where + ": " + list->metaObject()->className());
+    };
+
+    key(Qt::Key_O, Qt::AltModifier);
+    chooseInEach(frmOptions::instance(), "Options");
+    key(Qt::Key_X, Qt::AltModifier);
+
+    key(Qt::Key_P, Qt::AltModifier);
+    frmPackager* p = frmPackager::instance();
+    key(Qt::Key_P, Qt::AltModifier);  // the Plugins folder, which holds files
+    chooseInEach(p, "Packager");
+    key(Qt::Key_D, Qt::AltModifier);
+    chooseInEach(p->fraAutoAdd, "Packager's Auto-Add panel");
+    key(Qt::Key_C, Qt::AltModifier);
+    key(Qt::Key_X, Qt::AltModifier);
+
+    key(Qt::Key_G, Qt::AltModifier);
+    for (const Qt::Key tab : {Qt::Key_H, Qt::Key_S, Qt::Key_N, Qt::Key_C}) {
+        key(tab, Qt::AltModifier);
+        chooseInEach(frmGameTools::instance(), "Game Tools page " + QString(QChar(tab)));
+    }
+    key(Qt::Key_X, Qt::AltModifier);
+
+    key(Qt::Key_T, Qt::AltModifier);
+    frmTGLTools* t = frmTGLTools::instance();
+    for (const Qt::Key tab : {Qt::Key_E, Qt::Key_D, Qt::Key_G}) {
+        key(tab, Qt::AltModifier);
+        chooseInEach(t, "TGL Tools tab " + QString(QChar(tab)));
+    }
+    const QStringList expected{
+        "Options: DirListBox",
+        "Packager: DirListBox",  "Packager: FileListBox",   "Packager: QListWidget",
+        "Packager's Auto-Add panel: FileListBox",
+        "Game Tools page H: FileListBox",
+        "Game Tools page S: QListWidget", "Game Tools page S: FileListBox", "Game Tools page S: QListWidget",
+        "Game Tools page N: QListWidget",
+        "Game Tools page C: FileListBox",
+        "TGL Tools tab E: FileListBox", "TGL Tools tab D: FileListBox", "TGL Tools tab G: FileListBox"};
+    EXPECT_EQ(QSet<QString>(exercised.begin(), exercised.end()), QSet<QString>(expected.begin(), expected.end()))
+        << exercised.join(" | ").toStdString();
+
+    // What the keys chose works as a click's choice: the only definition is
+    // read into the fields, and Update TGL takes the definition chosen.
+    key(Qt::Key_E, Qt::AltModifier);
+    t->txtLongName->clear();
+    t->FileList->selectionModel()->clear();
+    t->FileList->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(t->txtLongName->text(), "USS Galaxy");
+    EXPECT_TRUE(t->lblEdit->isEnabled());
+    key(Qt::Key_G, Qt::AltModifier);
+    t->File2->selectionModel()->clear();
+    t->File2->setFocus();
+    key(Qt::Key_Down);
+    hooks.pac.said.clear();
+    key(Qt::Key_U, Qt::AltModifier);
+    EXPECT_FALSE(hooks.pac.said.join('\n').contains("No ShipTGL was selected")) << hooks.pac.said.join('\n').toStdString();
+    (void)m;
 }
 
 // The Checker's list is used with the arrow keys: each ship reached is checked.
