@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -259,6 +260,84 @@ TEST_F(KeyboardTest, TheFocusIsShownWithTheSkinsRing)
     EXPECT_EQ(whitePixels(m->lblTGLTools), focusedCaption);
 }
 
+// The ring follows the mouse too: a click on a tab, a command or an arrow
+// puts the focus on what was clicked, so that the keys go on from there.
+TEST_F(KeyboardTest, AClickPutsTheRingOnWhatWasClicked)
+{
+    // Through the window system, as the user's mouse clicks.
+    const auto mouseClick = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    frmMainMenu* m = menu();
+    key(Qt::Key_G, Qt::AltModifier);
+    frmGameTools* tools = frmGameTools::instance();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(focused(), tools->lblShipPlugin);
+    mouseClick(tools->lblChecker);
+    EXPECT_EQ(tools->currentTab(), frmGameTools::CheckerTab);
+    EXPECT_EQ(focused(), tools->lblChecker);
+    mouseClick(tools->lblSoundPlugin);
+    mouseClick(tools->imgButtonR);
+    EXPECT_EQ(focused(), tools->imgButtonR);
+    key(Qt::Key_Escape);
+
+    key(Qt::Key_T, Qt::AltModifier);
+    frmTGLTools* t = frmTGLTools::instance();
+    ASSERT_NE(t, nullptr);
+    mouseClick(t->lblGameTGL);
+    EXPECT_EQ(t->selectedTab(), 3);
+    EXPECT_EQ(focused(), t->lblGameTGL);
+    mouseClick(t->lblEditTGL);
+    mouseClick(t->lblEdit);  // disabled until a definition is chosen: nothing happens
+    EXPECT_EQ(focused(), t->lblEditTGL);
+    key(Qt::Key_Escape);
+
+    key(Qt::Key_P, Qt::AltModifier);
+    frmPackager* p = frmPackager::instance();
+    ASSERT_NE(p, nullptr);
+    mouseClick(p->lblPlugins);
+    EXPECT_EQ(focused(), p->lblPlugins);
+    key(Qt::Key_Escape);
+    // The main menu's entry that the mouse opened a section with has the ring
+    // when the section closes, drawn as the others are, not lit.
+    mouseClick(m->lblOptions);
+    ASSERT_NE(frmOptions::instance(), nullptr);
+    mouseClick(frmOptions::instance()->lblExit);
+    EXPECT_EQ(focused(), m->lblOptions);
+    EXPECT_EQ(m->lblOptions->foreColor(), skin::Black);
+}
+
+// A disabled command (Save ShipTGL before a definition is chosen, the menu's
+// entries while a section is open) is drawn dimmed, yet it still reads on
+// each of the skin's buttons: its text stands out from the button's face at
+// 4.5 to 1 at least (black stands at about 8).
+TEST_F(KeyboardTest, ADisabledCommandStaysReadable)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    SkinCaption caption(QStringLiteral("Save ShipTGL"));
+    caption.resize(120, 26);
+    caption.setEnabled(false);
+    const QColor text = caption.palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_GT(contrast(text, skin::Black), 1.5);  // dimmed: not the black of a command that runs
+    // Drawn in that colour.
+    const QImage drawn = caption.grab().toImage();
+    int inText = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inText += drawn.pixelColor(x, y) == text ? 1 : 0;
+    EXPECT_GT(inText, 10);
+    for (const char* button : {"ButtonBlue.bmp", "ButtonMenu.bmp", "ButtonTab.bmp"}) {
+        const QImage face(QStringLiteral(VANTREL_BUILT_PROGRAM_DIR) + "/Gfx/" + button);
+        ASSERT_FALSE(face.isNull()) << button;
+        EXPECT_GE(contrast(text, face.pixelColor(face.width() / 2, face.height() / 2)), 4.5) << button;
+    }
+}
+
 // A skinned image that works as a button: Enter or Space press it while
 // held (once, however long the key repeats) and click it when let go.
 TEST_F(KeyboardTest, AnImageButtonIsPressedWhileItsKeyIsHeld)
@@ -266,7 +345,7 @@ TEST_F(KeyboardTest, AnImageButtonIsPressedWhileItsKeyIsHeld)
     QWidget holder;
     auto* arrow = new SkinImage(&holder);
     arrow->setKeyboardButton(QStringLiteral("Volume up"));
-    EXPECT_EQ(arrow->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(arrow->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(arrow->toolTip(), "Volume up");
     QStringList seen;
     QObject::connect(arrow, &SkinImage::mousePressed, [&] { seen << "press"; });
