@@ -5,8 +5,40 @@
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 
-bool DesktopQt::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopQt::openUrl(const QUrl& url, std::function<void()> failed)
+{
+#ifdef Q_OS_WIN
+    // The shell's answer says whether a program took the address.
+    Q_UNUSED(failed);
+    const QString opener;
+#else
+    const QString opener = m_opener.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : m_opener;
+#endif
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Watched, not detached: the opener answers only by its exit status. It
+    // is not killed when the program ends before it does (it may be running
+    // the browser it started), so it has no parent and deletes itself.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QString::fromUtf8(url.toEncoded())});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && failed)
+                             failed();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}
 
 bool DesktopQt::hasHandlerFor(const QString& mimeType)
 {

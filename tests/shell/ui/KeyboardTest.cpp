@@ -44,7 +44,7 @@ using gametoolstest::GameToolsTest;
 
 struct PageOpener : Desktop {
     QStringList pages;  // the file names opened
-    bool openUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url, std::function<void()>) override
     {
         pages << QFileInfo(url.toLocalFile()).fileName();
         return true;
