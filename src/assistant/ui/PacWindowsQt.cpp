@@ -56,12 +56,9 @@ void PacWindowsQt::questionBox(const QString& text, Layout layout, PacFirst firs
         outer = m_box;
         m_box = nullptr;
     }
-    // The window the user was working in (the frame, or an outer box), to
-    // which the keyboard goes back when the box closes: a window manager
-    // would hand it to whichever window it had last, the assistant's too.
-    QPointer<QWidget> working = QApplication::activeWindow();
-    if (!working || working == m_assistant)
-        working = frame::window();
+    // The keyboard goes back to the window the user was working in (the
+    // frame, or an outer box), not to the assistant's window beside it.
+    const frame::KeyboardBack back(m_assistant);
     QPointer<frmPac_InputBox> box = loadBox();
     if (layout != Layout::TextEntry)
         box->applyYesNoLayout(layout == Layout::YesNoAll, first);
@@ -70,8 +67,6 @@ void PacWindowsQt::questionBox(const QString& text, Layout layout, PacFirst firs
     // Loaded afresh for every question.
     delete box.data();
     m_box = outer;
-    if (working && working->isVisible())
-        working->activateWindow();
 }
 
 void PacWindowsQt::enableQuestionButtons() { loadBox()->enableButtons(); }

@@ -10,6 +10,7 @@
 #include "shell/Desktop.h"
 #include "assistant/ui/PacWindowsQt.h"
 #include "assistant/ui/frmPac_Helper.h"
+#include "widgets/MessageBoxesQt.h"
 #include "widgets/frmPac_InputBox.h"
 #include "widgets/FileControls.h"
 #include "widgets/MultiLineBox.h"
@@ -598,6 +599,37 @@ TEST_F(KeyboardTest, EveryListChoosesTheRowTheKeysReachAsAClickDoes)
     key(Qt::Key_U, Qt::AltModifier);
     EXPECT_FALSE(hooks.pac.said.join('\n').contains("No ShipTGL was selected")) << hooks.pac.said.join('\n').toStdString();
     (void)m;
+}
+
+// A message box closed with the keyboard hands it back to the window the
+// user worked in, whether or not a window manager would.
+TEST_F(KeyboardTest, AMessageBoxGivesTheKeyboardBack)
+{
+    frmMainMenu* m = menu();
+    key(Qt::Key_P, Qt::AltModifier);
+    frmPackager* p = frmPackager::instance();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(focused(), p->lblModels);
+    MessageBoxesQt boxes;
+    QTimer poll;
+    poll.setInterval(10);
+    bool closed = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || closed || QApplication::activeWindow() != box)
+            return;
+        closed = true;
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    poll.start();
+    boxes.show(QStringLiteral("Orvix Created!"), QStringLiteral("Vantrel"), MessageBoxes::Icon::Information);
+    poll.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+    EXPECT_EQ(focused(), p->lblModels);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(frmPackager::instance(), nullptr);
+    EXPECT_EQ(focused(), m->lblPackager);
 }
 
 // The Checker's list is used with the arrow keys: each ship reached is checked.
