@@ -104,8 +104,9 @@ private:
 // arrow, Home, End, a page key, a typed letter) is chosen as a click on it
 // chooses it, and the list reports the click; Space chooses the row the
 // cursor stands on, also the only row of a list, which no arrow moves to.
-// With Ctrl the keys move without choosing and Space adds or takes out a
-// row, as in every list of the platform.
+// In a list of several choices Ctrl moves without choosing and Ctrl+Space
+// adds or takes out a row, as in every list of the platform; in a list of
+// one choice Ctrl changes nothing.
 class KeyChoice : public QObject {
 public:
     explicit KeyChoice(QAbstractItemView* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
@@ -117,7 +118,9 @@ protected:
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         QItemSelectionModel* selection = m_list->selectionModel();
-        if (!selection || (key->modifiers() & Qt::ControlModifier) || !choosingKey(key->key()))
+        const bool several = m_list->selectionMode() == QAbstractItemView::ExtendedSelection
+                             || m_list->selectionMode() == QAbstractItemView::MultiSelection;
+        if (!selection || (several && (key->modifiers() & Qt::ControlModifier)) || !choosingKey(key->key()))
             return false;
         const QPersistentModelIndex before = m_list->currentIndex();
         const bool chosenBefore = before.isValid() && selection->isSelected(before);

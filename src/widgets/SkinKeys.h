@@ -48,7 +48,8 @@ struct Leaving {
 // shown, and Escape does as `leaving` says. In its lists the keys choose a
 // row as a click does, and the list reports the click: the row an arrow,
 // Home, End, a page key or a typed letter moves to, and with Space the row
-// the cursor stands on (with Ctrl they move without choosing).
+// the cursor stands on (in a list of several choices, with Ctrl they move
+// without choosing).
 void sectionKeys(QWidget* screen, QWidget* first, Leaving leaving);
 // The question Escape asks, with its answer: true to leave.
 bool confirmLeaving(const QString& unsaved, const QString& screenName);

@@ -148,10 +148,10 @@ TEST_F(BoxesTest, HelpLinksOpenThePagesAndANewMailThroughTheDesktop)
     EXPECT_FALSE(help.lblLinkVantrel->toolTip().contains(QLatin1Char('/')));
 
     skintest::click(help.lblLinkVantrel);
+    ASSERT_EQ(opener.urls(1), std::vector<QUrl>{QUrl::fromLocalFile(kBuilt + "/Help/Pages/index.html")});
     skintest::click(help.lblEmail);
     const std::vector<QUrl> urls = opener.urls(2);
     ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0], QUrl::fromLocalFile(kBuilt + "/Help/Pages/index.html"));
     EXPECT_EQ(urls[1], QUrl(QStringLiteral("mailto:") + HelpMailAddress()));
     EXPECT_TRUE(hooks.pac.said.isEmpty());
 }

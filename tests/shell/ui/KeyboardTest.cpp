@@ -529,6 +529,16 @@ TEST_F(KeyboardTest, EveryListChoosesTheRowTheKeysReachAsAClickDoes)
         key(Qt::Key_Space);
         EXPECT_EQ(chosen(), QList<int>{0});
         EXPECT_EQ(clicks, expected << 0);
+        // Ctrl: in a list of several choices the cursor moves without
+        // choosing; in a list of one choice the arrow chooses as ever.
+        if (rowCount > 1) {
+            const bool several = list->selectionMode() == QAbstractItemView::ExtendedSelection;
+            clicks.clear();
+            key(Qt::Key_Down, Qt::ControlModifier);
+            EXPECT_EQ(list->currentIndex().row(), 1);
+            EXPECT_EQ(chosen(), several ? QList<int>{0} : QList<int>{1});
+            EXPECT_EQ(clicks, several ? QList<int>{} : QList<int>{1});
+        }
         QObject::disconnect(connection);
     };
     // The lists shown on a screen, in their order.
