@@ -1,8 +1,10 @@
 // The program as a user meets it, on a real X display with or without a
 // window manager: the start-up's messages and Foundation question, every
 // screen of the main menu, a question with a long file name, a moved frame,
-// and Exit. Checks where each window lands and that the program ends by its
-// own Exit.
+// the keyboard alone (F1 with no browser, lists chosen by the arrows,
+// questions that would lose work answered with Enter), the assistant beside
+// the frame, and Exit. Checks where each window lands, what has the
+// keyboard, and that the program ends by its own Exit.
 //
 //   vantrel_smoke <program folder> <work folder> [<screenshot folder>]
 //

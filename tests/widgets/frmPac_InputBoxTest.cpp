@@ -209,14 +209,6 @@ TEST_F(QuestionBoxTest, APlainLetterAnswersWhileAButtonHasTheFocus)
 // character has reached the question), and that button wears the skin's ring.
 TEST_F(QuestionBoxTest, EnterGivesTheFirstAnswerWhichWearsTheRing)
 {
-    const auto whitePixels = [](QWidget* button) {
-        const QImage image = button->grab().toImage();
-        int white = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                white += image.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
-        return white;
-    };
     enum class Mode { AssistantOff, AssistantIdle, AssistantBusy };
     struct Case {
         const char* name;
@@ -258,7 +250,7 @@ TEST_F(QuestionBoxTest, EnterGivesTheFirstAnswerWhichWearsTheRing)
             QPushButton* other = c.first == PacFirst::No ? box->cmdYes : box->cmdNo;
             EXPECT_EQ(box->focusWidget(), first);
             // A ring round the whole button, not a thin line.
-            EXPECT_GT(whitePixels(first), whitePixels(other) + first->width());
+            EXPECT_GT(skintest::whitePixels(first), skintest::whitePixels(other) + first->width());
             checked = true;
             QTest::keyClick(box->focusWidget(), Qt::Key_Return);
         });

@@ -244,21 +244,13 @@ TEST_F(KeyboardTest, TheMainMenuIsUsedByTheKeyboardAlone)
 TEST_F(KeyboardTest, TheFocusIsShownWithTheSkinsRing)
 {
     frmMainMenu* m = menu();
-    const auto whitePixels = [](QWidget* w) {
-        const QImage image = w->grab().toImage();
-        int white = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                white += image.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
-        return white;
-    };
     ASSERT_EQ(focused(), m->lblGameTools);
-    const int focusedCaption = whitePixels(m->lblGameTools);
-    const int otherCaption = whitePixels(m->lblTGLTools);
+    const int focusedCaption = skintest::whitePixels(m->lblGameTools);
+    const int otherCaption = skintest::whitePixels(m->lblTGLTools);
     EXPECT_GT(focusedCaption, otherCaption + 2 * m->lblGameTools->width());
     key(Qt::Key_Down);
-    EXPECT_EQ(whitePixels(m->lblGameTools), otherCaption);
-    EXPECT_EQ(whitePixels(m->lblTGLTools), focusedCaption);
+    EXPECT_EQ(skintest::whitePixels(m->lblGameTools), otherCaption);
+    EXPECT_EQ(skintest::whitePixels(m->lblTGLTools), focusedCaption);
 }
 
 // The ring follows the mouse too: a click on a tab, a command or an arrow
@@ -537,7 +529,10 @@ TEST_F(KeyboardTest, EveryListChoosesTheRowTheKeysReachAsAClickDoes)
             key(Qt::Key_Down, Qt::ControlModifier);
             EXPECT_EQ(list->currentIndex().row(), 1);
             EXPECT_EQ(chosen(), several ? QList<int>{0} : QList<int>{1});
-            EXPECT_EQ(clicks, several ? QList<int>{} : QList<int>{1});
+            if (several)
+                EXPECT_TRUE(clicks.isEmpty());
+            else
+                EXPECT_EQ(clicks, QList<int>{1});
         }
         QObject::disconnect(connection);
     };
