@@ -5,7 +5,21 @@
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
+
+namespace {
+
+// The openers that have not gone yet. One still running when the program
+// ends is not killed (it may be running the browser it started): it is left
+// running, and kept in reach here rather than lost.
+QSet<QProcess*>& openers()
+{
+    static auto* running = new QSet<QProcess*>;
+    return *running;
+}
+
+}  // namespace
 
 bool DesktopQt::openUrl(const QUrl& url, std::function<void()> failed)
 {
@@ -19,9 +33,11 @@ bool DesktopQt::openUrl(const QUrl& url, std::function<void()> failed)
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url);
     // Watched, not detached: the opener answers only by its exit status. It
-    // is not killed when the program ends before it does (it may be running
-    // the browser it started), so it has no parent and deletes itself.
+    // has no parent, which would kill it on the way out, and goes once it
+    // has ended.
     auto* process = new QProcess;
+    openers().insert(process);
+    QObject::connect(process, &QObject::destroyed, [process] { openers().remove(process); });
     process->setProgram(opener);
     process->setArguments({QString::fromUtf8(url.toEncoded())});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
