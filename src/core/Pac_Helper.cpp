@@ -81,10 +81,10 @@ void forgetWaitingQuestion(const QString& message)
     }
 }
 
-void askInBox(const QString& message, PacWindows::Layout layout)
+void askInBox(const QString& message, PacWindows::Layout layout, PacFirst first)
 {
     if (g_windows)
-        g_windows->questionBox(message, layout);
+        g_windows->questionBox(message, layout, first);
     else
         Pac_QuestionBoxUnload();  // no box to close: end the question all the same
     forgetWaitingQuestion(message);
@@ -169,14 +169,14 @@ bool Pac_Say(const QString& message, const QString& kind)
     return false;
 }
 
-QString Pac_Question(const QString& message, const QString& kind)
+QString Pac_Question(const QString& message, const QString& kind, PacFirst first)
 {
     PacHelperState& s = PAC();
     s.Pac_Answer.clear();
     if (Pac_HelperActive())
         offerQuestion(message, kind);
-    askInBox(message, kind == QLatin1String("Warning") ? PacWindows::Layout::YesNoAll
-                                                        : PacWindows::Layout::YesNo);
+    askInBox(message, kind == QLatin1String("Warning") ? PacWindows::Layout::YesNoAll : PacWindows::Layout::YesNo,
+             first);
     return s.Pac_Answer;
 }
 
@@ -186,7 +186,7 @@ QString Pac_InputBox(const QString& message, const QString& kind)
     s.Pac_Answer.clear();
     if (Pac_HelperActive())
         offerQuestion(message, kind);
-    askInBox(message, PacWindows::Layout::TextEntry);
+    askInBox(message, PacWindows::Layout::TextEntry, PacFirst::Yes);
     return s.Pac_Answer;
 }
 

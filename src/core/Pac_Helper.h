@@ -38,6 +38,12 @@ struct PacHelperState {
     QString Pac_ListStyle;
 };
 
+// The answer a question's box offers first: its button has the keyboard, so
+// Enter gives it. No wherever Yes would lose or replace something (leaving
+// unsaved work, deleting, replacing, overwriting); Yes only where neither
+// answer loses anything.
+enum class PacFirst { No, Yes };
+
 // The module state. Tests reset it with `PAC() = {};`.
 PacHelperState& PAC();
 
@@ -50,7 +56,8 @@ public:
     virtual void messageBox(const QString& text, const QString& kind) = 0;
     // Loads the question box, lays it out, shows it modally and returns when it
     // has closed (its buttons set Pac_Answer; its unload steps have run).
-    virtual void questionBox(const QString& text, Layout layout) = 0;
+    // `first`: the button of a Yes/No layout that has the keyboard.
+    virtual void questionBox(const QString& text, Layout layout, PacFirst first) = 0;
     // Enables the buttons of the question box (loading it when needed).
     virtual void enableQuestionButtons() = 0;
     // The frame's queue pump timer (Timer_Buffer).
@@ -81,7 +88,7 @@ bool Pac_HelperActive();
 // a kind that has no message box. Callers that must not depend on a message
 // being seen (the good-bye at Exit) test it.
 bool Pac_Say(const QString& message, const QString& kind);
-QString Pac_Question(const QString& message, const QString& kind);
+QString Pac_Question(const QString& message, const QString& kind, PacFirst first = PacFirst::No);
 QString Pac_InputBox(const QString& message, const QString& kind);
 void Pac_SetButtonCaptions(const QString& yesCaption, const QString& noCaption);
 // A hint the next Pac_InputBox shows in its empty text field (what to type).

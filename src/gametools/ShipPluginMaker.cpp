@@ -121,7 +121,8 @@ MakeResult MakeShipPlugin(const core::ShipPluginFields& fields, const ShipPlugin
         Pac_Say(QStringLiteral("If ALL Required files exist you can Create one!"), kWarning);
         PlaySfx(QStringLiteral("Question.wav"), 0x20001);
         // Only a Yes creates a file: a box closed without an answer is a No.
-        if (Pac_Question(QStringLiteral("Would you like to Attempt to Create one???"), QStringLiteral("Question"))
+        if (Pac_Question(QStringLiteral("Would you like to Attempt to Create one???"), QStringLiteral("Question"),
+                         PacFirst::Yes)
             != QLatin1String("Yes")) {
             Pac_Say(QStringLiteral("No Plugin has been made for %1: a Ship Plugin without its Ship Script %1.py would "
                                    "be Disabled!")

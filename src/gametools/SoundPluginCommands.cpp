@@ -109,7 +109,8 @@ void SoundPluginCommands::AddSound(const QString& name, const QString& weapon, c
     }
     Pac_SetButtonCaptions(QStringLiteral("Start"), QStringLiteral("Loop"));
     PlaySfx(QStringLiteral("Question.wav"), kNoWait);
-    const QString answer = Pac_Question(QStringLiteral("Choose Phaser Sound Type..."), QStringLiteral("Question"));
+    const QString answer =
+        Pac_Question(QStringLiteral("Choose Phaser Sound Type..."), QStringLiteral("Question"), PacFirst::Yes);
     const QString suffix = answer == QLatin1String("Yes") ? QStringLiteral(" Start") : QStringLiteral(" Loop");
     addItem(soundItem(wave, weapon + suffix, m_volume));
     if (PAC().PacHelperOn)

@@ -7,12 +7,16 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class Desktop {
 public:
     virtual ~Desktop() = default;
     // Hands the address, as it is, to the desktop's handler for its scheme:
     // one argument, never read by a shell. False when nothing could take it.
-    virtual bool openUrl(const QUrl& url) = 0;
+    // A handler that starts and then finds no program for the address (no
+    // web browser) fails later: `failed` runs then, once.
+    virtual bool openUrl(const QUrl& url, std::function<void()> failed) = 0;
     // Whether the desktop has a program set to open files of this MIME type.
     virtual bool hasHandlerFor(const QString& mimeType) = 0;
     // Starts a Windows program (its native path) in a normal window; false

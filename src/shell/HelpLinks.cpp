@@ -12,10 +12,15 @@ namespace {
 
 const QString kChmType = QStringLiteral("application/vnd.ms-htmlhelp");
 
-bool open(const QUrl& url)
+// Opens the address; `failed` tells the user when it cannot be opened, at
+// once or when the desktop's opener has given up.
+bool open(const QUrl& url, const std::function<void()>& failed)
 {
     Desktop* desktop = GetDesktop();
-    return desktop && url.isValid() && desktop->openUrl(url);
+    if (desktop && url.isValid() && desktop->openUrl(url, failed))
+        return true;
+    failed();
+    return false;
 }
 
 QString pageWindowsPath(const QString& page)
@@ -58,18 +63,19 @@ bool OpenWebPage()
 {
     const QUrl page = HelpWebPage();
     if (page.isLocalFile()) {
-        if (QFileInfo(page.toLocalFile()).isFile() && open(page))
-            return true;
-        sayPageNotOpened(QStringLiteral("index.html"));
-        return false;
+        const auto notOpened = [] { sayPageNotOpened(QStringLiteral("index.html")); };
+        if (!QFileInfo(page.toLocalFile()).isFile()) {
+            notOpened();
+            return false;
+        }
+        return open(page, notOpened);
     }
-    if (open(page))
-        return true;
-    Pac_Say(QStringLiteral("Vantrel could not open %1!!!  No web browser is set up here: please open the address "
-                           "with your web browser.")
-                .arg(page.toDisplayString()),
-            QStringLiteral("Warning"));
-    return false;
+    return open(page, [page] {
+        Pac_Say(QStringLiteral("Vantrel could not open %1!!!  No web browser is set up here: please open the address "
+                               "with your web browser.")
+                    .arg(page.toDisplayString()),
+                QStringLiteral("Warning"));
+    });
 }
 
 bool OpenMailLink()
@@ -77,26 +83,24 @@ bool OpenMailLink()
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(HelpMailAddress());
-    if (open(mail))
-        return true;
-    Pac_Say(QStringLiteral("Vantrel could not start a mail program for %1!!!  Please write to that address with "
-                           "your mail program.")
-                .arg(HelpMailAddress()),
-            QStringLiteral("Warning"));
-    return false;
+    return open(mail, [] {
+        Pac_Say(QStringLiteral("Vantrel could not start a mail program for %1!!!  Please write to that address with "
+                               "your mail program.")
+                    .arg(HelpMailAddress()),
+                QStringLiteral("Warning"));
+    });
 }
 
 bool OpenHelpPage(const QString& page, const QString& chmFile)
 {
     Desktop* desktop = GetDesktop();
     const QString path = HelpPagePath(page);
-    const bool shipped = QFileInfo(path).isFile();
-    if (shipped && desktop && desktop->openUrl(QUrl::fromLocalFile(path)))
-        return true;
+    const auto notOpened = [page] { sayPageNotOpened(page); };
+    if (QFileInfo(path).isFile())
+        return open(QUrl::fromLocalFile(path), notOpened);
     // Without the pages the help file holds them all, from its first page.
-    if (!shipped && desktop && QFileInfo(chmFile).isFile() && desktop->hasHandlerFor(kChmType)
-        && desktop->openUrl(QUrl::fromLocalFile(chmFile)))
-        return true;
-    sayPageNotOpened(page);
+    if (desktop && QFileInfo(chmFile).isFile() && desktop->hasHandlerFor(kChmType))
+        return open(QUrl::fromLocalFile(chmFile), notOpened);
+    notOpened();
     return false;
 }

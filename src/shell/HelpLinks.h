@@ -18,13 +18,15 @@ QString HelpMailAddress();
 
 // Open the web page in the browser, and a new mail to the address, through
 // the desktop's handlers. When nothing takes them the user is told so, with
-// the page's path in Windows form (or the address), and false is returned.
+// the page's path in Windows form (or the address), and false is returned;
+// when the handler gives up later (it found no browser), the user is told
+// so then.
 bool OpenWebPage();
 bool OpenMailLink();
 
 // The help key: the help page of the screen in use (a file of the shipped
 // pages, "packager.html") in the browser; where the pages are not there, the
 // help file (native path) through the desktop's program for CHM files. When
-// neither opens, the user is told so with the page's path in Windows form,
-// and false is returned.
+// neither opens, at once or when the desktop's handler gives up, the user is
+// told so with the page's path in Windows form (false when it is at once).
 bool OpenHelpPage(const QString& page, const QString& chmFile);

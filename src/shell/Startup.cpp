@@ -180,6 +180,7 @@ void offerFoundationInstall(LibVantrelState& lib, StartupWindows* windows)
     PlaySfx(QStringLiteral("CriticalError.wav"), 0x20000);
     Pac_Say(kNotInstalled, QStringLiteral("Critical"));
     PlaySfx(QStringLiteral("Question.wav"), 0x20001);
+    // Yes replaces the game's files of the framework's names: No comes first.
     const QString answer = Pac_Question(QStringLiteral("Install Foundation Now?"), QStringLiteral("Question"));
     if (answer == QLatin1String("Yes") && !programHasFoundation()) {
         // Nothing would replace the game's scripts: leave them alone and

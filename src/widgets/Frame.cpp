@@ -58,4 +58,16 @@ void runStartup()
         g_host->runStartup();
 }
 
+KeyboardBack::KeyboardBack(const QWidget* besides) : m_window(QApplication::activeWindow())
+{
+    if (!m_window || m_window == besides)
+        m_window = window();
+}
+
+KeyboardBack::~KeyboardBack()
+{
+    if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
+        m_window->activateWindow();
+}
+
 }  // namespace frame

@@ -6,10 +6,11 @@
 // it stands; without one (a screen or box made alone) the functions below
 // answer nothing and do nothing.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QTimer;
-class QWidget;
 
 // The sections the main menu opens, one at a time.
 enum class MenuSection { GameTools, TGLTools, Packager, Options };
@@ -56,5 +57,21 @@ QTimer* bufferTimer();
 // False when there is no frame to end the program.
 bool endProgram();
 void runStartup();
+
+// The window the user works in while a box is up: taken as the box opens
+// (the active window, else the frame; never `besides`, the assistant's
+// window that only talks beside it), it has the keyboard back when the box
+// has closed. A window manager might hand it to another window of the
+// program, and without one it would go nowhere.
+class KeyboardBack {
+public:
+    explicit KeyboardBack(const QWidget* besides = nullptr);
+    ~KeyboardBack();
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 }  // namespace frame

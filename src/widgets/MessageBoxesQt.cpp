@@ -29,6 +29,7 @@ void MessageBoxesQt::show(const QString& text, const QString& title, Icon icon)
     // A path in the text wraps after its separators, never after its drive.
     constexpr int kLineWidth = 420;
     const QString shown = frmPac_InputBox::withBreakChances(text, QFontMetrics(QApplication::font()), kLineWidth);
+    const frame::KeyboardBack back;
     QMessageBox box(qtIcon, title, shown, QMessageBox::Ok, frame::boxParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -298,7 +298,8 @@ bool SkinImage::setPicture(const QString& gfxName)
 
 void SkinImage::setKeyboardButton(const QString& name)
 {
-    setFocusPolicy(Qt::TabFocus);
+    // Tab reaches it, and a click puts the focus on it as on any button.
+    setFocusPolicy(Qt::StrongFocus);
     setToolTip(name);
     setAccessibleName(name);
 }
@@ -418,12 +419,15 @@ SkinCaption::SkinCaption(const QString& text, QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
     setFont(skin::captionFont());
     setForeColor(skin::Black);
-    // A disabled caption (its section is open) is drawn dimmed.
+    // A disabled caption (a command that cannot run yet, the menu while a
+    // section is open) is drawn dimmed, in a brown that still reads on every
+    // button of the skin.
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x5A, 0x40, 0x20));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x4A, 0x34, 0x18));
     setPalette(palette);
-    // Tab reaches it; a click does not take the focus from a field.
-    setFocusPolicy(Qt::TabFocus);
+    // Tab reaches it, and a click puts the focus on what was clicked, as on
+    // any button: the ring follows the user.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void SkinCaption::setAccessKey(QChar key)

@@ -101,9 +101,9 @@ public:
     explicit SkinImage(QWidget* parent = nullptr);
 
     // An image that works as a button (the logo, the arrows): it takes the
-    // focus with Tab, shows it with the skin's ring, and Enter or Space work
-    // as the mouse button: pressed while the key is held, a click when it is
-    // let go. `name` says what it does (its tooltip).
+    // focus with Tab or a click, shows it with the skin's ring, and Enter or
+    // Space work as the mouse button: pressed while the key is held, a click
+    // when it is let go. `name` says what it does (its tooltip).
     void setKeyboardButton(const QString& name);
 
     // Shows "\Gfx\<name>" of the program folder. When the file is missing or
@@ -144,7 +144,8 @@ private:
 
 // A caption label over a skinned button: plain text, a fore colour that the
 // hover changes, and click and move reports. It is the button for the
-// keyboard: Tab reaches it, Enter and Space run it (see above).
+// keyboard: Tab or a click puts the focus on it, Enter and Space run it (see
+// above).
 class SkinCaption : public QLabel {
     Q_OBJECT
 public:

@@ -44,6 +44,8 @@ private:
     QChar m_key;
 };
 
+void chooseByKeysIn(QWidget* screen);
+
 // The keys of a section: the focus as it is shown, and Escape. Escape is
 // taken as a key press that reaches the screen, as a dialog takes it, not as
 // a shortcut: an open drop-down list gets it first, and Escape there closes
@@ -59,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_screen && event->type() == QEvent::Show) {
+            chooseByKeysIn(m_screen);
             // Each time the screen is shown the keyboard starts on it.
             if (m_first)
                 m_first->setFocus(Qt::OtherFocusReason);
@@ -97,32 +100,80 @@ private:
     skin::Leaving m_leaving;
 };
 
-// Moving through a list with the keys clicks the item reached.
-class KeyClick : public QObject {
+// A list used with the keys as with the mouse: the row the keys move to (an
+// arrow, Home, End, a page key, a typed letter) is chosen as a click on it
+// chooses it, and the list reports the click; Space chooses the row the
+// cursor stands on, also the only row of a list, which no arrow moves to.
+// In a list of several choices Ctrl moves without choosing and Ctrl+Space
+// adds or takes out a row, as in every list of the platform; in a list of
+// one choice Ctrl changes nothing.
+class KeyChoice : public QObject {
 public:
-    KeyClick(QAbstractItemView* list, std::function<void()> click) : QObject(list), m_click(std::move(click))
-    {
-        list->installEventFilter(this);
-        QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-            if (m_byKey)
-                m_click();
-        });
-    }
+    explicit KeyChoice(QAbstractItemView* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            m_byKey = true;
-        else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
-            m_byKey = false;
-        return false;
+        if (watched != m_list || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QItemSelectionModel* selection = m_list->selectionModel();
+        const bool several = m_list->selectionMode() == QAbstractItemView::ExtendedSelection
+                             || m_list->selectionMode() == QAbstractItemView::MultiSelection;
+        if (!selection || (several && (key->modifiers() & Qt::ControlModifier)) || !choosingKey(key->key()))
+            return false;
+        const QPersistentModelIndex before = m_list->currentIndex();
+        const bool chosenBefore = before.isValid() && selection->isSelected(before);
+        // The list takes the key first; what it chose is then made whole.
+        static_cast<QObject*>(m_list)->event(event);
+        const QModelIndex current = m_list->currentIndex();
+        if (!current.isValid() || m_list->selectionMode() == QAbstractItemView::NoSelection)
+            return true;
+        if (!selection->isSelected(current)) {
+            const auto rows = QItemSelectionModel::Rows;
+            selection->select(current, (m_list->selectionMode() == QAbstractItemView::MultiSelection
+                                            ? QItemSelectionModel::Select
+                                            : QItemSelectionModel::ClearAndSelect) | rows);
+        }
+        const bool space = key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
+        if (current != QModelIndex(before) || !chosenBefore || (space && !key->isAutoRepeat()))
+            emit m_list->clicked(current);
+        return true;
     }
 
 private:
-    std::function<void()> m_click;
-    bool m_byKey = false;
+    static bool choosingKey(int key)
+    {
+        switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return false;
+        default:
+            return key < Qt::Key_Escape || (key >= Qt::Key_Home && key <= Qt::Key_PageDown) || key == Qt::Key_Select;
+        }
+    }
+
+    QAbstractItemView* m_list;
 };
+
+// Every list of a screen is used with the keys as with the mouse; lists made
+// later are taken in when the screen is shown again. The lists of a drop-down
+// box lie in a window of their own and are left to it.
+void chooseByKeysIn(QWidget* screen)
+{
+    static const char* const kTaken = "vantrelKeyChoice";
+    for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>()) {
+        if (list->window() != screen->window() || list->property(kTaken).toBool())
+            continue;
+        list->setProperty(kTaken, true);
+        new KeyChoice(list);
+    }
+}
 
 // The keyboard around a panel lying over other controls.
 class PanelOver : public QObject {
@@ -253,8 +304,6 @@ void sectionKeys(QWidget* screen, QWidget* first, Leaving leaving)
 {
     screen->installEventFilter(new SectionKeys(screen, first, std::move(leaving)));
 }
-
-void clickByKeys(QAbstractItemView* list, std::function<void()> click) { new KeyClick(list, std::move(click)); }
 
 void panelOver(QWidget* panel, std::initializer_list<QWidget*> covered, QWidget* first, QWidget* back)
 {

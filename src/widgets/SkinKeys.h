@@ -45,13 +45,14 @@ struct Leaving {
     std::function<void()> exit;           // the screen's Exit
 };
 // The keys of a section: `first` takes the focus each time the screen is
-// shown, and Escape does as `leaving` says.
+// shown, and Escape does as `leaving` says. In its lists the keys choose a
+// row as a click does, and the list reports the click: the row an arrow,
+// Home, End, a page key or a typed letter moves to, and with Space the row
+// the cursor stands on (in a list of several choices, with Ctrl they move
+// without choosing).
 void sectionKeys(QWidget* screen, QWidget* first, Leaving leaving);
 // The question Escape asks, with its answer: true to leave.
 bool confirmLeaving(const QString& unsaved, const QString& screenName);
-// A list whose click does something (reads a file back, checks a ship):
-// moving through it with the keys clicks the item reached, as on Windows.
-void clickByKeys(QAbstractItemView* list, std::function<void()> click);
 // A panel that lies over other controls of its screen while it is shown:
 // those are out of the keyboard's reach meanwhile (disabled, unseen under
 // it), the keyboard goes into the panel (to `first`) as it opens, and back

@@ -65,6 +65,23 @@ QIcon buttonPicture()
     return icon;
 }
 
+// A button of the box: the one with the keyboard wears the skin's ring, as
+// the commands of the screens do, not just the platform's thin frame.
+class QuestionButton : public QPushButton {
+public:
+    QuestionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        skin::paintFocusRing(painter, rect());
+    }
+};
+
 // A rounded panel: black fill with a coloured border.
 class RoundedShape : public QWidget {
 public:
@@ -159,7 +176,7 @@ void frmPac_InputBox::makeQuestionPanels()
 void frmPac_InputBox::makeButtons()
 {
     auto makeButton = [this](const QString& caption, double left, double top, double width) {
-        auto* button = new QPushButton(caption, m_client);
+        QPushButton* button = new QuestionButton(caption, m_client);
         button->setFont(franklinFont(9.75));
         QPalette buttonPalette = button->palette();
         buttonPalette.setColor(QPalette::Button, kButtonFace);
@@ -336,8 +353,9 @@ void frmPac_InputBox::growAssistantWindow(double dTwips)
     m_assistant->setFixedHeight(m_assistant->height() + twipsToPixels(m_assistantGrowth) - before);
 }
 
-void frmPac_InputBox::applyYesNoLayout(bool withAll)
+void frmPac_InputBox::applyYesNoLayout(bool withAll, PacFirst first)
 {
+    m_first = first;
     setHeightTwips(m_height + 50);
     growAssistantWindow(50);
     Shape1->hide();
@@ -359,7 +377,14 @@ void frmPac_InputBox::applyYesNoLayout(bool withAll)
         place(cmdAll, all.left(), no.top(), all.width(), all.height());
         cmdAll->show();
     }
-    cmdYes->setFocus();
+    firstButton()->setFocus();
+}
+
+QPushButton* frmPac_InputBox::firstButton() const
+{
+    if (cmdYes->isHidden())
+        return cmdOk;
+    return m_first == PacFirst::No ? cmdNo : cmdYes;
 }
 
 void frmPac_InputBox::enableButtons()
@@ -367,9 +392,9 @@ void frmPac_InputBox::enableButtons()
     for (QPushButton* button : {cmdYes, cmdNo, cmdOk, cmdAll, cmdCancel})
         button->setEnabled(true);
     // While they waited for the assistant, the buttons could not take the
-    // focus the layout gave Yes; the answer's letter needs it.
+    // focus the layout gave the first answer; Enter and the letters need it.
     if (!cmdYes->isHidden() && !qobject_cast<QPushButton*>(focusWidget()))
-        cmdYes->setFocus();
+        firstButton()->setFocus();
 }
 
 // Grows the width by 150 twips while it is below TargetWidth, then stops;

@@ -5,6 +5,8 @@
 // reached the character; with it off it opens over the frame with plain
 // buttons that work at once. It unfolds from zero width when it opens.
 
+#include "core/Pac_Helper.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -31,10 +33,13 @@ public:
     // lblInput's text, shown whole: long paths and names wrap, the text
     // shrinks, and the box grows downwards when the smallest text needs it.
     void setQuestion(const QString& text);
-    // The Yes/No layout, with Yes to All beside them when `withAll`.
-    void applyYesNoLayout(bool withAll);
+    // The Yes/No layout, with Yes to All beside them when `withAll`; the
+    // button of `first` has the keyboard (once the buttons work).
+    void applyYesNoLayout(bool withAll, PacFirst first = PacFirst::No);
     // The buttons work from here on.
     void enableButtons();
+    // The button that takes the keyboard when the buttons come to work.
+    QPushButton* firstButton() const;
 
     // The box's outer size in twips, and the width it unfolds to.
     double widthTwips() const;
@@ -101,4 +106,5 @@ private:
     double m_targetWidth = 0;
     Unfold* m_unfold = nullptr;
     bool m_unloaded = false;
+    PacFirst m_first = PacFirst::Yes;
 };

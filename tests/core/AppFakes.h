@@ -70,12 +70,14 @@ struct ScriptedPacWindows : PacWindows {
     QStringList said;       // "kind: text"
     QStringList questions;
     QStringList hints;      // the text field's hint of each question
+    std::vector<PacFirst> firsts;  // each question's button that had the keyboard
     QString answer;         // what every question answers
     void messageBox(const QString& text, const QString& kind) override { said << kind + QStringLiteral(": ") + text; }
-    void questionBox(const QString& text, Layout) override
+    void questionBox(const QString& text, Layout, PacFirst first) override
     {
         questions << text;
         hints << PAC().Pac_InputHint;
+        firsts.push_back(first);
         PAC().Pac_Answer = answer;
     }
     void enableQuestionButtons() override {}

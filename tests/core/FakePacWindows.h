@@ -21,6 +21,7 @@ public:
         bool enabledAtClose;  // ... and when it closed
         QString yesCaption;   // the captions the box was loaded with
         QString noCaption;
+        PacFirst first = PacFirst::No;  // the button that had the keyboard
     };
 
     std::vector<MessageBoxCall> messageBoxes;
@@ -49,11 +50,11 @@ public:
             whileMessageBox();
     }
 
-    void questionBox(const QString& text, Layout layout) override
+    void questionBox(const QString& text, Layout layout, PacFirst first) override
     {
         load();
         QuestionCall call{text, layout, buttonsEnabled, false, PAC().Pac_ButtonCaptions[0],
-                          PAC().Pac_ButtonCaptions[1]};
+                          PAC().Pac_ButtonCaptions[1], first};
         if (whileQuestion)
             whileQuestion();
         call.enabledAtClose = buttonsEnabled;

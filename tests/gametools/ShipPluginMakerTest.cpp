@@ -130,6 +130,7 @@ TEST_F(ShipPluginMakerTest, AnExistingPluginIsReplacedOnlyOnYes)
             pac.answers = {answer};
             EXPECT_EQ(make(fields("Sovereign")), MakeResult::Declined);
             EXPECT_EQ(pac.asked, QStringList{question});
+            EXPECT_EQ(pac.firsts.back(), PacFirst::No);  // Enter replaces nothing
             EXPECT_EQ(pac.said, QStringList{QString("Information: %1 has NOT been Replaced!").arg(c.onDisk)});
             EXPECT_EQ(packtest::snapshot(root), before);
         }

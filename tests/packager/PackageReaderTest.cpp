@@ -186,6 +186,7 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
         ASSERT_TRUE(writeFile(gameFile("/scripts/Custom/Ships/G.py"), "old plugin"));
         QFile::remove(gameFile("/data/new.txt"));
         pac.asked.clear();
+        pac.firsts.clear();
         pac.said.clear();
         pac.answers = c.answers;
         const InstallResult r = UnpakTest("mod");
@@ -197,6 +198,8 @@ TEST_F(PackageReaderTest, OverwriteQuestionRoads)
         ASSERT_EQ(pac.asked.size(), c.questions);
         // The question names the path inside the game folder: two G.py are told apart.
         EXPECT_EQ(pac.asked[0], "File \\scripts\\ships\\G.py already exists!!!  Would you like to Overwrite???");
+        // No has the keyboard: Enter overwrites nothing.
+        EXPECT_EQ(pac.firsts, std::vector<PacFirst>(pac.asked.size(), PacFirst::No));
         if (c.questions == 2) {
             EXPECT_EQ(pac.asked[1],
                       "File \\scripts\\Custom\\Ships\\G.py already exists!!!  Would you like to Overwrite???");

@@ -33,9 +33,11 @@ struct ScriptedPac : PacWindows {
     QStringList asked;    // question texts
     QStringList answers;  // answered in order; the empty text when used up
     void messageBox(const QString& text, const QString& kind) override { said << kind + QStringLiteral(": ") + text; }
-    void questionBox(const QString& text, Layout) override
+    std::vector<PacFirst> firsts;  // each question's button that had the keyboard
+    void questionBox(const QString& text, Layout, PacFirst first) override
     {
         asked << text;
+        firsts.push_back(first);
         PAC().Pac_Answer = answers.isEmpty() ? QString() : answers.takeFirst();
     }
     void enableQuestionButtons() override {}

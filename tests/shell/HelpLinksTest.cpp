@@ -20,13 +20,17 @@ using apptest::writeFile;
 
 struct RecordingDesktop : Desktop {
     std::vector<QUrl> opened;
+    // What each opener that started would run when it gives up.
+    std::vector<std::function<void()>> giveUp;
     QStringList started;
     bool chmHandler = false;
     bool opens = true;
     bool starts = true;
-    bool openUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url, std::function<void()> failed) override
     {
         opened.push_back(url);
+        if (opens)
+            giveUp.push_back(std::move(failed));
         return opens;
     }
     bool hasHandlerFor(const QString& mimeType) override
@@ -172,6 +176,26 @@ TEST_F(HelpLinksTest, LinksThatCannotOpenSaySo)
     EXPECT_TRUE(OpenWebPage());
     EXPECT_TRUE(OpenMailLink());
     EXPECT_TRUE(hooks.pac.said.isEmpty());
+
+    // The opener started and then found no program for them: said then,
+    // once each, the help key's page as the link's.
+    ASSERT_TRUE(writeFile(prog("Help/Pages/packager.html"), "<html></html>"));
+    EXPECT_TRUE(OpenHelpPage(QStringLiteral("packager.html"), prog("Help/Help System.chm")));
+    ASSERT_EQ(desktop.giveUp.size(), 3u);
+    EXPECT_TRUE(hooks.pac.said.isEmpty());
+    for (const auto& giveUp : desktop.giveUp)
+        giveUp();
+    EXPECT_EQ(hooks.pac.said,
+              (QStringList{"Warning: Vantrel could not open the Help page "
+                               + platform::shownPath(prog("Help/Pages/index.html"))
+                               + "!!!  No program is set up to show web pages here: please open it with your web "
+                                 "browser.",
+                           "Warning: Vantrel could not start a mail program for " + HelpMailAddress()
+                               + "!!!  Please write to that address with your mail program.",
+                           "Warning: Vantrel could not open the Help page "
+                               + platform::shownPath(prog("Help/Pages/packager.html"))
+                               + "!!!  No program is set up to show web pages here: please open it with your web "
+                                 "browser."}));
 }
 
 // A Wine prefix with a C: drive; its registry holds the keys a case gives.

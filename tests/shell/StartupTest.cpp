@@ -255,6 +255,7 @@ TEST_F(StartupTest, FoundationQuestionRoads)
         apptest::clearSettings();
         hooks.pac.said.clear();
         hooks.pac.questions.clear();
+        hooks.pac.firsts.clear();
         hooks.pac.answer = c.answer;
         hooks.windows.calls.clear();
         hooks.sounds.played.clear();
@@ -262,6 +263,8 @@ TEST_F(StartupTest, FoundationQuestionRoads)
         InitProgram();
 
         EXPECT_EQ(hooks.pac.questions, QStringList{"Install Foundation Now?"});
+        // Yes replaces the game's files: No has the keyboard.
+        EXPECT_EQ(hooks.pac.firsts, std::vector<PacFirst>{PacFirst::No});
         EXPECT_EQ(hooks.pac.said, c.said);
         EXPECT_EQ(hooks.windows.calls.contains("options"), c.options);
         EXPECT_EQ(QFileInfo(game("scripts/Custom/FoundationConfig.py")).isFile(), c.installed);

@@ -1,8 +1,10 @@
 // The program as a user meets it, on a real X display with or without a
 // window manager: the start-up's messages and Foundation question, every
 // screen of the main menu, a question with a long file name, a moved frame,
-// and Exit. Checks where each window lands and that the program ends by its
-// own Exit.
+// the keyboard alone (F1 with no browser, lists chosen by the arrows,
+// questions that would lose work answered with Enter), the assistant beside
+// the frame, and Exit. Checks where each window lands, what has the
+// keyboard, and that the program ends by its own Exit.
 //
 //   vantrel_smoke <program folder> <work folder> [<screenshot folder>]
 //
@@ -31,8 +33,11 @@
 #include "gametools/ui/frmGameToolsSoundPage.h"
 #include "packager/PackageWriter.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ShipTGLDefinition.h"
 #include "tgltools/ui/frmTGLTools.h"
 #include "platform/Twips.h"
+#include "platform/WinPath.h"
+#include "widgets/FileControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +46,7 @@
 #include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -68,8 +74,11 @@ struct ScreenEntry {
     std::function<bool(QWidget*)> settled;         // done opening (unfolded)
     std::function<void(Script&, QWidget*)> check;  // where it must stand
     std::function<void(QWidget*)> close;           // what the user does to close it
-    std::function<void(QWidget*)> choose = {};     // once it stands, what the user does first (a page's tab)
+    // Once it stands, what the user clicks first (a page's tab): the focus
+    // ring is then on it.
+    std::function<QWidget*(QWidget*)> choice = {};
     std::function<bool(QWidget*)> chosen = {};     // what was chosen is shown
+    int menuButton = -1;                           // the main menu's entry that opens it
 };
 
 void checkInFrame(Script& script, const QString& name, QWidget* screen, const QRectF& twips);
@@ -96,7 +105,10 @@ ScreenEntry toolScreen(const QString& name, int menuButton)
                        && screen->size() == QSize(twipsToPixels(place.width()), twipsToPixels(place.height()));
             },
             [name](Script& script, QWidget* screen) { checkInFrame(script, name, screen, place); },
-            [](QWidget* screen) { Script::click(exitOf(static_cast<Screen*>(screen))); }};
+            [](QWidget* screen) { Script::click(exitOf(static_cast<Screen*>(screen))); },
+            {},
+            {},
+            menuButton};
 }
 
 void checkXAgrees(Script& script, QWidget* window, const QString& what);
@@ -127,12 +139,21 @@ ScreenEntry gameToolsPage(const QString& page, frmGameTools::Tab tab,
                           const std::function<QWidget*(frmGameTools*)>& exit)
 {
     ScreenEntry entry = toolScreen<frmGameTools>(QStringLiteral("Game Tools: ") + page, 0);
-    entry.choose = [tab](QWidget* screen) { Script::click(static_cast<frmGameTools*>(screen)->tabCaption(tab)); };
+    entry.choice = [tab](QWidget* screen) -> QWidget* { return static_cast<frmGameTools*>(screen)->tabCaption(tab); };
     entry.chosen = [tab](QWidget* screen) {
         auto* tools = static_cast<frmGameTools*>(screen);
         return tools->currentTab() == tab && tools->pageFrame(tab)->isVisible();
     };
     entry.close = [exit](QWidget* screen) { Script::click(exit(static_cast<frmGameTools*>(screen))); };
+    return entry;
+}
+
+// A screen whose first click is `choice`, shown once `chosen` holds.
+ScreenEntry chosenFirst(ScreenEntry entry, std::function<QWidget*(QWidget*)> choice,
+                        std::function<bool(QWidget*)> chosen)
+{
+    entry.choice = std::move(choice);
+    entry.chosen = std::move(chosen);
     return entry;
 }
 
@@ -144,8 +165,17 @@ const std::vector<ScreenEntry>& screens()
                       [](frmGameTools* tools) { return tools->sound()->lblExit2; }),
         gameToolsPage(QStringLiteral("Menus"), frmGameTools::MenusTab,
                       [](frmGameTools* tools) { return tools->menus()->lblExit3; }),
-        toolScreen<frmTGLTools>(QStringLiteral("TGL Tools"), 1),
-        toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
+        gameToolsPage(QStringLiteral("Checker"), frmGameTools::CheckerTab,
+                      [](frmGameTools* tools) { return tools->checker()->lblExit1; }),
+        chosenFirst(toolScreen<frmTGLTools>(QStringLiteral("TGL Tools"), 1),
+                    [](QWidget* screen) -> QWidget* { return static_cast<frmTGLTools*>(screen)->lblGameTGL; },
+                    [](QWidget* screen) { return static_cast<frmTGLTools*>(screen)->selectedTab() == 3; }),
+        chosenFirst(toolScreen<frmPackager>(QStringLiteral("Packager"), 2),
+                    [](QWidget* screen) -> QWidget* { return static_cast<frmPackager*>(screen)->lblPlugins; },
+                    [](QWidget* screen) {
+                        return static_cast<frmPackager*>(screen)->lstDir->Path().endsWith(
+                            QLatin1String("\\Custom\\Ships"), Qt::CaseInsensitive);
+                    }),
         toolScreen<frmOptions>(QStringLiteral("Options"), 3),
         menuBox<frmHelp>(QStringLiteral("Help"), [] { return frmMainMenu::instance()->lblHelp; },
                          QStringLiteral("Escape")),
@@ -167,6 +197,8 @@ const ScreenEntry& screenNamed(const QString& name)
 // ---------------------------------------------------------------------------
 
 const QString kLongName = QString(176, QLatin1Char('n')) + QStringLiteral(".tga");
+// The long name of the program folder's one ship TGL definition, Galaxy.TGL.
+const QString kDefinitionName = QStringLiteral("USS Galaxy");
 
 // A path as the program shows it: a drive, then "\" separators only.
 bool inWindowsForm(const QString& path)
@@ -201,6 +233,9 @@ bool makeFixture(const QString& built, const QString& work)
 
     SetProgramFolder(prog);
     LIB().GamePath = game;
+    WriteShipTGL(QStringLiteral("Galaxy"), {kDefinitionName, QStringLiteral("A ship of the line"),
+                                            QStringLiteral("Phasers"), QStringLiteral("100"), QStringLiteral("200"),
+                                            QStringLiteral("Hold the line")});
     const packager::PackResult packed = packager::writePackage(
         prog + QStringLiteral("/Orvixs/Long Names.Orvix"),
         {QStringLiteral("\\data\\Models\\Ships\\Galaxy\\") + kLongName, QStringLiteral("\\scripts\\ships\\Galaxy.py")},
@@ -318,18 +353,67 @@ bool menuIdle()
 void openAndClose(Script& script, const ScreenEntry& entry)
 {
     script.step(QStringLiteral("open ") + entry.name, menuIdle, entry.open);
-    if (entry.choose) {
+    if (entry.choice) {
         script.step(QStringLiteral("settled: ") + entry.name, [entry] { return settled(entry); },
-                    [entry] { entry.choose(entry.loaded()); });
+                    [entry] { Script::click(entry.choice(entry.loaded())); });
     }
     script.step(QStringLiteral("shown: ") + entry.name,
                 [entry] { return settled(entry) && (!entry.chosen || entry.chosen(entry.loaded())); },
                 [&script, entry] {
                     entry.check(script, entry.loaded());
+                    // The ring follows the mouse: it is on what was clicked.
+                    if (entry.choice)
+                        script.check(QApplication::focusWidget() == entry.choice(entry.loaded()),
+                                     entry.name + QStringLiteral(": the focus on what was clicked"));
                     script.shot(entry.name);
                     entry.close(entry.loaded());
                 });
-    script.step(QStringLiteral("closed: ") + entry.name, [entry] { return !entry.loaded() && menuIdle(); });
+    script.step(QStringLiteral("closed: ") + entry.name, [entry] { return !entry.loaded() && menuIdle(); },
+                [&script, entry] {
+                    // The entry that opened it is not left lit, looking disabled.
+                    if (entry.menuButton >= 0) {
+                        frmMainMenu* menu = frmMainMenu::instance();
+                        script.check(menu->caption(entry.menuButton)->foreColor() == skin::Black
+                                         && menu->imgButton[size_t(entry.menuButton)]->pictureFile().endsWith(
+                                             QLatin1String("ButtonMenu.bmp")),
+                                     entry.name + QStringLiteral(": its menu entry drawn as the others"));
+                    }
+                });
+}
+
+QWidget* focused();
+bool menuIdleWithFocus();
+template <class Screen>
+bool unfolded(QWidget* screen);
+
+// The frame is the active window, for Qt and, under a window manager, for X.
+void checkFrameActive(Script& script, const QString& when)
+{
+    script.check(frame()->isActiveWindow(), QStringLiteral("the frame is active ") + when);
+    if (qEnvironmentVariableIsSet("VANTREL_SMOKE_WM")) {
+        const std::optional<qulonglong> active = Script::activeXWindow();
+        script.check(active && *active == qulonglong(frame()->winId()),
+                     QStringLiteral("the window manager has the frame active ") + when);
+    }
+}
+
+// With the assistant on, the frame keeps the keyboard (for Qt and for the
+// window manager): the main menu has it, and its letters work at once.
+void keysStayInTheFrame(Script& script, const QString& after)
+{
+    script.step(QStringLiteral("the frame has the keyboard after ") + after,
+                [] { return QApplication::activeModalWidget() == nullptr && menuIdleWithFocus(); },
+                [&script, after] {
+                    checkFrameActive(script, QStringLiteral("after ") + after);
+                    script.shot(QStringLiteral("assistant-keyboard"));
+                    Script::key(QStringLiteral("alt+g"));
+                },
+                20000);
+    script.step(QStringLiteral("Alt+G opens Game Tools after ") + after,
+                [] { return frmGameTools::instance() && unfolded<frmGameTools>(frmGameTools::instance()); },
+                [] { Script::key(QStringLiteral("Escape")); });
+    script.step(QStringLiteral("Escape leaves Game Tools after ") + after,
+                [] { return !frmGameTools::instance() && menuIdleWithFocus(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -381,7 +465,15 @@ void answerAssistantQuestion(Script& script, const QString& what, const QString&
 void withTheAssistant(Script& script)
 {
     const ScreenEntry& options = screenNamed(QStringLiteral("Options"));
-    script.step(QStringLiteral("open Options to switch the assistant on"), menuIdle, options.open);
+    // The Foundation is in the game for now: the start-up that the Save runs
+    // asks nothing, and the assistant's window comes up beside the frame.
+    const auto foundationProbe = [] {
+        return platform::nativePath(LIB().GamePath + QStringLiteral("\\scripts\\Custom\\FoundationConfig.py"));
+    };
+    script.step(QStringLiteral("open Options to switch the assistant on"), menuIdle, [options, foundationProbe] {
+        writeFile(foundationProbe());
+        options.open();
+    });
     script.step(QStringLiteral("switch the assistant on"), [options] { return settled(options); }, [] {
         frmOptions* o = frmOptions::instance();
         if (!o->chkPacHelper->isChecked())
@@ -410,12 +502,26 @@ void withTheAssistant(Script& script)
                     script.shot(QStringLiteral("assistant"));
                 },
                 40000);
+    // The assistant came up and spoke: the frame kept the keyboard, and its
+    // letters work at once.
+    keysStayInTheFrame(script, QStringLiteral("the assistant spoke"));
+
+    // Without the Foundation the start-up asks for it again, through the assistant.
+    script.step(QStringLiteral("open Options to save again"), menuIdle, [options, foundationProbe] {
+        QFile::remove(foundationProbe());
+        options.open();
+    });
+    script.step(QStringLiteral("save again with the assistant on"), [options] { return settled(options); },
+                [] { Script::click(frmOptions::instance()->lblSave); });
     answerAssistantQuestion(script, QStringLiteral("Install Foundation Now?"), QStringLiteral("Install Foundation"),
                             QStringLiteral("n"));
     // Declined: the start-up opens Options, which the Save that ran the
     // start-up then closes, back to the main menu.
     script.step(QStringLiteral("declined, says the assistant"), [] { return bubbleSays(QStringLiteral("OK Then")); },
                 {}, 20000);
+    // The question closed: the frame has the keyboard back, not the
+    // assistant's window beside it.
+    keysStayInTheFrame(script, QStringLiteral("the assistant's question"));
 
     // The overwrite question, brought by the assistant.
     const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));
@@ -427,9 +533,19 @@ void withTheAssistant(Script& script)
         Script::click(p->lblTest);
     });
     answerAssistantQuestion(script, QStringLiteral("overwrite"), QStringLiteral("already exists"), QStringLiteral("a"));
+    // Said, and the question closed: the keys work in the Packager.
     script.step(QStringLiteral("installed, says the assistant"),
-                [] { return bubbleSays(QStringLiteral("has been installed")); },
-                [] { Script::click(frmPackager::instance()->lblExit); }, 30000);
+                [] { return bubbleSays(QStringLiteral("has been installed")); }, {}, 30000);
+    script.step(QStringLiteral("the Packager has the keyboard after the assistant spoke"),
+                [] {
+                    frmPackager* p = frmPackager::instance();
+                    return QApplication::activeModalWidget() == nullptr && p && p->isAncestorOf(focused());
+                },
+                [&script] {
+                    checkFrameActive(script, QStringLiteral("after the overwrite question"));
+                    Script::key(QStringLiteral("Escape"));
+                },
+                20000);
 }
 
 
@@ -667,6 +783,184 @@ void walkByKeyboard(Script& script)
                   });
 }
 
+// Presses Tab until `target` has the focus (at most `most` times).
+void tabTo(Script& script, const QString& what, const std::function<QWidget*()>& target, int most)
+{
+    for (int i = 0; i < most; ++i) {
+        auto last = std::make_shared<QPointer<QWidget>>();
+        script.then(what + QStringLiteral(": Tab"), [target, last] {
+            *last = focused();
+            if (focused() != target())
+                Script::key(QStringLiteral("Tab"));
+        });
+        script.step(what + QStringLiteral(": focus moved"),
+                    [target, last] { return focused() == target() || (focused() && focused() != last->data()); },
+                    {}, 3000);
+    }
+    script.step(what + QStringLiteral(": reached"), [target] { return focused() == target(); }, {}, 3000);
+}
+
+// The question box, up and working, whose text says `saying`.
+frmPac_InputBox* askingBox(const QString& saying)
+{
+    frmPac_InputBox* box = questionBox();
+    return box && box->isActiveWindow() && box->cmdNo->isEnabled() && readable(box->lblInput->text()).contains(saying)
+               ? box
+               : nullptr;
+}
+
+// A question whose Yes would lose something: No has the keyboard (and its
+// ring), so Enter keeps everything.
+void enterSaysNo(Script& script, const QString& what, const QString& saying)
+{
+    script.step(QStringLiteral("question: ") + what, [saying] { return askingBox(saying) != nullptr; },
+                [&script, what, saying] {
+                    frmPac_InputBox* box = askingBox(saying);
+                    script.check(focused() == box->cmdNo, what + QStringLiteral(": No has the keyboard"));
+                    script.settle(50);
+                    script.shot(QStringLiteral("question-no"));
+                    Script::key(QStringLiteral("Return"));
+                });
+}
+
+// F1 with no program to show web pages (run_smoke.sh leaves none on the
+// search path): the desktop's opener gives up, and the user is told so,
+// with the page's file in Windows form.
+void helpWithoutBrowser(Script& script)
+{
+    frameTakesTheKeyboard(script, QStringLiteral("the walk by the keys"));
+    script.then(QStringLiteral("F1 with no browser"), [] { Script::key(QStringLiteral("F1")); });
+    script.step(
+        QStringLiteral("no browser, says the program"),
+        [] { return messageBox(QStringLiteral("could not open the Help page")) != nullptr; },
+        [&script] {
+            const QString text = readable(messageBox(QStringLiteral("could not open the Help page"))->text());
+            const qsizetype at = text.indexOf(QStringLiteral("Help page ")) + 10;
+            const QString page = text.mid(at, text.indexOf(QStringLiteral("!!!")) - at);
+            script.check(inWindowsForm(page) && page.endsWith(QLatin1String("\\Help\\Pages\\mainmenu.html")),
+                         QStringLiteral("the page's file named in Windows form: ") + page);
+            script.shot(QStringLiteral("no-browser"));
+            Script::key(QStringLiteral("Escape"));
+        },
+        30000);
+    frameTakesTheKeyboard(script, QStringLiteral("the help key"));
+}
+
+// The lists by the keys alone, and the questions that would lose work.
+void listsAndQuestionsByKeys(Script& script)
+{
+    const auto tgl = [] { return frmTGLTools::instance(); };
+    const auto definition = [] { return ProgramFolder() + QStringLiteral("\\ShipTGLs\\Galaxy.TGL"); };
+    script.step(QStringLiteral("lists: TGL Tools with Alt+T"), menuIdleWithFocus,
+                [] { Script::key(QStringLiteral("alt+t")); });
+    script.step(QStringLiteral("lists: TGL Tools open"),
+                [tgl] { return tgl() && unfolded<frmTGLTools>(tgl()) && tgl()->isAncestorOf(focused()); },
+                [] { Script::key(QStringLiteral("alt+e")); });
+    script.step(QStringLiteral("lists: the Edit tab"), [tgl] { return tgl()->selectedTab() == 1; });
+    tabTo(script, QStringLiteral("lists: to the definitions"), [tgl]() -> QWidget* { return tgl()->FileList; }, 6);
+    script.then(QStringLiteral("lists: Down on the only definition"), [] { Script::key(QStringLiteral("Down")); });
+    script.step(QStringLiteral("lists: the definition read in"),
+                [tgl] { return tgl()->txtLongName->text() == kDefinitionName; },
+                [&script, tgl] {
+                    script.check(tgl()->lblEdit->isEnabled(), QStringLiteral("lists: Save ShipTGL works"));
+                    script.shot(QStringLiteral("keys-edit-list"));
+                    Script::key(QStringLiteral("alt+d"));
+                });
+    // Deleting a definition: Enter on the question deletes nothing.
+    script.step(QStringLiteral("lists: the Delete tab"), [tgl] { return tgl()->selectedTab() == 2; });
+    tabTo(script, QStringLiteral("lists: to the definitions to delete"), [tgl]() -> QWidget* { return tgl()->FileList; }, 6);
+    script.then(QStringLiteral("lists: Space chooses it"), [] { Script::key(QStringLiteral("space")); });
+    script.step(QStringLiteral("lists: chosen to delete"), [tgl] { return tgl()->txtLongName->text() == kDefinitionName; },
+                [] { Script::key(QStringLiteral("alt+l")); });
+    enterSaysNo(script, QStringLiteral("delete the definition"), QStringLiteral("Do you want to Delete Galaxy.TGL"));
+    script.step(QStringLiteral("lists: not deleted"), [] { return messageBox(QStringLiteral("NOT Deleted")) != nullptr; },
+                [&script, definition] {
+                    script.check(QFileInfo(platform::nativePath(definition())).isFile(),
+                                 QStringLiteral("Enter left the definition on the disk"));
+                    Script::key(QStringLiteral("Escape"));
+                });
+    // The Game TGL list: Down chooses the definition, and Update TGL takes it.
+    script.step(QStringLiteral("lists: Game TGL with Alt+G"),
+                [tgl] { return QApplication::activeModalWidget() == nullptr && tgl()->isActiveWindow(); },
+                [] { Script::key(QStringLiteral("alt+g")); });
+    script.step(QStringLiteral("lists: the Game TGL tab"), [tgl] { return tgl()->selectedTab() == 3; });
+    tabTo(script, QStringLiteral("lists: to the game's list"), [tgl]() -> QWidget* { return tgl()->File2; }, 6);
+    script.then(QStringLiteral("lists: Down in the game's list"), [] { Script::key(QStringLiteral("Down")); });
+    script.step(QStringLiteral("lists: the definition chosen"), [tgl] { return tgl()->File2->Selected(0); },
+                [&script] {
+                    script.shot(QStringLiteral("keys-game-list"));
+                    Script::key(QStringLiteral("alt+u"));
+                });
+    script.step(QStringLiteral("lists: Update TGL reports"), [] { return messageBox(QString()) != nullptr; },
+                [&script] {
+                    const QString text = readable(messageBox(QString())->text());
+                    script.check(!text.contains(QStringLiteral("No ShipTGL was selected")),
+                                 QStringLiteral("Update TGL took the definition chosen by the keys: ") + text);
+                    Script::key(QStringLiteral("Escape"));
+                },
+                30000);
+    script.step(QStringLiteral("lists: leave TGL Tools"),
+                [tgl] { return QApplication::activeModalWidget() == nullptr && tgl()->isActiveWindow(); },
+                [] { Script::key(QStringLiteral("Escape")); });
+
+    // Options changed and not saved: Enter on the question stays, nothing stored.
+    script.step(QStringLiteral("questions: Options with Alt+O"), [tgl] { return !tgl() && menuIdleWithFocus(); },
+                [] { Script::key(QStringLiteral("alt+o")); });
+    script.step(QStringLiteral("questions: Options open"),
+                [] {
+                    frmOptions* o = frmOptions::instance();
+                    return o && unfolded<frmOptions>(o) && focused() == o->chkPacHelper;
+                },
+                [] { Script::key(QStringLiteral("space")); });
+    script.step(QStringLiteral("questions: a switch changed"),
+                [] { return frmOptions::instance()->chkPacHelper->isChecked(); },
+                [] { Script::key(QStringLiteral("Escape")); });
+    enterSaysNo(script, QStringLiteral("leave Options"), QStringLiteral("Leave Options anyway???"));
+    script.step(QStringLiteral("questions: Options stayed"),
+                [] { return QApplication::activeModalWidget() == nullptr && frmOptions::instance(); },
+                [&script] {
+                    script.check(frmOptions::instance()->chkPacHelper->isChecked(),
+                                 QStringLiteral("Enter kept the changed switch"));
+                    script.check(GetSetting(QStringLiteral("PacHelper"), QString()) == QLatin1String("0"),
+                                 QStringLiteral("Enter stored nothing"));
+                    Script::key(QStringLiteral("Escape"));
+                });
+    script.step(QStringLiteral("questions: asked again"), [] { return askingBox(QStringLiteral("Leave Options")); },
+                [] { Script::key(QStringLiteral("y")); });
+    script.step(QStringLiteral("questions: Options left"), [] { return !frmOptions::instance() && menuIdleWithFocus(); });
+
+    // The volume arrows: a click steps once; the ring is on the arrow.
+    script.then(QStringLiteral("arrows: Game Tools with Alt+G"), [] { Script::key(QStringLiteral("alt+g")); });
+    script.step(QStringLiteral("arrows: Game Tools open"),
+                [] {
+                    frmGameTools* tools = frmGameTools::instance();
+                    return tools && unfolded<frmGameTools>(tools) && tools->isAncestorOf(focused());
+                },
+                [] { Script::key(QStringLiteral("alt+s")); });
+    script.step(QStringLiteral("arrows: the Sound Plugin page"),
+                [] {
+                    frmGameTools* tools = frmGameTools::instance();
+                    return tools->currentTab() == frmGameTools::SoundPluginTab && tools->imgButtonL->isVisible()
+                           && QApplication::activeModalWidget() == nullptr;
+                },
+                [] { Script::click(frmGameTools::instance()->imgButtonL); });
+    script.step(QStringLiteral("arrows: the click stepped"),
+                [] {
+                    frmGameTools* tools = frmGameTools::instance();
+                    return tools->SoundVolume != 100 && !tools->Scroll_Timer->isActive();
+                },
+                [&script] {
+                    frmGameTools* tools = frmGameTools::instance();
+                    script.check(tools->SoundVolume == 90,
+                                 QStringLiteral("one click, one step: %1%").arg(tools->SoundVolume));
+                    script.check(focused() == tools->imgButtonL, QStringLiteral("arrows: the ring on the arrow clicked"));
+                    script.shot(QStringLiteral("volume-click"));
+                    Script::key(QStringLiteral("Escape"));
+                },
+                5000);
+    script.step(QStringLiteral("arrows: Game Tools left"), [] { return !frmGameTools::instance() && menuIdleWithFocus(); });
+}
+
 void writeScript(Script& script, bool withWindowManager)
 {
     script.step(QStringLiteral("the frame and the start-up's first message"),
@@ -712,6 +1006,8 @@ void writeScript(Script& script, bool withWindowManager)
     for (const ScreenEntry& entry : screens())
         openAndClose(script, entry);
     walkByKeyboard(script);
+    helpWithoutBrowser(script);
+    listsAndQuestionsByKeys(script);
 
     // The Packager's overwrite question names a file of 180 characters.
     const ScreenEntry& packager = screenNamed(QStringLiteral("Packager"));

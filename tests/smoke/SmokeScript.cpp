@@ -146,4 +146,11 @@ std::optional<QPoint> Script::xPosition(const QWidget* window)
     return QPoint(mx.captured(1).toInt(), my.captured(1).toInt());
 }
 
+std::optional<qulonglong> Script::activeXWindow()
+{
+    bool ok = false;
+    const qulonglong id = run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toULongLong(&ok);
+    return ok ? std::optional<qulonglong>(id) : std::nullopt;
+}
+
 }  // namespace smoke

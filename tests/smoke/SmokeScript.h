@@ -52,6 +52,8 @@ public:
     static void moveWindow(QWidget* window, const QPoint& to);
     // Where the X server has the window's inside (nothing when it cannot tell).
     static std::optional<QPoint> xPosition(const QWidget* window);
+    // The window the window manager has made active (nothing without one).
+    static std::optional<qulonglong> activeXWindow();
 
 private:
     struct Step {

@@ -3,6 +3,7 @@
 # unless the mode is "bare", both ended when the test ends.
 #   run_smoke.sh openbox|bare <vantrel_smoke> <program folder>
 # With VANTREL_SMOKE_SHOTS set to a folder, screenshots of the walk go there.
+# The program finds no web browser on its search path.
 set -euo pipefail
 mode=$1 smoke=$2 program=$3
 
@@ -53,6 +54,16 @@ shots=()
 [ -n "${VANTREL_SMOKE_SHOTS:-}" ] && shots=("$VANTREL_SMOKE_SHOTS/$mode")
 # Under the sanitizers: what system libraries leave behind is not reported.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# No program to show web pages: the search path holds the tools the walk
+# drives the display with, the desktop's opener and what it runs, and no
+# browser; no desktop or browser is named either.
+mkdir -p "$work/bin"
+for tool in xdotool xwininfo xdg-open xdg-mime sed grep cut tr head cat readlink basename dirname which file \
+            awk env sort uname id expr llvm-symbolizer; do
+  found=$(command -v "$tool" || true)
+  [ -n "$found" ] && ln -s "$found" "$work/bin/$tool"
+done
 rc=0
-timeout 240 "$smoke" "$program" "$work/run" "${shots[@]}" || rc=$?
+timeout 240 env -u BROWSER -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+  -u GNOME_DESKTOP_SESSION_ID PATH="$work/bin" "$smoke" "$program" "$work/run" "${shots[@]}" || rc=$?
 exit "$rc"

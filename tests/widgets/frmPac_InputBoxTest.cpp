@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextLayout>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -182,13 +183,14 @@ TEST_F(QuestionBoxTest, APlainLetterAnswersWhileAButtonHasTheFocus)
         Qt::Key key;
         QString text;
         QString answer;  // after the letter; a box left open is then closed with Enter
+        PacFirst first = PacFirst::No;
     };
     const Case cases[] = {
         {"Y", "Question", {}, Qt::Key_Y, "y", "Yes"},
-        {"N", "Question", {}, Qt::Key_N, "N", "No"},
+        {"N", "Question", {}, Qt::Key_N, "N", "No", PacFirst::Yes},
         {"A with Yes to All", "Warning", {}, Qt::Key_A, "a", "All"},
-        {"A without it", "Question", {}, Qt::Key_A, "a", "Yes"},
-        {"captions without a letter", "Question", {"Start", "Loop"}, Qt::Key_S, "s", "Yes"},
+        {"A without it", "Question", {}, Qt::Key_A, "a", "No"},
+        {"captions without a letter", "Question", {"Start", "Loop"}, Qt::Key_S, "s", "Yes", PacFirst::Yes},
         {"letters type into the text field", "", {}, Qt::Key_C, "c", "c"},
     };
     for (const Case& c : cases) {
@@ -204,8 +206,63 @@ TEST_F(QuestionBoxTest, APlainLetterAnswersWhileAButtonHasTheFocus)
                 pressKey(box, Qt::Key_Return, "\r");
         });
         const QString answer = c.kind.isEmpty() ? Pac_InputBox(QStringLiteral("Enter New QB Menu Name..."), "Information")
-                                                : Pac_Question(QStringLiteral("Overwrite?"), c.kind);
+                                                : Pac_Question(QStringLiteral("Overwrite?"), c.kind, c.first);
         EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// Enter gives the answer that has the keyboard: No where the caller says Yes
+// would lose something, however the box comes up (at once, or once the
+// character has reached the question), and that button wears the skin's ring.
+TEST_F(QuestionBoxTest, EnterGivesTheFirstAnswerWhichWearsTheRing)
+{
+    enum class Mode { AssistantOff, AssistantIdle, AssistantBusy };
+    struct Case {
+        const char* name;
+        Mode mode;
+        QString kind;
+        PacFirst first;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"off, No first", Mode::AssistantOff, "Question", PacFirst::No, "No"},
+        {"off, Yes first", Mode::AssistantOff, "Question", PacFirst::Yes, "Yes"},
+        {"off, No first beside Yes to All", Mode::AssistantOff, "Warning", PacFirst::No, "No"},
+        {"idle assistant, No first", Mode::AssistantIdle, "Question", PacFirst::No, "No"},
+        {"busy assistant, No first", Mode::AssistantBusy, "Question", PacFirst::No, "No"},
+        {"busy assistant, Yes first", Mode::AssistantBusy, "Question", PacFirst::Yes, "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PAC() = {};
+        if (c.mode == Mode::AssistantIdle)
+            assistantIdle();
+        if (c.mode == Mode::AssistantBusy) {
+            assistantTalking();
+            Pac_Say(QStringLiteral("before"), QStringLiteral("Information"));
+        }
+        bool checked = false;
+        whenBoxOpens([&](frmPac_InputBox* box) {
+            if (c.mode == Mode::AssistantBusy) {
+                // The character takes the waiting message, then the question.
+                for (int i = 0; i < 2; ++i) {
+                    PAC().Pac_Action.clear();
+                    Timer_Buffer_Timer();
+                }
+            }
+            ASSERT_TRUE(box->cmdNo->isEnabled());
+            // The keys and the ring need the box to be the active window.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            QPushButton* first = c.first == PacFirst::No ? box->cmdNo : box->cmdYes;
+            QPushButton* other = c.first == PacFirst::No ? box->cmdYes : box->cmdNo;
+            EXPECT_EQ(box->focusWidget(), first);
+            // A ring round the whole button, not a thin line.
+            EXPECT_GT(skintest::whitePixels(first), skintest::whitePixels(other) + first->width());
+            checked = true;
+            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(Pac_Question(QStringLiteral("Leave anyway???"), c.kind, c.first), c.answer);
+        EXPECT_TRUE(checked);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "assistant/ui/frmPac_Helper.h"
 #include "widgets/Frame.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -47,7 +48,7 @@ frmPac_InputBox* PacWindowsQt::loadBox()
     return m_box;
 }
 
-void PacWindowsQt::questionBox(const QString& text, Layout layout)
+void PacWindowsQt::questionBox(const QString& text, Layout layout, PacFirst first)
 {
     // A box already on screen belongs to an outer question; this one gets its own.
     frmPac_InputBox* outer = nullptr;
@@ -55,9 +56,12 @@ void PacWindowsQt::questionBox(const QString& text, Layout layout)
         outer = m_box;
         m_box = nullptr;
     }
+    // The keyboard goes back to the window the user was working in (the
+    // frame, or an outer box), not to the assistant's window beside it.
+    const frame::KeyboardBack back(m_assistant);
     QPointer<frmPac_InputBox> box = loadBox();
     if (layout != Layout::TextEntry)
-        box->applyYesNoLayout(layout == Layout::YesNoAll);
+        box->applyYesNoLayout(layout == Layout::YesNoAll, first);
     box->setQuestion(text);
     box->exec();
     // Loaded afresh for every question.
@@ -93,6 +97,10 @@ void PacWindowsQt::showAssistantWindow()
     // the window loaded.
     if (frmPac_Helper* helper = helperWindow(m_assistant))
         helper->placeBesideFrame();
+    // The window the user works in keeps the keyboard: the assistant's asks
+    // not to be made active, and where the platform makes it so all the
+    // same, the keyboard is handed back below.
+    const QPointer<QWidget> working = QApplication::activeWindow();
     m_assistant->show();
     // The question box is placed against the window's outer frame, which is
     // known only once the window manager has put the window on the screen;
@@ -102,6 +110,8 @@ void PacWindowsQt::showAssistantWindow()
     waited.start();
     while (window && !window->isExposed() && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (working && working != m_assistant && working->isVisible() && QApplication::activeWindow() == m_assistant)
+        working->activateWindow();
 }
 
 double PacWindowsQt::assistantWindowWidth() const

@@ -15,7 +15,7 @@ public:
     ~PacWindowsQt() override;
 
     void messageBox(const QString& text, const QString& kind) override;
-    void questionBox(const QString& text, Layout layout) override;
+    void questionBox(const QString& text, Layout layout, PacFirst first) override;
     void enableQuestionButtons() override;
     void setPumpEnabled(bool enabled) override;
     void showAssistantWindow() override;

@@ -86,6 +86,9 @@ frmPac_Helper::frmPac_Helper(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The character talks beside the window the user works in and leaves it
+    // the keyboard: shown, its window is not made the active one.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Pac-Man Helper v1.5"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -169,6 +169,16 @@ void QBMenuTreeView::moveCursor(int row)
     update();
 }
 
+void QBMenuTreeView::cursorTo(int row)
+{
+    const int before = m_cursor;
+    moveCursor(row);
+    // A ship the keys reach is chosen, as its click chooses it; a menu opens
+    // or closes only on Enter or Space, so that the keys can pass over it.
+    if (m_cursor != before && m_cursor >= 0 && m_rows[m_cursor].kind == QBMenuTree::Row::Kind::Ship)
+        clickRow(m_cursor);
+}
+
 void QBMenuTreeView::scrollToCursor()
 {
     const QWidget* page = parentWidget();
@@ -198,16 +208,16 @@ void QBMenuTreeView::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Up:
-        moveCursor(rowFrom(m_cursor, -1));
+        cursorTo(rowFrom(m_cursor, -1));
         break;
     case Qt::Key_Down:
-        moveCursor(rowFrom(m_cursor, 1));
+        cursorTo(rowFrom(m_cursor, 1));
         break;
     case Qt::Key_Home:
-        moveCursor(rowFrom(-1, 1));
+        cursorTo(rowFrom(-1, 1));
         break;
     case Qt::Key_End:
-        moveCursor(rowFrom(int(m_rows.size()), -1));
+        cursorTo(rowFrom(int(m_rows.size()), -1));
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

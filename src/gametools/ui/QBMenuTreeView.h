@@ -10,7 +10,8 @@
 //
 // The keyboard: Tab reaches the tree; Up, Down, Home and End move its row
 // cursor (shown with the skin's focus ring, the panel scrolled to keep it in
-// view), and Enter or Space click the row under it.
+// view) and choose a ship they reach as a click does, and Enter or Space
+// click the row under it (a menu opens or closes).
 
 #include "gametools/QBMenuTree.h"
 
@@ -62,6 +63,8 @@ private:
     // itself when there is none.
     int rowFrom(int row, int step) const;
     void moveCursor(int row);
+    // The keys' move: the cursor to Row, choosing a ship it reaches.
+    void cursorTo(int row);
     void scrollToCursor();
 
     const gametools::QBMenuTree& m_tree;

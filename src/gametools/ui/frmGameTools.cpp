@@ -131,9 +131,6 @@ void frmGameTools::setUpKeyboard()
                     checker->FileList3, checker->txtFileDisplay, checker->txtErrorDisplay, checker->lblExit1});
     for (QPlainTextEdit* box : {checker->txtFileDisplay, checker->txtErrorDisplay})
         box->setTabChangesFocus(true);
-    // Moving through the ship scripts with the keys chooses them, as a click does.
-    skin::clickByKeys(ship->FileList2, [ship] { ship->FileList2_Click(); });
-    skin::clickByKeys(checker->FileList3, [checker] { checker->FileList3_Click(); });
     skin::sectionKeys(this, lblShipPlugin,
                       {QStringLiteral("Game Tools"), [this] { return unsavedWork(); }, [this] { exitScreen(); }});
 }
@@ -511,6 +508,10 @@ void frmGameTools::arrow_MouseDown(const QString& direction)
     ScrollDirection = direction;
     const bool tree = direction == QLatin1String("Up") || direction == QLatin1String("Down");
     Scroll_Timer->setInterval(tree ? 10 : 200);
+    // The volume steps at the press itself, so that a click changes it;
+    // held, the arrow repeats the step every tick.
+    if (!tree && !arrowStep())
+        return;
     Scroll_Timer->start();
 }
 
@@ -520,7 +521,9 @@ void frmGameTools::arrow_MouseUp()
     Scroll_Timer->stop();
 }
 
-void frmGameTools::Scroll_Timer_Timer()
+void frmGameTools::Scroll_Timer_Timer() { arrowStep(); }
+
+bool frmGameTools::arrowStep()
 {
     frmGameToolsPage* holder = nullptr;
     if (ScrollDirection == QLatin1String("Up") || ScrollDirection == QLatin1String("Down"))
@@ -528,12 +531,14 @@ void frmGameTools::Scroll_Timer_Timer()
     else if (ScrollDirection == QLatin1String("Left") || ScrollDirection == QLatin1String("Right"))
         holder = page(SoundPluginTab);
     if (!holder)
-        return;
+        return false;
     if (!holder->arrowStep(ScrollDirection)) {
         // The bound: this beep also ends the looping scroll sound.
         PlaySfx(QStringLiteral("ErrorBeep.wav"), 0x20000);
         Scroll_Timer->stop();
+        return false;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

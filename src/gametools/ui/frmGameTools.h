@@ -20,7 +20,8 @@
 //  - The page's tab runs tabOpened() after the page is shown; the screen's
 //    load runs formLoad() of every page at the species-list step; a held
 //    arrow calls arrowStep() of the page that holds it (Up and Down: Menus,
-//    Left and Right: Sound Plugin) once per repeat tick.
+//    Left and Right: Sound Plugin) once per repeat tick, and the volume
+//    arrows once more at the press.
 //  - The Menus page connects its Frame1 to Frame1_MouseMove() and its
 //    Exit to lblExit3_Click(); the Sound Plugin page its Exit to
 //    lblExit2_Click(). lblMenus_Click() opens the Menus page (the Ship
@@ -157,6 +158,9 @@ public:
     void arrow_MouseDown(const QString& direction);
     void arrow_MouseUp();
     void Scroll_Timer_Timer();
+    // One step of the arrow last pressed; false (after the bound's beep, the
+    // repeat stopped) when it could not step.
+    bool arrowStep();
     void imgButton_MouseMove(int Index);
     void imgCommand_MouseMove(int Index);
     void arrow_MouseMove(SkinImage* arrow);

@@ -5,8 +5,56 @@
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 
-bool DesktopQt::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+namespace {
+
+// The openers that have not gone yet. One still running when the program
+// ends is not killed (it may be running the browser it started): it is left
+// running, and kept in reach here rather than lost.
+QSet<QProcess*>& openers()
+{
+    static auto* running = new QSet<QProcess*>;
+    return *running;
+}
+
+}  // namespace
+
+bool DesktopQt::openUrl(const QUrl& url, std::function<void()> failed)
+{
+#ifdef Q_OS_WIN
+    // The shell's answer says whether a program took the address.
+    Q_UNUSED(failed);
+    const QString opener;
+#else
+    const QString opener = m_opener.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : m_opener;
+#endif
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // Watched, not detached: the opener answers only by its exit status. It
+    // has no parent, which would kill it on the way out, and goes once it
+    // has ended.
+    auto* process = new QProcess;
+    openers().insert(process);
+    QObject::connect(process, &QObject::destroyed, [process] { openers().remove(process); });
+    process->setProgram(opener);
+    process->setArguments({QString::fromUtf8(url.toEncoded())});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && failed)
+                             failed();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}
 
 bool DesktopQt::hasHandlerFor(const QString& mimeType)
 {

@@ -93,6 +93,9 @@ void CloseSection(MenuSection section)
     menu->lblTitle->setText(QStringLiteral("Main Menu"));
     menu->sectionCaption(section)->setEnabled(true);
     menu->setEnabled(true);
+    // The highlight of the entry that opened the section goes with it: left
+    // lit, the entry would look disabled until the pointer crossed the menu.
+    menu->imgMenuBorders_MouseMove();
     // The keyboard goes back to the entry that opened the section.
     menu->sectionCaption(section)->setFocus(Qt::OtherFocusReason);
 }

@@ -104,7 +104,6 @@ void frmTGLTools::setUpKeyboard()
     skin::tabOrder({lblNewTGL, lblEditTGL, lblDeleteTGL, lblGameTGL, cboShipNames, txtLongName, txtDescription,
                     txtWeapons, txtShields, txtHull, txtTactics, FileList, lblNew, lblEdit, lblDelete, lblExit[0], File2,
                     lblUpdateGame, lblUpdateAllGameTGL, lblExit[1]});
-    skin::clickByKeys(FileList, [this] { FileList_Click(); });
     skin::sectionKeys(this, lblNewTGL,
                       {QStringLiteral("TGL Tools"), [this] { return unsavedDefinition(); }, [this] { lblExit_Click(); }});
 }

@@ -170,6 +170,7 @@ TEST_F(MenusTabTest, DeleteShipAsksAndDeletesTheChosenAndTheSelected)
     click(page->lblDelete);
     EXPECT_EQ(hooks.pac.questions, QStringList(2, "Are you sure you want to Delete these Ships: Galaxy, Old??? Their "
                                                   "Plugin files are deleted from your Hard Drive!"));
+    EXPECT_EQ(hooks.pac.firsts.back(), PacFirst::No);  // Enter deletes nothing
     EXPECT_FALSE(exists("Galaxy.py"));
     EXPECT_FALSE(exists("Old.Disabled"));
     EXPECT_TRUE(disabledShown().isEmpty());

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 using namespace gametoolstest;
@@ -257,6 +258,46 @@ TEST_F(SoundTabTest, TheArrowsStepTheVolumeAndTestSoundPlaysTheWave)
     takeSounds();
     click(page->lblPlaySound);
     EXPECT_EQ(takeSounds(), (Sounds{{"Torp.wav", 0x20001}}));
+}
+
+// A click on a volume arrow steps once at the press, with no tick of the
+// repeat; holding it repeats the step every tick; at a bound the press only
+// beeps. The keyboard's Space on an arrow does as the mouse.
+TEST_F(SoundTabTest, AVolumeArrowStepsAtThePressAndRepeatsWhileHeld)
+{
+    openSound();
+    SkinImage* down = tools->imgButtonL;
+    SkinImage* up = tools->imgButtonR;
+    const auto press = [](SkinImage* arrow) { QTest::mousePress(arrow, Qt::LeftButton, {}, QPoint(2, 2)); };
+    const auto release = [](SkinImage* arrow) { QTest::mouseRelease(arrow, Qt::LeftButton, {}, QPoint(2, 2)); };
+
+    QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(tools->SoundVolume, 90);
+    EXPECT_FALSE(tools->Scroll_Timer->isActive());
+    QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(tools->SoundVolume, 80);
+
+    press(down);
+    EXPECT_EQ(tools->SoundVolume, 70);
+    EXPECT_TRUE(tools->Scroll_Timer->isActive());
+    tools->Scroll_Timer_Timer();
+    tools->Scroll_Timer_Timer();
+    release(down);
+    EXPECT_EQ(tools->SoundVolume, 50);
+    EXPECT_FALSE(tools->Scroll_Timer->isActive());
+
+    up->setFocus();
+    QTest::keyClick(up, Qt::Key_Space);
+    EXPECT_EQ(tools->SoundVolume, 60);
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(up, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(tools->SoundVolume, 100);
+    takeSounds();
+    press(up);
+    EXPECT_EQ(tools->SoundVolume, 100);
+    EXPECT_FALSE(tools->Scroll_Timer->isActive());
+    release(up);
+    EXPECT_EQ(takeSounds(), (Sounds{{"Scroll.wav", 0x20009}, {"ErrorBeep.wav", 0x20000}, {"BackgroundBeep.wav", 0x20001}}));
 }
 
 }  // namespace

@@ -195,8 +195,9 @@ TEST_F(GameToolsTest, AHeldArrowRepeatsUntilItsBoundAndItsReleaseEndsTheLoop)
         int steps;
     } cases[] = {{tools->imgButtonU, "Up", 10, 0},
                  {tools->imgButtonD, "Down", 10, 43},
-                 {tools->imgButtonL, "Left", 200, 9},
-                 {tools->imgButtonR, "Right", 200, 9}};
+                 // The volume took its first of nine steps at the press.
+                 {tools->imgButtonL, "Left", 200, 8},
+                 {tools->imgButtonR, "Right", 200, 8}};
     for (const auto& c : cases) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
                           Qt::NoModifier);

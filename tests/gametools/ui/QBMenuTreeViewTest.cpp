@@ -117,11 +117,17 @@ TEST(QBMenuTreeViewTest, TheKeyboardWalksTheRowsScrollingThemIntoView)
     EXPECT_GE(bar.top(), 0);
     EXPECT_LE(bar.bottom(), page.height());
 
+    // Passing over the menus opened none; Enter opens the one reached, and
+    // the arrows choose each ship they reach, as its click does.
+    EXPECT_TRUE(menus.isEmpty());
     press(&view, Qt::Key_Return);
     EXPECT_EQ(menus, QList<int>{8});
     press(&view, Qt::Key_Down);
-    press(&view, Qt::Key_Space);
     EXPECT_EQ(ships, QStringList{QStringLiteral("8Cube")});
+    press(&view, Qt::Key_Down);
+    press(&view, Qt::Key_Space);
+    EXPECT_EQ(ships, (QStringList{QStringLiteral("8Cube"), QStringLiteral("8Sphere"), QStringLiteral("8Sphere")}));
+    EXPECT_EQ(menus, QList<int>{8});
 
     // End: the last menu, past the ships; the spare row below it is never reached.
     press(&view, Qt::Key_End);

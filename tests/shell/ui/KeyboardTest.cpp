@@ -8,6 +8,10 @@
 #include "gametools/ui/GameToolsTestKit.h"
 
 #include "shell/Desktop.h"
+#include "assistant/ui/PacWindowsQt.h"
+#include "assistant/ui/frmPac_Helper.h"
+#include "widgets/MessageBoxesQt.h"
+#include "widgets/frmPac_InputBox.h"
 #include "widgets/FileControls.h"
 #include "widgets/MultiLineBox.h"
 #include "shell/ui/frmAbout.h"
@@ -17,11 +21,14 @@
 #include "gametools/ui/frmGameToolsMenusPage.h"
 #include "gametools/ui/frmGameToolsShipPluginPage.h"
 #include "packager/ui/frmPackager.h"
+#include "tgltools/ShipTGLDefinition.h"
 #include "tgltools/ui/frmTGLTools.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QSet>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -29,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -37,7 +45,7 @@ using gametoolstest::GameToolsTest;
 
 struct PageOpener : Desktop {
     QStringList pages;  // the file names opened
-    bool openUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url, std::function<void()>) override
     {
         pages << QFileInfo(url.toLocalFile()).fileName();
         return true;
@@ -236,21 +244,91 @@ TEST_F(KeyboardTest, TheMainMenuIsUsedByTheKeyboardAlone)
 TEST_F(KeyboardTest, TheFocusIsShownWithTheSkinsRing)
 {
     frmMainMenu* m = menu();
-    const auto whitePixels = [](QWidget* w) {
-        const QImage image = w->grab().toImage();
-        int white = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                white += image.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
-        return white;
-    };
     ASSERT_EQ(focused(), m->lblGameTools);
-    const int focusedCaption = whitePixels(m->lblGameTools);
-    const int otherCaption = whitePixels(m->lblTGLTools);
+    const int focusedCaption = skintest::whitePixels(m->lblGameTools);
+    const int otherCaption = skintest::whitePixels(m->lblTGLTools);
     EXPECT_GT(focusedCaption, otherCaption + 2 * m->lblGameTools->width());
     key(Qt::Key_Down);
-    EXPECT_EQ(whitePixels(m->lblGameTools), otherCaption);
-    EXPECT_EQ(whitePixels(m->lblTGLTools), focusedCaption);
+    EXPECT_EQ(skintest::whitePixels(m->lblGameTools), otherCaption);
+    EXPECT_EQ(skintest::whitePixels(m->lblTGLTools), focusedCaption);
+}
+
+// The ring follows the mouse too: a click on a tab, a command or an arrow
+// puts the focus on what was clicked, so that the keys go on from there.
+TEST_F(KeyboardTest, AClickPutsTheRingOnWhatWasClicked)
+{
+    // Through the window system, as the user's mouse clicks.
+    const auto mouseClick = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    frmMainMenu* m = menu();
+    key(Qt::Key_G, Qt::AltModifier);
+    frmGameTools* tools = frmGameTools::instance();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(focused(), tools->lblShipPlugin);
+    mouseClick(tools->lblChecker);
+    EXPECT_EQ(tools->currentTab(), frmGameTools::CheckerTab);
+    EXPECT_EQ(focused(), tools->lblChecker);
+    mouseClick(tools->lblSoundPlugin);
+    mouseClick(tools->imgButtonR);
+    EXPECT_EQ(focused(), tools->imgButtonR);
+    key(Qt::Key_Escape);
+
+    key(Qt::Key_T, Qt::AltModifier);
+    frmTGLTools* t = frmTGLTools::instance();
+    ASSERT_NE(t, nullptr);
+    mouseClick(t->lblGameTGL);
+    EXPECT_EQ(t->selectedTab(), 3);
+    EXPECT_EQ(focused(), t->lblGameTGL);
+    mouseClick(t->lblEditTGL);
+    mouseClick(t->lblEdit);  // disabled until a definition is chosen: nothing happens
+    EXPECT_EQ(focused(), t->lblEditTGL);
+    key(Qt::Key_Escape);
+
+    key(Qt::Key_P, Qt::AltModifier);
+    frmPackager* p = frmPackager::instance();
+    ASSERT_NE(p, nullptr);
+    mouseClick(p->lblPlugins);
+    EXPECT_EQ(focused(), p->lblPlugins);
+    key(Qt::Key_Escape);
+    // The main menu's entry that the mouse opened a section with has the ring
+    // when the section closes, drawn as the others are, not lit.
+    mouseClick(m->lblOptions);
+    ASSERT_NE(frmOptions::instance(), nullptr);
+    mouseClick(frmOptions::instance()->lblExit);
+    EXPECT_EQ(focused(), m->lblOptions);
+    EXPECT_EQ(m->lblOptions->foreColor(), skin::Black);
+}
+
+// A disabled command (Save ShipTGL before a definition is chosen, the menu's
+// entries while a section is open) is drawn dimmed, yet it still reads on
+// each of the skin's buttons: its text stands out from the button's face at
+// 4.5 to 1 at least (black stands at about 8).
+TEST_F(KeyboardTest, ADisabledCommandStaysReadable)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    SkinCaption caption(QStringLiteral("Save ShipTGL"));
+    caption.resize(120, 26);
+    caption.setEnabled(false);
+    const QColor text = caption.palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_GT(contrast(text, skin::Black), 1.5);  // dimmed: not the black of a command that runs
+    // Drawn in that colour.
+    const QImage drawn = caption.grab().toImage();
+    int inText = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inText += drawn.pixelColor(x, y) == text ? 1 : 0;
+    EXPECT_GT(inText, 10);
+    for (const char* button : {"ButtonBlue.bmp", "ButtonMenu.bmp", "ButtonTab.bmp"}) {
+        const QImage face(QStringLiteral(VANTREL_BUILT_PROGRAM_DIR) + "/Gfx/" + button);
+        ASSERT_FALSE(face.isNull()) << button;
+        EXPECT_GE(contrast(text, face.pixelColor(face.width() / 2, face.height() / 2)), 4.5) << button;
+    }
 }
 
 // A skinned image that works as a button: Enter or Space press it while
@@ -260,7 +338,7 @@ TEST_F(KeyboardTest, AnImageButtonIsPressedWhileItsKeyIsHeld)
     QWidget holder;
     auto* arrow = new SkinImage(&holder);
     arrow->setKeyboardButton(QStringLiteral("Volume up"));
-    EXPECT_EQ(arrow->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(arrow->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(arrow->toolTip(), "Volume up");
     QStringList seen;
     QObject::connect(arrow, &SkinImage::mousePressed, [&] { seen << "press"; });
@@ -349,6 +427,216 @@ TEST_F(KeyboardTest, TabReachesEveryCommandOfEveryScreenAndEachHasItsOwnLetter)
     EXPECT_EQ(frmTGLTools::instance(), nullptr);
 }
 
+// With the assistant on, its window comes up beside the frame without taking
+// the keyboard, and when a question's box closes the frame has it back: the
+// frame's letters work at once, as they do with the assistant off.
+TEST_F(KeyboardTest, TheAssistantLeavesTheKeyboardToTheWindowInUse)
+{
+    frmMainMenu* m = menu();
+    ASSERT_EQ(focused(), m->lblGameTools);
+    PacWindowsQt windows;
+    Pac_SetWindows(&windows);
+    frmPac_Helper::load();
+    PAC().PacHelperOn = true;
+    PAC().Pac_X = -999;
+    Pac_Say(QStringLiteral("Your Settings have been saved!"), QStringLiteral("Information"));
+    frmPac_Helper* helper = frmPac_Helper::instance();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(helper));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), frame.get());
+    EXPECT_EQ(focused(), m->lblGameTools);
+
+    // The character is free: the question comes up at once and Enter answers it.
+    PAC().Pac_Action.clear();
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<frmPac_InputBox*>(QApplication::activeModalWidget());
+        if (!box || answered || QApplication::activeWindow() != box)
+            return;
+        answered = true;
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+    });
+    poll.start();
+    EXPECT_EQ(Pac_Question(QStringLiteral("Leave anyway???"), QStringLiteral("Question")), QStringLiteral("No"));
+    poll.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+    EXPECT_EQ(focused(), m->lblGameTools);
+    key(Qt::Key_G, Qt::AltModifier);
+    EXPECT_NE(frmGameTools::instance(), nullptr);
+
+    helper->unload(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Pac_SetWindows(&hooks.pac);
+}
+
+// Every list of every screen answers the keys as the mouse: the row Down or
+// Up moves to is chosen and the list reports a click on it, and Space
+// chooses the row the cursor stands on; in a list of one row, which no
+// arrow moves in, Down chooses that row.
+TEST_F(KeyboardTest, EveryListChoosesTheRowTheKeysReachAsAClickDoes)
+{
+    writeGame("/scripts/ships/Galaxy.py", "\"Name\": \"Galaxy\",");
+    writeGame("/scripts/Custom/Ships/Galaxy.py");
+    writeGame("/scripts/Custom/Ships/Akira.Disabled");
+    writeGame("/sfx/Weapons/Phaser.wav");
+    ASSERT_TRUE(QDir().mkpath(prog("ShipTGLs")));
+    WriteShipTGL("Galaxy", {"USS Galaxy", "A ship", "Phasers", "100", "200", "Fight"});
+    frmMainMenu* m = menu();
+    QStringList exercised;
+    const auto chooseByKeys = [&](QAbstractItemView* list, const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        exercised << name;
+        // An empty list gets a row to choose.
+        if (auto* rows = qobject_cast<QListWidget*>(list); rows && rows->count() == 0)
+            rows->addItem(QStringLiteral("Row"));
+        const int rowCount = list->model()->rowCount();
+        list->selectionModel()->clear();
+        QList<int> clicks;
+        const auto connection =
+            QObject::connect(list, &QAbstractItemView::clicked, [&](const QModelIndex& at) { clicks << at.row(); });
+        const auto chosen = [list] {
+            QList<int> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+                rows << index.row();
+            return rows;
+        };
+        list->setFocus();
+        ASSERT_EQ(focused(), list);
+        // As Tab leaves it: the cursor on the first row, nothing chosen.
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        const int below = rowCount > 1 ? 1 : 0;
+        key(Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex().row(), below);
+        EXPECT_EQ(chosen(), QList<int>{below});
+        EXPECT_EQ(clicks, QList<int>{below});
+        key(Qt::Key_Up);
+        EXPECT_EQ(chosen(), QList<int>{0});
+        // A row already chosen that the arrow does not leave is not clicked again.
+        QList<int> expected = rowCount > 1 ? QList<int>{1, 0} : QList<int>{0};
+        EXPECT_EQ(clicks, expected);
+        key(Qt::Key_Space);
+        EXPECT_EQ(chosen(), QList<int>{0});
+        EXPECT_EQ(clicks, expected << 0);
+        // Ctrl: in a list of several choices the cursor moves without
+        // choosing; in a list of one choice the arrow chooses as ever.
+        if (rowCount > 1) {
+            const bool several = list->selectionMode() == QAbstractItemView::ExtendedSelection;
+            clicks.clear();
+            key(Qt::Key_Down, Qt::ControlModifier);
+            EXPECT_EQ(list->currentIndex().row(), 1);
+            EXPECT_EQ(chosen(), several ? QList<int>{0} : QList<int>{1});
+            if (several)
+                EXPECT_TRUE(clicks.isEmpty());
+            else
+                EXPECT_EQ(clicks, QList<int>{1});
+        }
+        QObject::disconnect(connection);
+    };
+    // The lists shown on a screen, in their order.
+    const auto shownLists = [](QWidget* screen) {
+        QList<QAbstractItemView*> lists;
+        for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>())
+            if (list->isVisible() && list->isEnabled() && list->window() == screen->window())
+                lists << list;
+        return lists;
+    };
+    const auto chooseInEach = [&](QWidget* screen, const QString& where) {
+        for (QAbstractItemView* list : shownLists(screen))
+            chooseByKeys(list, where + ": " + list->metaObject()->className());
+    };
+
+    key(Qt::Key_O, Qt::AltModifier);
+    chooseInEach(frmOptions::instance(), "Options");
+    key(Qt::Key_X, Qt::AltModifier);
+
+    key(Qt::Key_P, Qt::AltModifier);
+    frmPackager* p = frmPackager::instance();
+    key(Qt::Key_P, Qt::AltModifier);  // the Plugins folder, which holds files
+    chooseInEach(p, "Packager");
+    key(Qt::Key_D, Qt::AltModifier);
+    chooseInEach(p->fraAutoAdd, "Packager's Auto-Add panel");
+    key(Qt::Key_C, Qt::AltModifier);
+    key(Qt::Key_X, Qt::AltModifier);
+
+    key(Qt::Key_G, Qt::AltModifier);
+    for (const Qt::Key tab : {Qt::Key_H, Qt::Key_S, Qt::Key_N, Qt::Key_C}) {
+        key(tab, Qt::AltModifier);
+        chooseInEach(frmGameTools::instance(), "Game Tools page " + QString(QChar(tab)));
+    }
+    key(Qt::Key_X, Qt::AltModifier);
+
+    key(Qt::Key_T, Qt::AltModifier);
+    frmTGLTools* t = frmTGLTools::instance();
+    for (const Qt::Key tab : {Qt::Key_E, Qt::Key_D, Qt::Key_G}) {
+        key(tab, Qt::AltModifier);
+        chooseInEach(t, "TGL Tools tab " + QString(QChar(tab)));
+    }
+    const QStringList expected{
+        "Options: DirListBox",
+        "Packager: DirListBox",  "Packager: FileListBox",   "Packager: QListWidget",
+        "Packager's Auto-Add panel: FileListBox",
+        "Game Tools page H: FileListBox",
+        "Game Tools page S: QListWidget", "Game Tools page S: FileListBox", "Game Tools page S: QListWidget",
+        "Game Tools page N: QListWidget",
+        "Game Tools page C: FileListBox",
+        "TGL Tools tab E: FileListBox", "TGL Tools tab D: FileListBox", "TGL Tools tab G: FileListBox"};
+    EXPECT_EQ(QSet<QString>(exercised.begin(), exercised.end()), QSet<QString>(expected.begin(), expected.end()))
+        << exercised.join(" | ").toStdString();
+
+    // What the keys chose works as a click's choice: the only definition is
+    // read into the fields, and Update TGL takes the definition chosen.
+    key(Qt::Key_E, Qt::AltModifier);
+    t->txtLongName->clear();
+    t->FileList->selectionModel()->clear();
+    t->FileList->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(t->txtLongName->text(), "USS Galaxy");
+    EXPECT_TRUE(t->lblEdit->isEnabled());
+    key(Qt::Key_G, Qt::AltModifier);
+    t->File2->selectionModel()->clear();
+    t->File2->setFocus();
+    key(Qt::Key_Down);
+    hooks.pac.said.clear();
+    key(Qt::Key_U, Qt::AltModifier);
+    EXPECT_FALSE(hooks.pac.said.join('\n').contains("No ShipTGL was selected")) << hooks.pac.said.join('\n').toStdString();
+    (void)m;
+}
+
+// A message box closed with the keyboard hands it back to the window the
+// user worked in, whether or not a window manager would.
+TEST_F(KeyboardTest, AMessageBoxGivesTheKeyboardBack)
+{
+    frmMainMenu* m = menu();
+    key(Qt::Key_P, Qt::AltModifier);
+    frmPackager* p = frmPackager::instance();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(focused(), p->lblModels);
+    MessageBoxesQt boxes;
+    QTimer poll;
+    poll.setInterval(10);
+    bool closed = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || closed || QApplication::activeWindow() != box)
+            return;
+        closed = true;
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    poll.start();
+    boxes.show(QStringLiteral("Orvix Created!"), QStringLiteral("Vantrel"), MessageBoxes::Icon::Information);
+    poll.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+    EXPECT_EQ(focused(), p->lblModels);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(frmPackager::instance(), nullptr);
+    EXPECT_EQ(focused(), m->lblPackager);
+}
+
 // The Checker's list is used with the arrow keys: each ship reached is checked.
 TEST_F(KeyboardTest, TheArrowKeysInTheCheckersListCheckTheShipReached)
 {
@@ -393,8 +681,11 @@ TEST_F(KeyboardTest, EscapeAsksFirstWhereWorkWouldBeLost)
         }
         hooks.pac.answer = "Yes";
         hooks.pac.questions.clear();
+        hooks.pac.firsts.clear();
         key(Qt::Key_Escape);
         EXPECT_EQ(hooks.pac.questions, asked);
+        // No has the keyboard: Enter stays.
+        EXPECT_EQ(hooks.pac.firsts, std::vector<PacFirst>(asked.size(), PacFirst::No));
         EXPECT_EQ(screen(), nullptr);
     };
     const auto typeShip = [](QWidget* box, const QString& ship) {

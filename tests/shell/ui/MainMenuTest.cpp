@@ -152,10 +152,13 @@ TEST_F(MainMenuTest, OptionsOpensAsASectionAndItsExitHandsTheMenuBack)
     for (const char* key : {"GamePath", "PacHelper", "SoundFX", "VideoFX"})
         EXPECT_FALSE(stored(key)) << key;
 
-    // The highlight of the clicked button goes with the first move over the border.
-    moveOver(menu->imgMenuBorders);
+    // The highlight of the clicked button went with the section: the button
+    // does not look disabled, and the pointer lights the next one it touches.
     EXPECT_TRUE(shows(menu->imgButton[3], "ButtonMenu.bmp"));
     EXPECT_EQ(menu->lblOptions->foreColor(), skin::Black);
+    EXPECT_FALSE(menu->Hover.HoverShown);
+    moveOver(menu->lblPackager);
+    EXPECT_EQ(menu->lblPackager->foreColor(), skin::Grey);
 }
 
 // The logo opens the About box and Help the Help box, modally and silently.

@@ -52,6 +52,17 @@ inline QRgb shownColour(const SkinImage* image)
 }
 
 // The rows of a list, top to bottom.
+// The pure white pixels a control draws: the skin's focus ring is white.
+inline int whitePixels(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            white += image.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    return white;
+}
+
 inline QStringList texts(const QListWidget* list)
 {
     QStringList out;

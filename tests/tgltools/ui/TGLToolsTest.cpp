@@ -274,6 +274,7 @@ TEST_F(TGLToolsTest, NewEditDeleteRoundTripThroughThePage)
     pac.answers = QStringList{"Yes"};
     click(t->lblEdit);
     EXPECT_EQ(pac.asked.last(), "Are you sure you want to save these Changes???");
+    EXPECT_EQ(pac.firsts.back(), PacFirst::No);  // Enter keeps what is there
     EXPECT_EQ(takeSounds(), (Sounds{{"CommandBeep.wav", 0x20000}, {"Question.wav", 0x20011},
                                     {"CommandBeep.wav", 0x20011}}));
     EXPECT_EQ(pac.said, QStringList{"Information: Ship TGL Definition has been Saved!"});
@@ -292,6 +293,7 @@ TEST_F(TGLToolsTest, NewEditDeleteRoundTripThroughThePage)
         pac.answers = QStringList{answer};
         click(t->lblDelete);
         EXPECT_EQ(pac.asked.last(), "Do you want to Delete Galaxy.TGL from your Hard Drive?!?");
+        EXPECT_EQ(pac.firsts.back(), PacFirst::No);  // Enter keeps what is there
         EXPECT_EQ(pac.said, QStringList{"Information: The Ship TGL Definition was NOT Deleted from your Hard Drive!"});
         EXPECT_TRUE(QFile::exists(definition("Galaxy"))) << answer.toStdString();
     }
@@ -575,6 +577,7 @@ TEST_F(TGLToolsUpdateTest, UpdateAllAsksGoesOnPastFailuresAndReportsThemInOneMes
         pac.answers = QStringList{answer};
         click(t->lblUpdateAllGameTGL);
         EXPECT_EQ(pac.asked.last(), "Update Game with all ShipTGLs???");
+        EXPECT_EQ(pac.firsts.back(), PacFirst::No);  // Enter keeps what is there
         EXPECT_EQ(pac.said, QStringList{"Information: The Game has not been Updated!!!"});
         EXPECT_EQ(packtest::snapshot(game), before) << answer.toStdString();
     }
