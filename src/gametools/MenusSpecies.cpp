@@ -68,7 +68,7 @@ void MenusCommands::AddQBMenu()
 {
     PlaySfx(QStringLiteral("CommandBeep.wav"), SND_FILENAME);
     PlaySfx(QStringLiteral("Specify.wav"), kNoWait);
-    Pac_SetInputHint(QStringLiteral("Breen makes the menu \"Breen Ships\""));
+    Pac_SetInputHint(QStringLiteral("Breen -> Breen Ships"));
     const QString name = Pac_InputBox(QStringLiteral("Enter New QB Menu Name..."), kInformation);
     if (name.isEmpty())
         return;

@@ -81,7 +81,7 @@ TEST_F(QBSpeciesTest, AddThenDeleteLeavesTheGameTableByteForByte)
     EXPECT_TRUE(f.said().contains(QStringLiteral("Information: The QB Species Menu has been Updated!")));
     EXPECT_EQ(f.hooks.pac.questions, QStringList{QStringLiteral("Enter New QB Menu Name...")});
     // The field tells what becomes of the typed name.
-    EXPECT_EQ(f.hooks.pac.hints, QStringList{QStringLiteral("Breen makes the menu \"Breen Ships\"")});
+    EXPECT_EQ(f.hooks.pac.hints, QStringList{QStringLiteral("Breen -> Breen Ships")});
 
     page.clickMenu(8);  // the user opens it (no ship belongs to it)
     deleteOpened(page);
