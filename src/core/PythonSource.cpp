@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace core {
@@ -219,11 +220,15 @@ PyToken PyLexer::next()
         t.begin = m_pos;
         t.lineBegin = m_lineBegin;
         if (c == '#') {
-            qsizetype i = m_pos;
-            while (i < n && !isLineEnd(m_text[i]))
-                ++i;
+            // Plugins are mostly comment boxes: their line ends are found by memchr.
+            const char* from = m_text.data() + m_pos;
+            const char* end = m_text.data() + n;
+            const void* lf = std::memchr(from, '\n', size_t(end - from));
+            const char* stop = lf ? static_cast<const char*>(lf) : end;
+            if (const void* cr = std::memchr(from, '\r', size_t(stop - from)))
+                stop = static_cast<const char*>(cr);
             t.kind = PyKind::Comment;
-            t.end = m_pos = i;
+            t.end = m_pos = stop - m_text.data();
             return t;
         }
         if (c == '\\' && m_pos + 1 < n && isLineEnd(m_text[m_pos + 1])) {

@@ -92,9 +92,18 @@ std::vector<ShipDefLine> shipDefLines(QByteArrayView text)
 
 bool isMakersPlugin(QByteArrayView plugin)
 {
-    // The maker's box: a rule, "#  Custom Ship Plugin", "#  Created by ..." padded to the rule's width.
-    const QByteArrayView head = plugin.first(std::min<qsizetype>(plugin.size(), 400));
-    return head.startsWith("#####") && head.contains("\n#  Created by Vantrel ");
+    // The maker's box: a rule, "#  Custom Ship Plugin", "#  Created by Vantrel" padded to the rule's width.
+    QByteArrayView rest = plugin;
+    for (const QByteArrayView line : {QByteArrayView("#####"), QByteArrayView("#  Custom Ship Plugin "),
+                                      QByteArrayView("#  Created by Vantrel ")}) {
+        if (!rest.startsWith(line))
+            return false;
+        const qsizetype end = rest.indexOf('\n');
+        if (end < 0)
+            return false;
+        rest = rest.sliced(end + 1);
+    }
+    return true;
 }
 
 QStringList shipScriptsOfPlugin(QByteArrayView plugin)
