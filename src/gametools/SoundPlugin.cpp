@@ -197,38 +197,51 @@ void WeaponNames::addFrom(const QByteArray& text)
     std::vector<core::PyToken> run;  // the literals of one argument
     bool argument = false;           // the token before opens or separates a call's arguments
     bool fireSound = false;          // that token is the "(" of a SetFireSound call
+    bool setFireSound = false;       // the token before is the name SetFireSound
     int depth = 0;                   // brackets open
-    core::PyToken previous;
     for (core::PyToken t = lexer.next(); t.kind != core::PyKind::End; t = lexer.next()) {
         if (t.kind == core::PyKind::Comment)
             continue;
-        if (argument && t.kind == core::PyKind::String) {
+        if (t.kind == core::PyKind::String && argument) {
             run.push_back(t);
-        } else {
-            const bool closes = core::isOp(text, t, ")");
-            // Only the strings that can name a weapon are decoded: the one
-            // argument of SetFireSound, and a projectile in any place.
-            if (argument && !run.empty() && depth > 0 && (closes || core::isOp(text, t, ","))) {
-                const bool fire = fireSound && closes;
-                if (fire || core::tokenText(text, run.front()).contains("Tactical.Projectiles.")) {
-                    if (const std::optional<core::PyString> value = core::stringAt(text, run, 0)) {
-                        if (value->value.startsWith(kProjectiles))
-                            addName(value->value.mid(kProjectiles.size()));
-                        else if (fire)
-                            addName(value->value);
-                    }
+            setFireSound = false;
+            continue;
+        }
+        // The one-character operators that matter here; 0 for any other token.
+        const char op = t.kind == core::PyKind::Op && t.end - t.begin == 1 ? text[t.begin] : 0;
+        if (op == 0) {
+            // A name, a number, a string that is no argument, a line's end:
+            // what stands before it is no whole argument.
+            run.clear();
+            argument = false;
+            setFireSound = core::isName(text, t, "SetFireSound");
+            continue;
+        }
+        const bool closes = op == ')';
+        // Only the strings that can name a weapon are decoded: the one
+        // argument of SetFireSound, and a projectile in any place.
+        if (argument && !run.empty() && depth > 0 && (closes || op == ',')) {
+            const bool fire = fireSound && closes;
+            const core::PyToken& first = run.front();
+            const qsizetype body = first.begin + first.prefix + first.quotes;
+            if (fire || QByteArrayView(text).sliced(body, first.end - body).startsWith("Tactical.Projectiles.")) {
+                if (const std::optional<core::PyString> value = core::stringAt(text, run, 0)) {
+                    if (value->value.startsWith(kProjectiles))
+                        addName(value->value.mid(kProjectiles.size()));
+                    else if (fire)
+                        addName(value->value);
                 }
             }
-            const bool opens = core::isOp(text, t, "(");
-            if (opens || core::isOp(text, t, "[") || core::isOp(text, t, "{"))
-                ++depth;
-            else if (depth > 0 && (closes || core::isOp(text, t, "]") || core::isOp(text, t, "}")))
-                --depth;
-            argument = opens || (depth > 0 && (core::isOp(text, t, ",") || core::isOp(text, t, "=")));
-            fireSound = opens && core::isName(text, previous, "SetFireSound");
-            run.clear();
         }
-        previous = t;
+        const bool opens = op == '(';
+        if (opens || op == '[' || op == '{')
+            ++depth;
+        else if (depth > 0 && (closes || op == ']' || op == '}'))
+            --depth;
+        argument = opens || (depth > 0 && (op == ',' || op == '='));
+        fireSound = opens && setFireSound;
+        setFireSound = false;
+        run.clear();
     }
 }
 
